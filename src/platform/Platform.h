@@ -1,0 +1,116 @@
+#pragma once
+// The narrow interfaces through which the portable core reaches the window system. The Win32
+// shell (platform/win32) implements them for real; the unit tests pass a recording fake.
+// Every call here is made on the user-interface thread.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/WinConstants.h"
+
+namespace tastiera {
+
+namespace forms {
+class Control;
+}
+
+struct Point {
+  int x = 0;
+  int y = 0;
+};
+
+// Windows of other programs (and of this one, by handle): messages, text, picking.
+class IWindowSystem {
+ public:
+  virtual ~IWindowSystem() = default;
+  // PostMessageA / SendMessageA with plain numeric parameters (never pointers).
+  virtual bool PostMessage(WindowHandle wnd, unsigned msg, std::uintptr_t wParam,
+                           std::intptr_t lParam) = 0;
+  virtual std::intptr_t SendMessage(WindowHandle wnd, unsigned msg, std::uintptr_t wParam,
+                                    std::intptr_t lParam) = 0;
+  // WM_GETTEXTLENGTH then WM_GETTEXT with length + 1 bytes; an empty string when the window
+  // reports no text or does not exist.
+  virtual std::string GetWindowText(WindowHandle wnd) = 0;
+  // WM_SETTEXT, sent synchronously.
+  virtual void SetWindowText(WindowHandle wnd, const std::string& text) = 0;
+  // The deepest child window containing the screen point; 0 when there is none.
+  virtual WindowHandle WindowFromPoint(Point p) = 0;
+  // The window class name (up to 255 bytes); nullopt when it cannot be read.
+  virtual std::optional<std::string> GetClassName(WindowHandle wnd) = 0;
+  // High bit of the left button's asynchronous key state.
+  virtual bool IsLeftButtonDown() = 0;
+  virtual std::optional<Point> GetCursorPos() = 0;
+  virtual int ScreenWidth() = 0;
+  virtual int ScreenHeight() = 0;
+};
+
+// Synthesised keyboard input of this thread.
+class IKeyInput {
+ public:
+  virtual ~IKeyInput() = default;
+  // keybd_event(vk, scan, flags, 0).
+  virtual void KeybdEvent(unsigned vk, unsigned scan, unsigned flags) = 0;
+  // MapVirtualKeyA(vk, 0): virtual key to scan code.
+  virtual unsigned MapVirtualKey(unsigned vk) = 0;
+  // Reads the thread's 256-byte keyboard state, sets the Caps Lock byte to 1 or 0, writes it back.
+  virtual void SetCapsLockByte(bool on) = 0;
+};
+
+// The message loop and time.
+class IMessagePump {
+ public:
+  virtual ~IMessagePump() = default;
+  // Processes the pending messages of this thread once (handlers may run nested inside).
+  virtual void ProcessMessages() = 0;
+  virtual void Sleep(unsigned milliseconds) = 0;
+};
+
+// The tick sound. Starts playing and returns at once; an error text when the file cannot be
+// opened or played (nothing is played then).
+class IAudio {
+ public:
+  virtual ~IAudio() = default;
+  virtual std::optional<std::string> PlayAsync(const std::string& path) = 0;
+};
+
+// Whole-file access. Paths are in the Windows code page, as built from AppDir.
+class IFileSystem {
+ public:
+  virtual ~IFileSystem() = default;
+  // nullopt with an error text in `error` when the file cannot be read.
+  virtual std::optional<std::string> ReadFile(const std::string& path, std::string* error) = 0;
+  // Writes beside the file and replaces it, so the file on disk is always the old or the new
+  // content, never a part. Returns an error text on failure.
+  virtual std::optional<std::string> WriteFileReplacing(const std::string& path,
+                                                        const std::string& content) = 0;
+  virtual bool FileExists(const std::string& path) = 0;
+};
+
+enum class CursorShape { kDefault, kAppStarting };
+
+// What the user sees outside the forms: error boxes, the cursor, keyboard focus.
+class IUserInterface {
+ public:
+  virtual ~IUserInterface() = default;
+  // A message box with an Italian text; the program goes on.
+  virtual void ShowError(const std::string& message) = 0;
+  virtual void SetCursor(CursorShape shape) = 0;
+  // Gives the keyboard focus to one of the program's own controls.
+  virtual void FocusControl(forms::Control& control) = 0;
+  // Runs the font dialog; the chosen font name and size, or nullopt if cancelled.
+  virtual std::optional<std::pair<std::string, int>> ChooseFont() { return std::nullopt; }
+};
+
+// Everything the core needs from the platform, handed in at start-up.
+struct Platform {
+  IWindowSystem& windows;
+  IKeyInput& input;
+  IMessagePump& pump;
+  IAudio& audio;
+  IFileSystem& files;
+  IUserInterface& ui;
+};
+
+}  // namespace tastiera
