@@ -1,0 +1,28 @@
+#pragma once
+// Names of windows for the test robot and for assistive technology.
+//
+// Every form (top-level window) and every control (child window) of the programs carries its
+// name as a window property "CtlName" whose value is a global atom of the name. A global atom
+// is readable from any process, so the robot finds a window by name with GetPropA +
+// GlobalGetAtomNameA without knowing its class or its position.
+//
+// The atom is never deleted: names are few and live as long as the session, and a deleted
+// atom could be reused under another name while a robot still holds the old handle.
+#include <windows.h>
+
+// Attaches `name` to `hwnd`. Returns false when the atom or the property cannot be made.
+inline bool SetControlName(HWND hwnd, const char* name) {
+  ATOM atom = GlobalAddAtomA(name);
+  if (atom == 0) return false;
+  return SetPropA(hwnd, "CtlName", reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(atom))) != 0;
+}
+
+// Copies the name of `hwnd` into buf (size bytes, NUL-terminated) and returns its length, or
+// 0 (with buf empty) when the window has no name.
+inline int GetControlName(HWND hwnd, char* buf, int size) {
+  if (size <= 0) return 0;
+  buf[0] = '\0';
+  ATOM atom = static_cast<ATOM>(reinterpret_cast<UINT_PTR>(GetPropA(hwnd, "CtlName")));
+  if (atom == 0) return 0;
+  return static_cast<int>(GlobalGetAtomNameA(atom, buf, size));
+}
