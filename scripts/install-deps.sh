@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages the project builds and tests with. Idempotent: when every
+# package is present it only asks dpkg and returns, without touching apt.
+#
+#   scripts/install-deps.sh            install what is missing
+#   scripts/install-deps.sh --check    list what is missing, exit 1 if anything is
+set -euo pipefail
+
+packages=(
+  # native build: the portable core, its unit tests and the build-time tools
+  cmake ninja-build g++ pkg-config libgtest-dev
+  # Windows programs, cross-compiled
+  mingw-w64 g++-mingw-w64-x86-64-posix
+  # running them: Wine (64-bit) on a virtual X server
+  wine wine64 xvfb xauth xdotool x11-utils
+  # generated pictures
+  imagemagick fonts-dejavu-core
+)
+
+# One dpkg-query for all: it prints "name status" for the packages it knows.
+declare -A installed=()
+while read -r name status; do
+  [[ "$status" == installed ]] && installed[${name%%:*}]=1
+done < <(dpkg-query -W -f='${Package} ${db:Status-Status}\n' "${packages[@]}" 2>/dev/null || true)
+missing=()
+for p in "${packages[@]}"; do
+  [[ -n "${installed[$p]:-}" ]] || missing+=("$p")
+done
+
+if [[ ${#missing[@]} -eq 0 ]]; then
+  exit 0
+fi
+if [[ "${1:-}" == --check ]]; then
+  echo "missing: ${missing[*]}"
+  exit 1
+fi
+
+echo "install-deps: installing ${missing[*]}"
+sudo=""
+if [[ $(id -u) -ne 0 ]]; then sudo=sudo; fi
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -q
+$sudo apt-get install -y -q "${missing[@]}"
