@@ -1,0 +1,89 @@
+# shellcheck shell=bash
+# Sets up the environment the Windows programs run in under Wine. Source it:
+#
+#   source scripts/wine-env.sh      # prefix, private HOME, X display (Xvfb if needed)
+#   wine build/mingw/tools/testeditor/testeditor.exe &
+#   ...
+#   wine_env_stop                   # ends this prefix's Wine processes and our Xvfb
+#
+# Settings (environment, all optional):
+#   TASTIERA_WINEPREFIX   the Wine prefix (default <repo>/build/wineprefix); made on first use
+#   TASTIERA_XVFB=1       always start a private Xvfb, even when DISPLAY works
+#
+# Exports WINEPREFIX, WINEARCH, WINEDEBUG, WINEDLLOVERRIDES, HOME, DISPLAY, and
+# WINE_ENV_XVFB_PID when it started an Xvfb (empty otherwise). The caller's HOME is kept in
+# WINE_ENV_REAL_HOME.
+
+_wine_env_repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+export WINEPREFIX="${TASTIERA_WINEPREFIX:-$_wine_env_repo/build/wineprefix}"
+export WINEARCH=win64
+export WINEDEBUG=-all
+# No Mono or Gecko installer prompts (the programs need neither), no desktop menu entries.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+
+# A private HOME whose ALSA default is the null device: MCI plays then run to the end and
+# notify success, where without a sound card they fail at once.
+if [[ -z "${WINE_ENV_REAL_HOME:-}" ]]; then
+  export WINE_ENV_REAL_HOME="$HOME"
+fi
+export HOME="$_wine_env_repo/build/winehome"
+mkdir -p "$HOME"
+if [[ ! -f "$HOME/.asoundrc" ]]; then
+  printf 'pcm.!default { type null }\n' >"$HOME/.asoundrc"
+fi
+
+_wine_env_display_works() {
+  [[ -n "${DISPLAY:-}" ]] && xdpyinfo -display "$DISPLAY" >/dev/null 2>&1
+}
+
+# Starts Xvfb on the first free display number from 90 up and waits until it answers.
+_wine_env_start_xvfb() {
+  local n pid tries
+  for ((n = 90; n < 190; n++)); do
+    [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
+    Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+    pid=$!
+    for ((tries = 0; tries < 100; tries++)); do
+      if ! kill -0 "$pid" 2>/dev/null; then break; fi  # lost the number to someone else
+      if xdpyinfo -display ":$n" >/dev/null 2>&1; then
+        export DISPLAY=":$n"
+        export WINE_ENV_XVFB_PID=$pid
+        return 0
+      fi
+      sleep 0.05
+    done
+    kill "$pid" 2>/dev/null
+  done
+  echo "wine-env: could not start Xvfb" >&2
+  return 1
+}
+
+export WINE_ENV_XVFB_PID="${WINE_ENV_XVFB_PID:-}"
+if [[ "${TASTIERA_XVFB:-0}" == 1 && -z "$WINE_ENV_XVFB_PID" ]] || ! _wine_env_display_works; then
+  _wine_env_start_xvfb
+fi
+
+# The first start of a prefix takes about ten seconds; later ones reuse it.
+if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
+  mkdir -p "$(dirname "$WINEPREFIX")"
+  echo "wine-env: creating Wine prefix $WINEPREFIX" >&2
+  wineboot -i >/dev/null 2>&1
+  wineserver -w
+fi
+
+# Ends every Wine process of this prefix (and only of it: each prefix has its own wineserver).
+wine_env_kill() {
+  wineserver -k >/dev/null 2>&1 || true
+  wineserver -w >/dev/null 2>&1 || true
+}
+
+# Ends what sourcing this file started: this prefix's Wine processes and our Xvfb.
+wine_env_stop() {
+  wine_env_kill
+  if [[ -n "${WINE_ENV_XVFB_PID:-}" ]]; then
+    kill "$WINE_ENV_XVFB_PID" 2>/dev/null || true
+    wait "$WINE_ENV_XVFB_PID" 2>/dev/null || true
+    WINE_ENV_XVFB_PID=""
+  fi
+}
