@@ -1,0 +1,30 @@
+#pragma once
+// Base of the program's forms: a form of the control model that knows the running program.
+#include <string>
+
+#include "app/AppState.h"
+#include "forms/Control.h"
+
+namespace tastiera {
+
+class Application;
+
+class AppForm : public forms::Form {
+ public:
+  AppForm(Application& app, std::string name);
+  // The form's creation handler; runs once, in the program's start-up order.
+  virtual void FormCreate() {}
+  // A control of this form by name; asserts that the form has it.
+  forms::Control& C(const std::string& name);
+
+ protected:
+  Application& app_;
+  AppState& st();
+  KeyboardState& kb();
+};
+
+// Adds a control at design-time bounds.
+forms::Control& Place(forms::Control& parent, forms::Kind kind, const std::string& name, int left,
+                      int top, int width, int height);
+
+}  // namespace tastiera

@@ -1,0 +1,51 @@
+#include "app/Application.h"
+
+#include "app/AppState.h"
+#include "desktop/FormDesktop.h"
+#include "dictionary/FormPred.h"
+#include "dictionary/FrmGuidaDiz.h"
+#include "keyboard/compact/FormTst2.h"
+#include "keyboard/core/FormHndl.h"
+#include "keyboard/extended/FormKeybHelp.h"
+#include "keyboard/extended/FormTst1.h"
+#include "speech/frontend/Form1.h"
+
+namespace tastiera {
+
+Application::Application(Platform& platform, std::string programPath)
+    : platform_(platform), programPath_(std::move(programPath)), state_(std::make_unique<AppState>()) {}
+
+Application::~Application() = default;
+
+void Application::Start(const std::function<void(forms::Form&)>& realise) {
+  // Each form is built, realised and given its creation handler before the next one exists.
+  auto create = [&](auto& slot, auto make) {
+    slot = make();
+    if (realise) realise(*slot);
+    slot->FormCreate();
+  };
+  create(tst1_, [&] { return std::make_unique<FormTst1>(*this); });
+  create(hndl_, [&] { return std::make_unique<FormHndl>(*this); });
+  create(keybHelp_, [&] { return std::make_unique<FormKeybHelp>(*this); });
+  create(pred_, [&] { return std::make_unique<FormPred>(*this); });
+  create(guidaDiz_, [&] { return std::make_unique<FrmGuidaDiz>(*this); });
+  create(desktop_, [&] { return std::make_unique<FormDesktop>(*this); });
+  create(form1_, [&] { return std::make_unique<Form1>(*this); });
+  create(gDesk_, [&] { return std::make_unique<FormGDesk>(*this); });
+  create(tst2_, [&] { return std::make_unique<FormTst2>(*this); });
+  tst1_->Show();
+}
+
+std::vector<forms::Form*> Application::Forms() {
+  return {tst1_.get(), hndl_.get(), keybHelp_.get(), pred_.get(), guidaDiz_.get(),
+          desktop_.get(), form1_.get(), gDesk_.get(), tst2_.get()};
+}
+
+forms::Form* Application::FindForm(const std::string& name) {
+  for (forms::Form* f : Forms()) {
+    if (f && f->Name() == name) return f;
+  }
+  return nullptr;
+}
+
+}  // namespace tastiera

@@ -1,0 +1,21 @@
+#include "app/ProgramFolder.h"
+
+namespace tastiera {
+
+std::string ComputeAppDir(const std::string& programPath) {
+  std::string dir = programPath;
+  while (!dir.empty() && dir.back() != '\\') dir.pop_back();
+  return dir;
+}
+
+std::int32_t TaskbarMarginFor(int screenHeight, std::int32_t previous) {
+  std::int32_t margin = previous;
+  if (screenHeight >= 720 && screenHeight <= 864) margin = 30;
+  if (screenHeight >= 865 && screenHeight <= 1100) margin = 48;
+  if (margin != 30 && margin != 48) margin = 35;
+  // A screen that left both bands falls back to 35 even if an earlier band set the margin.
+  if (!(screenHeight >= 720 && screenHeight <= 1100)) margin = 35;
+  return margin;
+}
+
+}  // namespace tastiera

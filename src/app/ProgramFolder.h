@@ -1,0 +1,16 @@
+#pragma once
+// The program folder and the gap kept above the taskbar.
+#include <cstdint>
+#include <string>
+
+namespace tastiera {
+
+// Removes characters from the end of the program's path until the last one is a backslash or
+// nothing remains: "C:\\Prog\\tastiera.exe" gives "C:\\Prog\\", a bare name gives "".
+std::string ComputeAppDir(const std::string& programPath);
+
+// The taskbar margin for a screen height: 30 for 720..864, 48 for 865..1100, otherwise 35.
+// `previous` is the margin computed last time; the rule keeps nothing else from it.
+std::int32_t TaskbarMarginFor(int screenHeight, std::int32_t previous);
+
+}  // namespace tastiera

@@ -1,0 +1,31 @@
+#include "keyboard/core/FormHndl.h"
+
+#include "app/Application.h"
+#include "keyboard/core/TargetPicker.h"
+
+namespace tastiera {
+
+using forms::Kind;
+
+FormHndl::FormHndl(Application& app) : AppForm(app, "TFormHndl") {
+  SetBounds(200, 200, 420, 260);
+  SetCaption("Selezione editor");
+  timer_ = &Place(*this, Kind::kTimer, "Timer1Hndl", 0, 0, 0, 0);
+  timer_->SetInterval(20);
+  timer_->SetEnabled(false);
+  timer_->onTimer = [&app] { Timer1HndlTimer(app); };
+  Place(*this, Kind::kMediaPlayer, "MdPlK", 0, 0, 0, 0);
+  richFunzSp_ = &Place(*this, Kind::kRichEdit, "RichFunzSp", 8, 8, 250, 120);
+  edHndl2_ = &Place(*this, Kind::kEdit, "EdHndl2", 8, 136, 120, 21);
+  edHndl2_->onChange = [&app] { EdHndl2Change(app); };
+  label2_ = &Place(*this, Kind::kLabel, "Label2", 8, 164, 250, 16);
+  label2_->SetCaption("Label2");
+  getLineCount_ = &Place(*this, Kind::kButton, "GetLineCount", 270, 8, 120, 25);
+  getLineCount_->SetCaption("GetLineCount");
+  getLineCount_->onClick = [&app] { GetLineCountClick(app); };
+  scrollaTxt_ = &Place(*this, Kind::kButton, "ScrollaTxt", 270, 40, 120, 25);
+  scrollaTxt_->SetCaption("ScrollaTxt");
+  scrollaTxt_->onClick = [&app] { ScrollaTxtClick(app); };
+}
+
+}  // namespace tastiera

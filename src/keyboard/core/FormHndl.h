@@ -1,0 +1,29 @@
+#pragma once
+// The never-shown picker window: the 20 ms picking timer, the tick player, the text mirror,
+// the picked handle, the class record and the caret-to-end buttons.
+#include "app/AppForm.h"
+
+namespace tastiera {
+
+class FormHndl : public AppForm {
+ public:
+  explicit FormHndl(Application& app);
+
+  forms::Control& Timer1Hndl() { return *timer_; }
+  forms::Control& RichFunzSp() { return *richFunzSp_; }
+  forms::Control& EdHndl2() { return *edHndl2_; }
+  // The class record: "ClassName : <class>" of the picked window.
+  forms::Control& Label2() { return *label2_; }
+  forms::Control& GetLineCount() { return *getLineCount_; }
+  forms::Control& ScrollaTxt() { return *scrollaTxt_; }
+
+ private:
+  forms::Control* timer_;
+  forms::Control* richFunzSp_;
+  forms::Control* edHndl2_;
+  forms::Control* label2_;
+  forms::Control* getLineCount_;
+  forms::Control* scrollaTxt_;
+};
+
+}  // namespace tastiera

@@ -1,0 +1,130 @@
+#include "keyboard/core/KeyDelivery.h"
+
+#include "app/Application.h"
+#include "app/AppState.h"
+#include "desktop/FormDesktop.h"
+#include "dictionary/FormPred.h"
+#include "keyboard/core/TargetPicker.h"
+
+namespace tastiera {
+
+namespace {
+
+constexpr unsigned kScanOne = 1;
+
+struct ModifierEntry {
+  ShiftState bit;
+  unsigned vk;
+};
+// Walked in this order for the key-downs and in reverse for the key-ups.
+constexpr ModifierEntry kModifierTable[] = {
+    {shift::kCtrl, vk::kControl},
+    {shift::kShift, vk::kShift},
+    {shift::kAlt, vk::kMenu},
+};
+
+void FocusEditDsk(Application& app) { app.GetPlatform().ui.FocusControl(app.Desktop().EditDsk()); }
+
+}  // namespace
+
+bool CorrectionGateOpen(Application& app) {
+  return app.Pred().BitCorrDiz().GetFont().color == clr::kRed;
+}
+
+void SetCapsState(Application& app, bool on) { app.GetPlatform().input.SetCapsLockByte(on); }
+
+void SendKeyDesktop(Application& app, unsigned vk) {
+  if (app.State().kb.DesktopMode != 1) return;
+  FocusEditDsk(app);
+  app.GetPlatform().input.KeybdEvent(vk, kScanOne, kef::kExtendedKey);
+  FocusEditDsk(app);
+  app.GetPlatform().pump.ProcessMessages();
+}
+
+void SendShiftedKey(Application& app, unsigned vk) {
+  IKeyInput& in = app.GetPlatform().input;
+  in.KeybdEvent(vk::kShift, 16, kef::kExtendedKey);
+  in.KeybdEvent(vk, kScanOne, kef::kExtendedKey);
+  in.KeybdEvent(vk::kShift, 16, kef::kExtendedKey | kef::kKeyUp);
+  if (app.State().kb.DesktopMode == 1) {
+    FocusEditDsk(app);
+    FocusEditDsk(app);
+  }
+}
+
+void SendAltGrKey(Application& app, unsigned vk) {
+  IKeyInput& in = app.GetPlatform().input;
+  in.KeybdEvent(vk::kRMenu, 18, kef::kExtendedKey);
+  in.KeybdEvent(vk, kScanOne, kef::kExtendedKey);
+  in.KeybdEvent(vk::kRMenu, 18, kef::kExtendedKey | kef::kKeyUp);
+}
+
+void SendModifiedKey(Application& app, std::uint16_t vk, ShiftState state, bool extended) {
+  IKeyInput& in = app.GetPlatform().input;
+  for (const auto& m : kModifierTable) {
+    if (state & m.bit) in.KeybdEvent(m.vk, in.MapVirtualKey(m.vk), 0);
+  }
+  const unsigned scan = in.MapVirtualKey(vk);
+  const unsigned flags = extended ? kef::kExtendedKey : 0;
+  in.KeybdEvent(vk, scan, flags);
+  in.KeybdEvent(vk, scan, flags | kef::kKeyUp);
+  for (auto it = std::rbegin(kModifierTable); it != std::rend(kModifierTable); ++it) {
+    if (state & it->bit) in.KeybdEvent(it->vk, in.MapVirtualKey(it->vk), kef::kKeyUp);
+  }
+}
+
+void SendKeyDown(Application& app, unsigned vk) {
+  app.GetPlatform().input.KeybdEvent(vk, kScanOne, kef::kExtendedKey);
+}
+
+void SendEnterKeyUp(Application& app) {
+  app.GetPlatform().input.KeybdEvent(vk::kReturn, kScanOne, kef::kKeyUp);
+}
+
+void DeliverKey(Application& app) {
+  KeyboardState& kb = app.State().kb;
+  Platform& p = app.GetPlatform();
+  if (kb.DesktopMode != 0) {
+    SetCapsState(app, kb.ShiftOn == 1);
+    kb.PendingChar = 0;
+    const bool shifted = kb.PendingShifted == 1;
+    kb.PendingShifted = 0;
+    if (shifted) {
+      SendShiftedKey(app, kb.PendingVk);
+    } else {
+      SendKeyDesktop(app, kb.PendingVk);
+    }
+    kb.PendingVk = 0;
+    return;
+  }
+  kb.PendingShifted = 0;
+  if (!CorrectionGateOpen(app)) return;
+  app.Pred().BitCorrDiz().SetEnabled(false);
+  if (kb.TargetWnd == 0) return;
+  if (kb.PendingChar != 0) {
+    p.windows.PostMessage(kb.TargetWnd, wm::kChar, kb.PendingChar, 0);
+    p.pump.Sleep(1);
+    p.windows.SendMessage(kb.TargetWnd, wm::kActivate, 1, 0);
+    p.windows.SendMessage(kb.TargetWnd, wm::kBmClick, 0, 0);
+  }
+  p.pump.ProcessMessages();
+  MirrorTargetText(app, kb.TargetWnd);
+}
+
+void DeliverNavKey(Application& app) {
+  KeyboardState& kb = app.State().kb;
+  Platform& p = app.GetPlatform();
+  if (!CorrectionGateOpen(app)) return;
+  app.Pred().BitCorrDiz().SetEnabled(false);
+  if (kb.TargetWnd == 0) return;
+  const unsigned c = kb.PendingChar;
+  if (c == vk::kLeft || c == vk::kRight || c == vk::kUp || c == vk::kDown) {
+    p.windows.SendMessage(kb.TargetWnd, wm::kKeyDown, c, 0);
+    kb.PendingChar = 0;
+  }
+  p.pump.Sleep(1);
+  p.windows.SendMessage(kb.TargetWnd, wm::kActivate, 1, 0);
+  p.windows.SendMessage(kb.TargetWnd, wm::kBmClick, 0, 0);
+}
+
+}  // namespace tastiera

@@ -1,0 +1,34 @@
+#pragma once
+// Delivery of the pending key to the picked editor (normal mode) or, as synthesised keystrokes,
+// to the desktop-writing edit box (desktop-writing mode), and the keystroke routines the keys
+// call directly. The events and messages, their parameters and their order are the contract.
+#include <cstdint>
+
+#include "platform/WinConstants.h"
+
+namespace tastiera {
+
+class Application;
+
+// Delivers PendingChar / PendingVk by the current mode; always leaves PendingShifted at 0.
+void DeliverKey(Application& app);
+// An arrow stored in PendingChar (37..40) as a key-down message to the target.
+void DeliverNavKey(Application& app);
+// Sets the Caps Lock byte of this thread's keyboard state.
+void SetCapsState(Application& app, bool on);
+// Desktop-writing mode only: focus the edit box, key-down (scan 1, extended), focus again.
+void SendKeyDesktop(Application& app, unsigned vk);
+// Shift down, key down, Shift up (no key-up of the key); focuses the edit box in desktop mode.
+void SendShiftedKey(Application& app, unsigned vk);
+// Right Alt down, key down, right Alt up: the AltGr chord.
+void SendAltGrKey(Application& app, unsigned vk);
+// A full keystroke with the modifiers of `shift` held around it (Ctrl, Shift, Alt order).
+void SendModifiedKey(Application& app, std::uint16_t vk, ShiftState shift, bool extended);
+// A lone key-down (scan 1, extended).
+void SendKeyDown(Application& app, unsigned vk);
+// The Enter key-up that some keys synthesise first on release (vk 13, scan 1, flags 2).
+void SendEnterKeyUp(Application& app);
+// True while the dictionary's correction button shows red: delivery is allowed.
+bool CorrectionGateOpen(Application& app);
+
+}  // namespace tastiera

@@ -1,0 +1,117 @@
+#include "keyboard/core/TargetPicker.h"
+
+#include <algorithm>
+#include <string>
+
+#include "app/Application.h"
+#include "app/AppState.h"
+#include "dictionary/FormPred.h"
+#include "keyboard/compact/FormTst2.h"
+#include "keyboard/core/FormHndl.h"
+#include "keyboard/core/KeyDelivery.h"
+#include "keyboard/extended/FormTst1.h"
+
+namespace tastiera {
+
+namespace {
+
+const char kArmCaption[] = "   Seleziona l'editor dove scrivere";
+const char kPickedCaption[] = "   CORALTE Virtual Keyboard";
+
+void Arm(Application& app, forms::Control& panel, forms::Form& keyboard) {
+  FormHndl& h = app.Hndl();
+  h.EdHndl2().SetText("");
+  panel.SetFontColor(clr::kNavy);
+  panel.SetCaption("TakeFocus");
+  panel.SetColor(clr::kRed);
+  app.GetPlatform().ui.SetCursor(CursorShape::kAppStarting);
+  h.Timer1Hndl().SetEnabled(true);
+  keyboard.SetCaption(kArmCaption);
+}
+
+// One keyboard's share of the tick: `own` is the TakeFocus panel of the keyboard being
+// handled, which gets its "Focused" look first.
+void TickFor(Application& app, forms::Control& own, forms::Control& other) {
+  KeyboardState& kb = app.State().kb;
+  IWindowSystem& w = app.GetPlatform().windows;
+  kb.TargetWnd = 0;
+  if (w.IsLeftButtonDown() && own.GetColor() == clr::kRed) {
+    if (auto pos = w.GetCursorPos()) Pick(app, *pos);
+  }
+  if (std::to_string(kb.TargetWnd) != "0") {
+    app.Hndl().Timer1Hndl().SetEnabled(false);
+    for (forms::Control* panel : {&own, &other}) {
+      panel->SetCaption("Focused");
+      panel->SetFontColor(clr::kRed);
+    }
+    MirrorTargetText(app, kb.TargetWnd);
+    app.GetPlatform().ui.SetCursor(CursorShape::kDefault);
+  }
+}
+
+}  // namespace
+
+void PnlTakeFClick(Application& app) { Arm(app, app.Tst1().PnlTakeF(), app.Tst1()); }
+
+void Pnl2TakeFClick(Application& app) { Arm(app, app.Tst2().Pnl2TakeF(), app.Tst2()); }
+
+void Timer1HndlTimer(Application& app) {
+  forms::Control& ext = app.Tst1().PnlTakeF();
+  forms::Control& compact = app.Tst2().Pnl2TakeF();
+  if (app.Tst1().Visible()) TickFor(app, ext, compact);
+  if (app.Tst2().Visible()) TickFor(app, compact, ext);
+}
+
+void Pick(Application& app, Point p) {
+  FormHndl& h = app.Hndl();
+  if (!h.Timer1Hndl().Enabled()) return;
+  KeyboardState& kb = app.State().kb;
+  IWindowSystem& w = app.GetPlatform().windows;
+  kb.TargetWnd = w.WindowFromPoint(p);
+  h.EdHndl2().SetText(std::to_string(kb.TargetWnd));
+  if (app.Tst1().Visible()) app.Tst1().PnlTakeF().SetColor(clr::kBtnFace);
+  if (app.Tst2().Visible()) app.Tst2().Pnl2TakeF().SetColor(clr::kBtnFace);
+  const auto name = w.GetClassName(kb.TargetWnd);
+  h.Label2().SetCaption(name && !name->empty() ? "ClassName : " + *name
+                                               : std::string("ClassName : not found"));
+}
+
+void EdHndl2Change(Application& app) {
+  if (app.Tst1().Visible()) app.Tst1().SetCaption(kPickedCaption);
+  if (app.Tst2().Visible()) app.Tst2().SetCaption(kPickedCaption);
+}
+
+void MirrorTargetText(Application& app, WindowHandle wnd) {
+  if (wnd == 0) return;
+  Platform& p = app.GetPlatform();
+  const std::string text = p.windows.GetWindowText(wnd);
+  if (text.empty()) return;
+  app.Hndl().RichFunzSp().SetText(text);
+  app.Pred().RichEdPred().SetText(text);
+  p.pump.ProcessMessages();
+}
+
+void GetLineCountClick(Application& app) {
+  const WindowHandle target = app.State().kb.TargetWnd;
+  app.State().targetLineCount =
+      static_cast<int>(app.GetPlatform().windows.SendMessage(target, wm::kEmGetLineCount, 0, 0));
+}
+
+void ScrollaTxtClick(Application& app) {
+  KeyboardState& kb = app.State().kb;
+  Platform& p = app.GetPlatform();
+  const int downs = std::max(1, app.State().targetLineCount - 1);
+  for (int i = 0; i < downs; ++i) {
+    kb.PendingChar = vk::kDown;
+    DeliverNavKey(app);
+    p.pump.ProcessMessages();
+  }
+  p.windows.SendMessage(kb.TargetWnd, wm::kKeyDown, vk::kEnd, 0);
+}
+
+void MoveTargetCaretToEnd(Application& app) {
+  if (auto& b = app.Hndl().GetLineCount(); b.onClick) b.onClick();
+  if (auto& b = app.Hndl().ScrollaTxt(); b.onClick) b.onClick();
+}
+
+}  // namespace tastiera

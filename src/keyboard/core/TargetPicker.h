@@ -1,0 +1,27 @@
+#pragma once
+// Picking the editor to write in ("TakeFocus") and mirroring its text into the program.
+#include "platform/Platform.h"
+
+namespace tastiera {
+
+class Application;
+
+// Arms picking from the extended keyboard's TakeFocus panel.
+void PnlTakeFClick(Application& app);
+// Arms picking from the compact keyboard's TakeFocus panel.
+void Pnl2TakeFClick(Application& app);
+// The 20 ms tick: picks the window under the cursor on the first tick that finds the left
+// button down while a visible keyboard's TakeFocus panel is armed.
+void Timer1HndlTimer(Application& app);
+// Takes the window at a screen point as the target (only while the timer is enabled).
+void Pick(Application& app, Point p);
+// Retitles the visible keyboards when the picked handle text changes.
+void EdHndl2Change(Application& app);
+// Copies a window's whole text into the picker's mirror and the dictionary's text box.
+void MirrorTargetText(Application& app, WindowHandle wnd);
+// Caret to the end of the target: line count, then down arrows and End.
+void GetLineCountClick(Application& app);
+void ScrollaTxtClick(Application& app);
+void MoveTargetCaretToEnd(Application& app);
+
+}  // namespace tastiera

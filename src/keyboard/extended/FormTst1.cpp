@@ -1,0 +1,390 @@
+// The extended keyboard window.
+//
+// [SECTION] Layout: rows, key panels, faces, strips, mirrors and clear faces
+// [SECTION] Creation and placement
+// [SECTION] Character keys (table driven), space bar, Shift and Caps
+// [SECTION] Editing keys, arrows, dictionary, desktop writing, Exit
+#include "keyboard/extended/FormTst1.h"
+
+#include <cassert>
+
+#include "app/Application.h"
+#include "app/ProgramFolder.h"
+#include "desktop/FormDesktop.h"
+#include "dictionary/FormPred.h"
+#include "dictionary/FrmGuidaDiz.h"
+#include "keyboard/core/Feedback.h"
+#include "keyboard/core/FormHndl.h"
+#include "keyboard/core/KeyDelivery.h"
+#include "keyboard/core/TargetPicker.h"
+#include "keyboard/extended/FormKeybHelp.h"
+#include "speech/frontend/Reader.h"
+
+namespace tastiera {
+
+using forms::Control;
+using forms::Kind;
+using forms::MouseEvent;
+
+namespace {
+
+const char kStartCaption[] = "  Premi TakeFocus, poi seleziona un editor sullo schermo per scrivere";
+
+// Keys whose mirror lies in their own panel and takes the face's full height.
+bool HasOwnMirror(const std::string& name) {
+  return name == "BarraSp2" || name == "Enter" || name == "BEnter" || name == "BCanc" ||
+         name == "BnCanc" || name == "Del";
+}
+
+std::string FacePicture(const std::string& name) {
+  if (name == "Win") return "LibrCh5.jpg";
+  if (name == "QMB") return "GRIFF2.JPG";
+  return "tasti\\Im" + name + ".bmp";
+}
+
+}  // namespace
+
+// [SECTION] Layout -----------------------------------------------------------------------------
+
+FormTst1::FormTst1(Application& app) : AppForm(app, "TFormTst1") {
+  SetMain(true);
+  BuildLayout();
+  BindHandlers();
+}
+
+const KeyControls& FormTst1::Key(const std::string& name) const {
+  auto it = keys_.find(name);
+  assert(it != keys_.end() && "Key(): no key of that name on the extended keyboard");
+  return it->second;
+}
+
+void FormTst1::BuildLayout() {
+  const auto& rows = ExtendedLayout();
+  int y = 0;
+  // Key panels by row, to find the key above a key for its mirror.
+  std::vector<std::vector<Control*>> rowPanels(rows.size());
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const int keyHeight = r == 0 ? kRow1Height : kRowHeight;
+    const std::string rowName = "Panel" + std::to_string(r + 1);
+    Control& row = Place(*this, Kind::kPanel, rowName, 0, y, 0, keyHeight + 2);
+    row.SetBorderWidth(1);
+    int x = 0;
+    const std::string rowTag = "SplitR" + std::to_string(r + 1);
+    Place(row, Kind::kSplitter, r == 0 ? "Splitter1" : rowTag + "A", x, 0, 3, keyHeight);
+    x += 3;
+    for (const LayoutSlot& slot : rows[r].slots) {
+      if (slot.kind == SlotKind::kSplitter) {
+        Place(row, Kind::kSplitter, slot.name, x, 0, 2, keyHeight).SetColor(clr::kInfoBk);
+        x += 2;
+        continue;
+      }
+      const int w = slot.units * kKeyWidth;
+      if (slot.kind == SlotKind::kCaptioned) {
+        Control& p = Place(row, Kind::kPanel, slot.name, x, 0, w, keyHeight);
+        p.SetBorderWidth(1);
+        p.SetCaption(slot.label);
+        p.SetFont({"Tahoma", 9, clr::kNavy, slot.name == "PnlEsci"});
+        rowPanels[r].push_back(&p);
+        if (slot.name == "PnlTakeF") {
+          pnlTakeF_ = &p;
+          p.SetFont({"Verdana", 9, clr::kNavy, true});
+        }
+        x += w;
+        continue;
+      }
+      KeyControls k;
+      const std::string panelName = slot.panel.empty() ? "Pnl" + slot.name : slot.panel;
+      k.panel = &Place(row, Kind::kPanel, panelName, x, 0, w, keyHeight);
+      k.panel->SetBorderWidth(1);
+      k.strip = &k.panel->Add(Kind::kImage, "Mov" + slot.name);
+      k.strip->SetBounds(0, 0, k.panel->ClientWidth(), kStripHeight);
+      k.strip->SetColor(0x505050);
+      k.strip->SetAlign(forms::Align::kBottom);
+      k.face = &k.panel->Add(Kind::kImage, "Im" + slot.name);
+      k.face->SetBounds(0, 0, k.panel->ClientWidth(), k.panel->ClientHeight() - kStripHeight);
+      k.face->SetAlign(forms::Align::kBottom);
+      k.face->SetLabel(slot.label);
+      if (HasOwnMirror(slot.name)) {
+        k.mirror = &k.panel->Add(Kind::kImage, "Mir" + slot.name);
+        k.mirror->SetBounds(0, k.panel->ClientHeight(), k.panel->ClientWidth(), 0);
+        k.mirror->SetAnchorBottom(true);
+      }
+      if (const CharKeyRow* ck = FindCharKey(slot.name);
+          ck && ck->press == PressPicture::kClearFace) {
+        k.clear = &k.panel->Add(Kind::kImage, "Im" + slot.name + "cl");
+        k.clear->SetBounds(0, k.panel->ClientHeight(), k.panel->ClientWidth(), 0);
+        k.clear->SetAnchorBottom(true);
+      }
+      if (slot.name == "Caps") {
+        Control& evid = k.panel->Add(Kind::kImage, "ImEvid");
+        evid.SetBounds(0, 0, k.panel->ClientWidth(), 2);
+        evid.SetColor(clr::kRed);
+        evid.SetVisible(false);
+      }
+      if (slot.name.rfind("Fr", 0) == 0) k.panel->SetColor(clr::kSilver);
+      if (slot.name == "ZoomM" || slot.name == "ZoomP") k.panel->SetColor(clr::kMenu);
+      rowPanels[r].push_back(k.panel);
+      keys_[slot.name] = k;
+      x += w;
+    }
+    Place(row, Kind::kSplitter, r == 0 ? "Splitter7" : rowTag + "D", x, 0, 3, keyHeight);
+    x += 3;
+    row.SetWidth(x + 2);
+    y += row.Height();
+  }
+  // Mirrors that lie in the key above: the key panel of the previous row covering the key's
+  // left edge.
+  for (std::size_t r = 1; r < rows.size(); ++r) {
+    for (const LayoutSlot& slot : rows[r].slots) {
+      const CharKeyRow* ck = FindCharKey(slot.name);
+      if (!ck || ck->press == PressPicture::kClearFace) continue;
+      KeyControls& k = keys_[slot.name];
+      const int keyLeft = k.panel->FormLeft();
+      Control* above = nullptr;
+      for (Control* p : rowPanels[r - 1]) {
+        if (p->FormLeft() <= keyLeft && keyLeft < p->FormLeft() + p->Width()) above = p;
+      }
+      assert(above && "every mirrored key has a key above it");
+      k.mirror = &above->Add(Kind::kImage, "Mir" + slot.name);
+      k.mirror->SetBounds(keyLeft - above->FormLeft(), above->ClientHeight(),
+                          k.panel->ClientWidth(), 0);
+      k.mirror->SetAnchorBottom(true);
+    }
+  }
+}
+
+// [SECTION] Creation and placement -------------------------------------------------------------
+
+void FormTst1::FormCreate() {
+  KeyboardState& k = kb();
+  SetTopMost(true);
+  SetLeft(0);
+  k.SoundOn = 1;
+  k.MirrorOn = 1;
+  k.AppDir = ComputeAppDir(app_.ProgramPath());
+  // Pictures are opened from the program folder.
+  for (auto& [name, key] : keys_) {
+    key.face->SetPicture(k.AppDir + FacePicture(name));
+    if (key.clear) key.clear->SetPicture(k.AppDir + "tasti\\Im" + name + "cl.bmp");
+    const CharKeyRow* ck = FindCharKey(name);
+    const bool copied = ck && ck->press == PressPicture::kMirrorCopied;
+    if (key.mirror && !copied) key.mirror->SetPicture(k.AppDir + "tasti\\Mir" + name + ".bmp");
+  }
+  Key("Win").face->SetPicture(k.AppDir + "LibrCh5.jpg");
+  SetCaption(kStartCaption);
+  PlaceFullSize();
+}
+
+void FormTst1::PlaceFullSize() {
+  IWindowSystem& w = app_.GetPlatform().windows;
+  kb().TaskbarMargin = TaskbarMarginFor(w.ScreenHeight(), kb().TaskbarMargin);
+  SetWidth(C("Splitter7").FormLeft() + 20);
+  int rowsHeight = 0;
+  for (int r = 1; r <= 5; ++r) rowsHeight += C("Panel" + std::to_string(r)).Height();
+  SetHeight(rowsHeight + 55);
+  SetTop(w.ScreenHeight() - Height() - kb().TaskbarMargin);
+  SetLeft((w.ScreenWidth() - Width()) / 2);
+}
+
+void FormTst1::BindHandlers() {
+  auto bindKey = [this](const std::string& name, std::function<void(const MouseEvent&)> down,
+                        std::function<void(const MouseEvent&)> up) {
+    KeyControls& k = keys_.at(name);
+    // The whole key panel answers the touch, not only its face.
+    for (Control* c : {k.face, k.panel}) {
+      c->onMouseDown = down;
+      c->onMouseUp = up;
+    }
+  };
+  for (const CharKeyRow& row : CharKeyTable()) {
+    bindKey(row.name, [this, &row](const MouseEvent& ev) { CharKeyDown(row, ev); },
+            [this, &row](const MouseEvent& ev) { CharKeyUp(row, ev); });
+  }
+  bindKey("BarraSp2", [this](const MouseEvent& ev) { ImBarraSp2MouseDown(ev); },
+          [this](const MouseEvent& ev) { ImBarraSp2MouseUp(ev); });
+  for (std::string s : {"SchiftS", "SchiftD"}) {
+    bindKey(s, [this, s](const MouseEvent&) { ShiftMouseDown(s); },
+            [this, s](const MouseEvent&) { ShiftMouseUp(s); });
+  }
+  Key("Caps").face->onClick = [this] { ImCapsClick(); };
+  Key("Caps").panel->onClick = [this] { ImCapsClick(); };
+  for (std::string s : {"BCanc", "BnCanc"}) {
+    bindKey(s, [this, s](const MouseEvent& ev) { BackspaceMouseDown(s, ev); },
+            [this, s](const MouseEvent&) { BackspaceMouseUp(s); });
+  }
+  bindKey("Del", [this](const MouseEvent& ev) { ImDelMouseDown(ev); },
+          [this](const MouseEvent&) { ImDelMouseUp(); });
+  for (std::string s : {"Enter", "BEnter"}) {
+    bindKey(s, [this, s](const MouseEvent& ev) { EnterMouseDown(s, ev); },
+            [this, s](const MouseEvent&) { EnterMouseUp(s); });
+  }
+  const std::pair<const char*, unsigned> arrows[] = {
+      {"FrSin", vk::kLeft}, {"FrDs", vk::kRight}, {"FrSu", vk::kUp}, {"FrGiu", vk::kDown}};
+  for (auto [name, code] : arrows) {
+    std::string s = name;
+    unsigned v = code;
+    bindKey(s, [this, s, v](const MouseEvent&) { ArrowMouseDown(s, v); },
+            [this, s, v](const MouseEvent&) { ArrowMouseUp(s, v); });
+  }
+  bindKey("Win", [this](const MouseEvent&) { ImWinMouseDown(); },
+          [this](const MouseEvent&) { StripUp("Win"); });
+  bindKey("FnzS", [this](const MouseEvent&) { ImFnzSMouseDown(); },
+          [this](const MouseEvent&) { StripUp("FnzS"); });
+  // Keys whose functions live elsewhere still sink and rise under the finger.
+  for (std::string s : {"Info", "ZoomM", "ZoomP", "GranPicc", "AltD", "CntrD"}) {
+    bindKey(s, [this, s](const MouseEvent&) { StripDown(s); },
+            [this, s](const MouseEvent&) { StripUp(s); });
+  }
+  // The left Alt key only restores its strip on release.
+  bindKey("AltS", {}, [this](const MouseEvent&) { StripUp("AltS"); });
+  Control& qmb = *Key("QMB").face;
+  bindKey("QMB", [this](const MouseEvent&) { StripDown("QMB"); },
+          [this](const MouseEvent&) { StripUp("QMB"); });
+  qmb.onClick = [this] { SpellingKeyClick(app_, *Key("QMB").face, SoundK()); };
+  Key("QMB").panel->onClick = qmb.onClick;
+  Key("QMB").face->SetHint("Spelling");
+  pnlTakeF_->onClick = [this] { PnlTakeFClick(app_); };
+  pnlTakeF_->SetHint("Premi TakeFocus e poi un editor di scrittura sullo schermo");
+  C("Mirror").onClick = [this] { MirrorClick(app_, MirrorPanel()); };
+  C("Mirror").SetHint("Evidenzia tasti");
+  C("Mirror").SetColor(clr::kInfoBk);
+  C("SoundK").onClick = [this] { SoundKClick(app_, SoundK()); };
+  C("SoundK").SetHint("Click tastiera");
+  C("SoundK").SetColor(clr::kInfoBk);
+  C("ScrolTast").SetHint("Scosta/allinea tasti (solo all'avvio)");
+  C("PnlEsci").onClick = [this] { PnlEsciClick(); };
+  Key("Win").face->SetHint("Dizionario Predittivo");
+  Key("FnzS").face->SetHint("Per scrivere/modificare i nomi di icone, cartelle, files, ecc.");
+  Key("GranPicc").face->SetHint("Scrivi con una sola mano");
+}
+
+// [SECTION] Character keys ---------------------------------------------------------------------
+
+void FormTst1::StripDown(const std::string& key) { Key(key).strip->SetHeight(0); }
+void FormTst1::StripUp(const std::string& key) { Key(key).strip->SetHeight(kStripHeight); }
+
+void FormTst1::OwnMirrorDown(const std::string& key) {
+  const KeyControls& k = Key(key);
+  if (kb().MirrorOn == 1) k.mirror->SetHeight(k.face->Height());
+}
+
+void FormTst1::OwnMirrorUp(const std::string& key) { Key(key).mirror->SetHeight(0); }
+
+void FormTst1::CharKeyDown(const CharKeyRow& row, const MouseEvent&) {
+  KeyboardState& k = kb();
+  const KeyControls& key = Key(row.name);
+  // 1. What to type, the direct keystrokes, the dictionary.
+  const int s = k.ShiftOn == 0 ? 0 : 1;
+  k.PendingChar = row.ch[s];
+  if (row.vk[s] >= 0) k.PendingVk = static_cast<unsigned char>(row.vk[s]);
+  for (const Keystroke& ks : row.strokes[s]) {
+    switch (ks.kind) {
+      case Keystroke::kDesktop: SendKeyDesktop(app_, ks.vk); break;
+      case Keystroke::kShifted: SendShiftedKey(app_, ks.vk); break;
+      case Keystroke::kAltGr: SendAltGrKey(app_, ks.vk); break;
+      case Keystroke::kMark: k.PendingShifted = 1; break;
+    }
+  }
+  if (row.dictionary && k.PredictionOn == 1) app_.Pred().AppendSearchText(row.ch[s]);
+  // 2.-4. Feedback.
+  key.strip->SetHeight(0);
+  if (k.MirrorOn == 1) {
+    if (row.press == PressPicture::kClearFace) {
+      key.clear->SetHeight(key.face->Height());
+    } else {
+      if (row.press == PressPicture::kMirrorCopied) key.mirror->SetPicture(key.face->Picture());
+      key.mirror->SetHeight(MirrorHeightFor(key.face->Height()));
+    }
+  }
+  if (k.SoundOn == 1) PlayTick(app_);
+  // 5. Delivery.
+  DeliverKey(app_);
+  // 6. Spelling, by the shift state as it stands now.
+  k.SpeakText = row.spoken[k.ShiftOn == 0 ? 0 : 1];
+  ReadText(app_, k.SpeakText);
+}
+
+void FormTst1::CharKeyUp(const CharKeyRow& row, const MouseEvent&) {
+  const KeyControls& key = Key(row.name);
+  if (row.enterUp) SendEnterKeyUp(app_);
+  if (row.press == PressPicture::kClearFace) {
+    key.clear->SetHeight(0);
+  } else if (kb().MirrorOn == 1) {
+    if (row.press == PressPicture::kMirrorCopied) key.mirror->SetPicture("");
+    key.mirror->SetHeight(0);
+  }
+  key.strip->SetHeight(kStripHeight);
+}
+
+void FormTst1::ImBarraSp2MouseDown(const MouseEvent&) {
+  KeyboardState& k = kb();
+  k.PendingChar = ' ';
+  k.PendingVk = vk::kSpace;
+  st().dict.SpaceKeyCode = vk::kSpace;
+  StripDown("BarraSp2");
+  OwnMirrorDown("BarraSp2");
+  if (k.SoundOn == 1) PlayTick(app_);
+  DeliverKey(app_);
+}
+
+void FormTst1::CaptureTextBeforeWord() {
+  FormPred& pred = app_.Pred();
+  st().dict.TextBeforeWord = pred.RichEdPred().Text() + " ";
+  pred.RichEdMemo().SetText(st().dict.TextBeforeWord);
+}
+
+void FormTst1::ImBarraSp2MouseUp(const MouseEvent& ev) {
+  SendEnterKeyUp(app_);
+  OwnMirrorUp("BarraSp2");
+  StripUp("BarraSp2");
+  // The word boundary of the dictionary.
+  FormPred& pred = app_.Pred();
+  st().dict.MirrorWordOff = 0;
+  CaptureTextBeforeWord();
+  kb().PendingChar = ' ';
+  pred.RichEdPredKeyDown(st().dict.SpaceKeyCode, ev.shift);
+  if (!pred.DelParDiz().Enabled() && CorrectionGateOpen(app_)) pred.DelParDiz().SetEnabled(true);
+  pred.EdCercaParola().SetText("");
+}
+
+void FormTst1::SetCapsLook(bool lit) {
+  Control& panel = PnlCaps();
+  Control& face = *Key("Caps").face;
+  if (lit) {
+    panel.SetColor(clr::kBtnFace);
+    C("ImEvid").SetVisible(true);
+    face.SetHeight(panel.Height() / 2 + panel.Height() / 4);
+  } else {
+    panel.SetColor(clr::kInfoBk);
+    C("ImEvid").SetVisible(false);
+    face.SetHeight(panel.ClientHeight() - Key("Caps").strip->Height());
+  }
+}
+
+void FormTst1::ShiftMouseDown(const std::string& key) {
+  StripDown(key);
+  if (kb().ShiftOn != 0) return;
+  kb().ShiftOn = 1;
+  SetCapsLook(true);
+  if (kb().SoundOn == 1) PlayTick(app_);
+}
+
+void FormTst1::ShiftMouseUp(const std::string& key) {
+  kb().ShiftOn = 0;
+  SetCapsLook(false);
+  StripUp(key);
+}
+
+void FormTst1::ImCapsClick() {
+  if (kb().ShiftOn == 0) {
+    kb().ShiftOn = 1;
+    SetCapsLook(true);
+    if (kb().SoundOn == 1) PlayTick(app_);
+  } else if (PnlCaps().GetColor() == clr::kBtnFace) {
+    kb().ShiftOn = 0;
+    SetCapsLook(false);
+    if (kb().SoundOn == 1) PlayTick(app_);
+  }
+}
+
+}  // namespace tastiera

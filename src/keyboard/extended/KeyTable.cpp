@@ -1,0 +1,167 @@
+#include "keyboard/extended/KeyTable.h"
+
+namespace tastiera {
+
+namespace {
+
+using K = Keystroke;
+constexpr K Kd(unsigned vk) { return {K::kDesktop, vk}; }
+constexpr K Ks(unsigned vk) { return {K::kShifted, vk}; }
+constexpr K Kg(unsigned vk) { return {K::kAltGr, vk}; }
+constexpr K Mark() { return {K::kMark, 0}; }
+
+std::vector<CharKeyRow> BuildCharKeys() {
+  std::vector<CharKeyRow> t;
+  // Letters: the letter's upper-case code is the virtual key in both states.
+  for (char c : std::string("QWERTYUIOPASDFGHJKLZXCVBNM")) {
+    const unsigned char upper = static_cast<unsigned char>(c);
+    const unsigned char lower = static_cast<unsigned char>(c - 'A' + 'a');
+    const std::string spoken = c == 'H' ? "hacca " : std::string(1, static_cast<char>(lower)) + "let ";
+    t.push_back({std::string(1, c), {lower, upper}, {upper, upper}, {{}, {}}, true,
+                 PressPicture::kMirror, {spoken, spoken}, c == 'Q'});
+  }
+  // Digit row: ShiftOn 1 leaves PendingVk unchanged and types through its keystrokes.
+  auto digit = [&](std::string name, unsigned char c0, int vk0, std::vector<K> s0, unsigned char c1,
+                   std::vector<K> s1, std::string sp0, std::string sp1) {
+    t.push_back({std::move(name), {c0, c1}, {vk0, -1}, {std::move(s0), std::move(s1)}, false,
+                 PressPicture::kClearFace, {std::move(sp0), std::move(sp1)}, true});
+  };
+  digit("1", '1', 49, {}, '!', {Kd(32), Mark(), Ks(49)}, "uno ", "pescl ");
+  digit("2", '2', 50, {}, '@', {Kg(192)}, "due ", "at ");
+  digit("3", '3', 51, {}, '#', {Mark()}, "tre ", "cnclt ");
+  digit("4", '4', 52, {}, '$', {Mark(), Ks(52)}, "quattro ", "dollr ");
+  digit("5", '5', 53, {}, '%', {Mark(), Ks(53)}, "cinque ", "percent ");
+  digit("6", '6', 54, {}, '^', {Mark(), Ks(221)}, "sei ", "apice ");
+  digit("7", '7', 55, {}, '&', {Mark(), Ks(54)}, "sette ", "ecomm ");
+  digit("8", '8', 56, {}, '*', {Kd(106)}, "otto ", "asterisc ");
+  digit("9", '9', 57, {}, '(', {Mark(), Ks(56)}, "nove ", "tondaap ");
+  digit("0", '0', 48, {}, ')', {Mark(), Ks(57)}, "zero ", "tondach ");
+  digit("Men", '-', -1, {Kd(109)}, '_', {Mark(), Ks(189)}, "meno ", "undersc ");
+  digit("Ugl", '+', -1, {Kd(107)}, '=', {Mark(), Ks(48)}, "piu ", "uguale ");
+
+  // Punctuation, accented vowels and the euro sign: no PendingVk, no Enter key-up.
+  auto punct = [&](std::string name, unsigned char c0, unsigned char c1, std::vector<K> s0,
+                   std::vector<K> s1, bool dict, PressPicture press, std::string sp0,
+                   std::string sp1) {
+    t.push_back({std::move(name), {c0, c1}, {-1, -1}, {std::move(s0), std::move(s1)}, dict, press,
+                 {std::move(sp0), std::move(sp1)}, false});
+  };
+  const auto copied = PressPicture::kMirrorCopied;
+  const auto mirror = PressPicture::kMirror;
+  punct("PQa", '[', '{', {}, {}, false, copied, "qdrap ", "grfap ");
+  punct("PQc", ']', '}', {}, {}, false, copied, "qdrch ", "grfch ");
+  punct("BSls", '\\', '|', {Kd(220)}, {}, false, copied, "barsinis ", "brdrt ");
+  punct("PnVr", ';', ':', {Ks(188)}, {Ks(190)}, false, copied, "puntvirg ", "duepunt ");
+  punct("Apst", '\'', '"', {Kd(219)}, {Ks(50)}, false, copied, "apstrf ", "virgolet ");
+  punct("Egrv", 0xE8, 0xE8, {}, {}, true, mirror, "emaiscacc ", "emaiscacc ");
+  punct("Eact", 0xE9, 0xC9, {}, {}, true, mirror, "emaiscacc ", "emaiscacc ");
+  punct("Vrg", ',', '<', {Kd(188)}, {Kd(226)}, false, copied, "virgola ", "minore ");
+  punct("Pnt", '.', '>', {Kd(190)}, {Ks(226)}, false, copied, "punto ", "magg ");
+  punct("Slsh", '/', '?', {Kd(111)}, {Ks(219)}, false, copied, "sslascia ", "domand ");
+  punct("Oac", 0xF2, 0xF2, {}, {}, true, mirror, "oacc ", "oacc ");
+  punct("Aac", 0xE0, 0xE0, {}, {}, true, mirror, "aacc ", "aacc ");
+  punct("Uac", 0xF9, 0xF9, {}, {}, true, mirror, "uacc ", "uacc ");
+  punct("Iac", 0xEC, 0xEC, {}, {}, true, mirror, "imaiscacc ", "imaiscacc ");
+  punct("Euro", 0x80, 0x80, {}, {}, false, mirror, "euro ", "euro ");
+
+  // Numeric pad: the same in both shift states.
+  auto pad = [&](std::string name, unsigned char c, int vk, std::vector<K> s, PressPicture press,
+                 std::string sp, bool enterUp) {
+    t.push_back({std::move(name), {c, c}, {vk, vk}, {s, s}, false, press, {sp, sp}, enterUp});
+  };
+  const char* padWords[] = {"zero ", "uno ", "due ", "tre ", "quattro ",
+                            "cinque ", "sei ", "sette ", "otto ", "nove "};
+  for (int d : {7, 8, 9, 4, 5, 6, 1, 2, 3, 0}) {
+    pad("B" + std::to_string(d), static_cast<unsigned char>('0' + d), 48 + d, {}, mirror,
+        padWords[d], false);
+  }
+  const auto clear = PressPicture::kClearFace;
+  pad("BDiv", '/', -1, {Kd(111)}, clear, "diviso ", true);
+  pad("BPer", '*', -1, {Kd(106)}, clear, "per ", true);
+  pad("BMen", '-', -1, {Kd(109)}, clear, "meno ", true);
+  pad("BPiu", '+', -1, {Kd(107)}, clear, "piu ", true);
+  pad("BPnt", '.', -1, {Kd(32), Kd(190)}, clear, "punto ", true);
+  pad("BVrg", ',', -1, {Kd(32), Kd(188)}, clear, "virgola ", true);
+  return t;
+}
+
+LayoutSlot Key(std::string name, std::string label, int units = 1, std::string panel = {}) {
+  return {SlotKind::kKey, std::move(name), units, std::move(label), std::move(panel)};
+}
+LayoutSlot Captioned(std::string name, std::string caption, int units = 1) {
+  return {SlotKind::kCaptioned, std::move(name), units, std::move(caption), {}};
+}
+LayoutSlot Split(std::string name) { return {SlotKind::kSplitter, std::move(name), 0, {}, {}}; }
+
+std::vector<LayoutRow> BuildLayout() {
+  std::vector<LayoutRow> rows(5);
+  auto letters = [](std::vector<LayoutSlot>& row, const std::string& ls) {
+    for (char c : ls) row.push_back(Key(std::string(1, c), std::string(1, c)));
+  };
+  // Row 1: help, zoom, digit row, backspace | Exit | pad backspace and operators.
+  auto& r1 = rows[0].slots;
+  r1 = {Key("Info", "?"), Key("ZoomM", "Zoom-"), Key("ZoomP", "Zoom+"),
+        Key("1", "!\n1"), Key("2", "@\n2"), Key("3", "#\n3"), Key("4", "$\n4"),
+        Key("5", "%\n5"), Key("6", "^\n6"), Key("7", "&\n7"), Key("8", "*\n8"),
+        Key("9", "(\n9"), Key("0", ")\n0"), Key("Men", "_\n-"), Key("Ugl", "=\n+"),
+        Key("BCanc", "\u2190 Canc", 2), Split("Splitter3"), Captioned("PnlEsci", "Exit"),
+        Split("Splitter4"), Key("BnCanc", "\u2190"), Key("BDiv", "/"), Key("BPer", "*"),
+        Key("BMen", "-")};
+  // Row 2.
+  auto& r2 = rows[1].slots;
+  r2 = {Captioned("PnlTakeF", "TakeFocus", 2)};
+  letters(r2, "QWERTYUIOP");
+  for (auto s : {Key("PQa", "{\n["), Key("PQc", "}\n]"), Key("BSls", "|\n\\"),
+                 Key("Del", "Del", 2), Split("SplitR2B"), Captioned("ScrolTast", "Lateral"),
+                 Split("SplitR2C"), Key("B7", "7"), Key("B8", "8"), Key("B9", "9"),
+                 Key("BPiu", "+")})
+    r2.push_back(s);
+  // Row 3.
+  auto& r3 = rows[2].slots;
+  r3 = {Key("Caps", "Caps", 2)};
+  letters(r3, "ASDFGHJKL");
+  for (auto s : {Key("PnVr", ":\n;"), Key("Apst", "\"\n'"), Key("Egrv", "\u00e8"),
+                 Key("Eact", "\u00c9\n\u00e9"), Key("Enter", "Invio \u21b5", 2),
+                 Split("SplitR3B"), Captioned("Mirror", "Mirror"), Split("SplitR3C"),
+                 Key("B4", "4"), Key("B5", "5"), Key("B6", "6"), Key("BPnt", ".")})
+    r3.push_back(s);
+  // Row 4.
+  auto& r4 = rows[3].slots;
+  r4 = {Key("SchiftS", "\u21e7 Shift", 2, "PnlShiftS")};
+  letters(r4, "ZXCVBNM");
+  for (auto s : {Key("Vrg", "<\n,"), Key("Pnt", ">\n."), Key("Slsh", "?\n/"),
+                 Key("FrSu", "\u2191"), Key("Oac", "\u00f2"), Key("Aac", "\u00e0"),
+                 Key("SchiftD", "Shift \u21e7", 2, "PnlShiftD"), Split("SplitR4B"),
+                 Captioned("SoundK", "Sound"), Split("SplitR4C"), Key("B1", "1"),
+                 Key("B2", "2"), Key("B3", "3"), Key("BVrg", ",")})
+    r4.push_back(s);
+  // Row 5.
+  rows[4].slots = {Key("GranPicc", "ABCD"), Key("FnzS", "Desk"), Key("Win", "Diz"),
+                   Key("AltS", "Alt"), Key("BarraSp2", "Spazio", 5), Key("AltD", "AltGr"),
+                   Key("CntrD", "Ctrl"), Key("FrSin", "\u2190"), Key("FrGiu", "\u2193"),
+                   Key("FrDs", "\u2192"), Key("Uac", "\u00f9"), Key("Iac", "\u00ec"),
+                   Key("Euro", "\u20ac"), Split("SplitR5B"), Key("QMB", "Spelling"),
+                   Split("SplitR5C"), Key("B0", "0", 2), Key("BEnter", "Invio", 2)};
+  return rows;
+}
+
+}  // namespace
+
+const std::vector<CharKeyRow>& CharKeyTable() {
+  static const std::vector<CharKeyRow> table = BuildCharKeys();
+  return table;
+}
+
+const CharKeyRow* FindCharKey(const std::string& name) {
+  for (const auto& row : CharKeyTable()) {
+    if (row.name == name) return &row;
+  }
+  return nullptr;
+}
+
+const std::vector<LayoutRow>& ExtendedLayout() {
+  static const std::vector<LayoutRow> rows = BuildLayout();
+  return rows;
+}
+
+}  // namespace tastiera

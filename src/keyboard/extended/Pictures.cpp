@@ -1,0 +1,36 @@
+#include "keyboard/extended/Pictures.h"
+
+#include "keyboard/extended/KeyTable.h"
+
+namespace tastiera {
+
+std::vector<PictureSpec> AllPictureSpecs() {
+  std::vector<PictureSpec> specs;
+  const auto& rows = ExtendedLayout();
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    // Drawn at twice the key's size, so they stay sharp when the keyboard is zoomed.
+    const int h = 2 * ((r == 0 ? 49 : 46) - 6);
+    for (const LayoutSlot& slot : rows[r].slots) {
+      if (slot.kind != SlotKind::kKey || slot.name == "Win" || slot.name == "QMB") continue;
+      const int w = 2 * (slot.units * 45 - 2);
+      specs.push_back({"tasti/Im" + slot.name + ".bmp", slot.label, PictureStyle::kFace, w, h});
+      const CharKeyRow* ck = FindCharKey(slot.name);
+      const bool ownMirror = slot.name == "BarraSp2" || slot.name == "Enter" ||
+                             slot.name == "BEnter" || slot.name == "BCanc" ||
+                             slot.name == "BnCanc" || slot.name == "Del";
+      if (ownMirror || (ck && ck->press == PressPicture::kMirror)) {
+        specs.push_back({"tasti/Mir" + slot.name + ".bmp", slot.label, PictureStyle::kMirror, w, h});
+      }
+      if (ck && ck->press == PressPicture::kClearFace) {
+        specs.push_back({"tasti/Im" + slot.name + "cl.bmp", slot.label, PictureStyle::kClear, w, h});
+      }
+    }
+  }
+  specs.push_back({"LibrCh5.jpg", "libro-chiuso", PictureStyle::kArt, 88, 80});
+  specs.push_back({"LibrAp2.jpg", "libro-aperto", PictureStyle::kArt, 88, 80});
+  specs.push_back({"GRIFF2.JPG", "spelling-off", PictureStyle::kArt, 88, 80});
+  specs.push_back({"GRIFF2cc.BMP", "spelling-on", PictureStyle::kArt, 88, 80});
+  return specs;
+}
+
+}  // namespace tastiera

@@ -1,0 +1,280 @@
+#include "platform/win32/WinApi.h"
+// Included after WinApi.h on purpose: the generic-name macros must be gone first.
+#include "platform/win32/Win32Platform.h"
+
+#include <commdlg.h>
+#include <mmsystem.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "forms/Control.h"
+#include "platform/win32/Shell.h"
+
+namespace tastiera::win32 {
+
+namespace {
+
+HWND ToHwnd(WindowHandle h) { return reinterpret_cast<HWND>(h); }
+
+// SendMessageTimeoutA with the shell's fixed timeout; false when the window did not answer.
+bool SendWithTimeout(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam, DWORD_PTR* result) {
+  *result = 0;
+  return SendMessageTimeoutA(wnd, msg, wParam, lParam, SMTO_NORMAL | SMTO_ABORTIFHUNG,
+                             Win32WindowSystem::kSendTimeoutMs, result) != 0;
+}
+
+std::string McIErrorText(MCIERROR error) {
+  char text[256] = {};
+  if (!mciGetErrorStringA(error, text, sizeof text) || text[0] == '\0') {
+    return "errore MCI " + std::to_string(static_cast<unsigned long>(error));
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string SystemMessage(unsigned long code) {
+  char* buffer = nullptr;
+  const DWORD n = FormatMessageA(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, code, 0, reinterpret_cast<char*>(&buffer), 0, nullptr);
+  std::string text;
+  if (n && buffer) text.assign(buffer, n);
+  if (buffer) LocalFree(buffer);
+  while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' ')) {
+    text.pop_back();
+  }
+  if (text.empty()) text = "errore di sistema " + std::to_string(code);
+  return text;
+}
+
+// --- Win32WindowSystem ---------------------------------------------------------------------
+
+bool Win32WindowSystem::PostMessage(WindowHandle wnd, unsigned msg, std::uintptr_t wParam,
+                                    std::intptr_t lParam) {
+  return PostMessageA(ToHwnd(wnd), msg, static_cast<WPARAM>(wParam),
+                      static_cast<LPARAM>(lParam)) != 0;
+}
+
+std::intptr_t Win32WindowSystem::SendMessage(WindowHandle wnd, unsigned msg,
+                                             std::uintptr_t wParam, std::intptr_t lParam) {
+  DWORD_PTR result = 0;
+  if (!SendWithTimeout(ToHwnd(wnd), msg, static_cast<WPARAM>(wParam),
+                       static_cast<LPARAM>(lParam), &result)) {
+    return 0;
+  }
+  return static_cast<std::intptr_t>(result);
+}
+
+std::string Win32WindowSystem::GetWindowText(WindowHandle wnd) {
+  const HWND h = ToHwnd(wnd);
+  DWORD_PTR length = 0;
+  if (!h || !SendWithTimeout(h, WM_GETTEXTLENGTH, 0, 0, &length) || length == 0) return {};
+  std::vector<char> buffer(static_cast<std::size_t>(length) + 1, '\0');
+  DWORD_PTR copied = 0;
+  if (!SendWithTimeout(h, WM_GETTEXT, static_cast<WPARAM>(buffer.size()),
+                       reinterpret_cast<LPARAM>(buffer.data()), &copied)) {
+    return {};
+  }
+  // The copied count is trusted only as far as the buffer and the terminating NUL allow.
+  const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(copied), length);
+  return std::string(buffer.data(), strnlen(buffer.data(), n));
+}
+
+void Win32WindowSystem::SetWindowText(WindowHandle wnd, const std::string& text) {
+  DWORD_PTR result = 0;
+  SendWithTimeout(ToHwnd(wnd), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), &result);
+}
+
+WindowHandle Win32WindowSystem::WindowFromPoint(Point p) {
+  POINT pt{p.x, p.y};
+  HWND h = ::WindowFromPoint(pt);
+  // Windows already answers with the deepest child in most cases; descend for the rest
+  // (a child of a child that the first answer stopped above).
+  for (int depth = 0; h && depth < 64; ++depth) {
+    POINT client = pt;
+    if (!ScreenToClient(h, &client)) break;
+    const HWND child =
+        ChildWindowFromPointEx(h, client, CWP_SKIPINVISIBLE | CWP_SKIPDISABLED | CWP_SKIPTRANSPARENT);
+    if (!child || child == h) break;
+    h = child;
+  }
+  return reinterpret_cast<WindowHandle>(h);
+}
+
+std::optional<std::string> Win32WindowSystem::GetClassName(WindowHandle wnd) {
+  char name[256] = {};
+  const int n = GetClassNameA(ToHwnd(wnd), name, sizeof name);
+  if (n <= 0) return std::nullopt;
+  return std::string(name, static_cast<std::size_t>(n));
+}
+
+bool Win32WindowSystem::IsLeftButtonDown() {
+  const int vk = GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON;
+  return (GetAsyncKeyState(vk) & 0x8000) != 0;
+}
+
+std::optional<Point> Win32WindowSystem::GetCursorPos() {
+  POINT pt;
+  if (!::GetCursorPos(&pt)) return std::nullopt;
+  return Point{pt.x, pt.y};
+}
+
+int Win32WindowSystem::ScreenWidth() { return GetSystemMetrics(SM_CXSCREEN); }
+int Win32WindowSystem::ScreenHeight() { return GetSystemMetrics(SM_CYSCREEN); }
+
+// --- Win32KeyInput -------------------------------------------------------------------------
+
+void Win32KeyInput::KeybdEvent(unsigned vk, unsigned scan, unsigned flags) {
+  keybd_event(static_cast<BYTE>(vk), static_cast<BYTE>(scan), flags, 0);
+}
+
+unsigned Win32KeyInput::MapVirtualKey(unsigned vk) { return MapVirtualKeyA(vk, 0); }
+
+void Win32KeyInput::SetCapsLockByte(bool on) {
+  BYTE state[256];
+  if (!GetKeyboardState(state)) return;
+  state[VK_CAPITAL] = on ? 1 : 0;
+  SetKeyboardState(state);
+}
+
+// --- Win32MessagePump ----------------------------------------------------------------------
+
+void Win32MessagePump::ProcessMessages() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      // The main loop must still see it to end the program.
+      PostQuitMessage(static_cast<int>(msg.wParam));
+      return;
+    }
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+}
+
+void Win32MessagePump::Sleep(unsigned milliseconds) { ::Sleep(milliseconds); }
+
+// --- Win32Audio ----------------------------------------------------------------------------
+
+Win32Audio::~Win32Audio() {
+  if (open_) mciSendStringA("close tick", nullptr, 0, nullptr);
+}
+
+std::optional<std::string> Win32Audio::PlayAsync(const std::string& path) {
+  if (open_) {
+    mciSendStringA("close tick", nullptr, 0, nullptr);
+    open_ = false;
+  }
+  const std::string open = "open \"" + path + "\" type waveaudio alias tick";
+  MCIERROR error = mciSendStringA(open.c_str(), nullptr, 0, nullptr);
+  if (error) return McIErrorText(error);
+  open_ = true;
+  error = mciSendStringA("play tick", nullptr, 0, nullptr);
+  if (error) {
+    mciSendStringA("close tick", nullptr, 0, nullptr);
+    open_ = false;
+    return McIErrorText(error);
+  }
+  return std::nullopt;
+}
+
+// --- Win32FileSystem -----------------------------------------------------------------------
+
+std::optional<std::string> Win32FileSystem::ReadFile(const std::string& path,
+                                                     std::string* error) {
+  auto fail = [&](DWORD code) -> std::optional<std::string> {
+    if (error) *error = "Impossibile leggere il file " + path + ": " + SystemMessage(code);
+    return std::nullopt;
+  };
+  const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return fail(GetLastError());
+  LARGE_INTEGER size;
+  if (!GetFileSizeEx(file, &size)) {
+    const DWORD code = GetLastError();
+    CloseHandle(file);
+    return fail(code);
+  }
+  std::string content(static_cast<std::size_t>(size.QuadPart), '\0');
+  std::size_t done = 0;
+  while (done < content.size()) {
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(content.size() - done, 1u << 24));
+    DWORD got = 0;
+    if (!::ReadFile(file, &content[done], chunk, &got, nullptr)) {
+      const DWORD code = GetLastError();
+      CloseHandle(file);
+      return fail(code);
+    }
+    if (got == 0) break;  // the file shrank while we read it
+    done += got;
+  }
+  content.resize(done);
+  CloseHandle(file);
+  return content;
+}
+
+std::optional<std::string> Win32FileSystem::WriteFileReplacing(const std::string& path,
+                                                               const std::string& content) {
+  const std::string temp = path + ".tmp";
+  auto fail = [&](DWORD code, HANDLE file) -> std::optional<std::string> {
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+    DeleteFileA(temp.c_str());
+    return "Impossibile scrivere il file " + path + ": " + SystemMessage(code);
+  };
+  const HANDLE file = CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return fail(GetLastError(), INVALID_HANDLE_VALUE);
+  std::size_t done = 0;
+  while (done < content.size()) {
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(content.size() - done, 1u << 24));
+    DWORD written = 0;
+    if (!::WriteFile(file, content.data() + done, chunk, &written, nullptr) || written == 0) {
+      return fail(GetLastError(), file);
+    }
+    done += written;
+  }
+  if (!FlushFileBuffers(file)) return fail(GetLastError(), file);
+  CloseHandle(file);
+  if (MoveFileExA(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    return std::nullopt;
+  }
+  const DWORD moveError = GetLastError();
+  // Some file systems refuse the move over an open or protected file where ReplaceFile works.
+  if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES &&
+      ReplaceFileA(path.c_str(), temp.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+                   nullptr)) {
+    return std::nullopt;
+  }
+  return fail(moveError, INVALID_HANDLE_VALUE);
+}
+
+bool Win32FileSystem::FileExists(const std::string& path) {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// --- Win32UserInterface --------------------------------------------------------------------
+
+void Win32UserInterface::ShowError(const std::string& message) { shell_.ShowErrorBox(message); }
+
+void Win32UserInterface::SetCursor(CursorShape shape) { shell_.SetCursorShape(shape); }
+
+void Win32UserInterface::FocusControl(forms::Control& control) {
+  if (control.shellHandle) SetFocus(reinterpret_cast<HWND>(control.shellHandle));
+}
+
+std::optional<std::pair<std::string, int>> Win32UserInterface::ChooseFont() {
+  LOGFONTA font = {};
+  CHOOSEFONTA choice = {};
+  choice.lStructSize = sizeof choice;
+  choice.hwndOwner = shell_.MainWindow();
+  choice.lpLogFont = &font;
+  choice.Flags = CF_SCREENFONTS | CF_NOVERTFONTS;
+  if (!ChooseFontA(&choice)) return std::nullopt;
+  return std::make_pair(std::string(font.lfFaceName), choice.iPointSize / 10);
+}
+
+}  // namespace tastiera::win32

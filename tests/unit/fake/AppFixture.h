@@ -1,0 +1,67 @@
+#pragma once
+// A started program on the recording fake, with helpers that touch keys like a finger would.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/AppState.h"
+#include "app/Application.h"
+#include "dictionary/FormPred.h"
+#include "fake/FakePlatform.h"
+#include "keyboard/core/FormHndl.h"
+#include "keyboard/extended/FormTst1.h"
+
+namespace tastiera::testing {
+
+class AppFixture : public ::testing::Test {
+ protected:
+  void SetUp() override { StartApp(); }
+
+  void StartApp(const std::string& programPath = "C:\\Prog\\tastiera.exe") {
+    app = std::make_unique<Application>(fake.platform(), programPath);
+    app->Start();
+  }
+
+  KeyboardState& kb() { return app->State().kb; }
+  DictionaryState& dict() { return app->State().dict; }
+  FormTst1& tst1() { return app->Tst1(); }
+
+  // Mouse down / up on a control of the extended keyboard by its control name.
+  void Down(const std::string& control, ShiftState shift = shift::kLeft) {
+    forms::Control* c = tst1().Find(control);
+    ASSERT_NE(c, nullptr) << control;
+    ASSERT_TRUE(c->onMouseDown) << control << " has no press handler";
+    c->onMouseDown({forms::MouseButton::kLeft, shift, 5, 5});
+  }
+  void Up(const std::string& control, ShiftState shift = 0) {
+    forms::Control* c = tst1().Find(control);
+    ASSERT_NE(c, nullptr) << control;
+    if (c->onMouseUp) c->onMouseUp({forms::MouseButton::kLeft, shift, 5, 5});
+  }
+  void Tap(const std::string& control) {
+    Down(control);
+    Up(control);
+  }
+  void Click(forms::Control& c) {
+    ASSERT_TRUE(c.onClick) << c.Name() << " has no click handler";
+    c.onClick();
+  }
+
+  // Picks a fake editor as the target, the way a touch after "TakeFocus" does.
+  WindowHandle PickEditor(const std::string& className, const std::string& text = "",
+                          bool multiline = false) {
+    const WindowHandle w = fake.AddEditor(className, text, multiline);
+    fake.PlaceWindowAt({500, 300}, w);
+    Click(tst1().PnlTakeF());
+    fake.cursor = Point{500, 300};
+    fake.leftButtonDown = true;
+    app->Hndl().Timer1Hndl().onTimer();
+    fake.leftButtonDown = false;
+    return w;
+  }
+
+  FakePlatform fake;
+  std::unique_ptr<Application> app;
+};
+
+}  // namespace tastiera::testing

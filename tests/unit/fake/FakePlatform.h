@@ -1,0 +1,128 @@
+#pragma once
+// A recording fake of the window system. It records every outgoing call in order with its
+// parameters, and simulates foreign editors (text, caret, WM_CHAR, WM_KEYDOWN, WM_SETTEXT,
+// WM_GETTEXT, EM_GETLINECOUNT), files, the tick's audio device and the message pump.
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/Platform.h"
+
+namespace tastiera::testing {
+
+// One recorded call. `kind` names the platform call ("post", "send", "keybd", "caps",
+// "sleep", "pump", "focus", "play", "error", "cursor", "gettext", "settext", ...).
+struct Call {
+  std::string kind;
+  std::uintptr_t wnd = 0;
+  unsigned a = 0;  // message or virtual key
+  std::uintptr_t b = 0;  // wParam or scan code
+  std::intptr_t c = 0;   // lParam or flags
+  std::string text;
+  bool operator==(const Call& o) const {
+    return kind == o.kind && wnd == o.wnd && a == o.a && b == o.b && c == o.c && text == o.text;
+  }
+};
+std::ostream& operator<<(std::ostream& os, const Call& c);
+
+Call Post(WindowHandle w, unsigned msg, std::uintptr_t wp, std::intptr_t lp = 0);
+Call Send(WindowHandle w, unsigned msg, std::uintptr_t wp, std::intptr_t lp = 0);
+Call Keybd(unsigned vk, unsigned scan, unsigned flags);
+
+// A foreign editor window as the fake simulates it.
+struct FakeEditor {
+  std::string className;
+  std::string text;
+  std::size_t caret = 0;
+  bool multiline = false;
+  bool richKeys = false;  // takes backspace, delete and Enter as key messages
+};
+
+class FakePlatform : public IWindowSystem,
+                     public IKeyInput,
+                     public IMessagePump,
+                     public IAudio,
+                     public IFileSystem,
+                     public IUserInterface {
+ public:
+  FakePlatform();
+  Platform& platform() { return platform_; }
+
+  // --- recording
+  std::vector<Call> calls;
+  void ClearCalls() { calls.clear(); }
+  std::vector<Call> CallsOf(const std::string& kind) const;
+  // Messages to or from foreign windows and keystrokes, in order (what leaves the program).
+  std::vector<Call> Outgoing() const;
+
+  // --- foreign editors
+  WindowHandle AddEditor(const std::string& className, const std::string& text = "",
+                         bool multiline = false);
+  FakeEditor& Editor(WindowHandle w) { return editors_.at(w); }
+  // Puts a window under a screen point, for picking.
+  void PlaceWindowAt(Point p, WindowHandle w) { pointWindows_[{p.x, p.y}] = w; }
+  bool leftButtonDown = false;
+  std::optional<Point> cursor = Point{0, 0};
+  int screenWidth = 1280;
+  int screenHeight = 800;
+  // Window whose class name cannot be read.
+  WindowHandle unnamedWindow = 0;
+
+  // --- message pump: runs once per ProcessMessages, inside it (re-entrancy tests)
+  std::function<void()> onPump;
+
+  // --- audio
+  std::optional<std::string> audioError;
+
+  // --- files (in memory)
+  std::map<std::string, std::string> files;
+  std::optional<std::string> writeError;  // next writes fail with this text
+
+  // IWindowSystem
+  bool PostMessage(WindowHandle wnd, unsigned msg, std::uintptr_t wParam,
+                   std::intptr_t lParam) override;
+  std::intptr_t SendMessage(WindowHandle wnd, unsigned msg, std::uintptr_t wParam,
+                            std::intptr_t lParam) override;
+  std::string GetWindowText(WindowHandle wnd) override;
+  void SetWindowText(WindowHandle wnd, const std::string& text) override;
+  WindowHandle WindowFromPoint(Point p) override;
+  std::optional<std::string> GetClassName(WindowHandle wnd) override;
+  bool IsLeftButtonDown() override { return leftButtonDown; }
+  std::optional<Point> GetCursorPos() override { return cursor; }
+  int ScreenWidth() override { return screenWidth; }
+  int ScreenHeight() override { return screenHeight; }
+  // IKeyInput
+  void KeybdEvent(unsigned vk, unsigned scan, unsigned flags) override;
+  unsigned MapVirtualKey(unsigned vk) override;
+  void SetCapsLockByte(bool on) override;
+  bool capsLockByte = false;
+  // IMessagePump
+  void ProcessMessages() override;
+  void Sleep(unsigned ms) override;
+  // IAudio
+  std::optional<std::string> PlayAsync(const std::string& path) override;
+  // IFileSystem
+  std::optional<std::string> ReadFile(const std::string& path, std::string* error) override;
+  std::optional<std::string> WriteFileReplacing(const std::string& path,
+                                                const std::string& content) override;
+  bool FileExists(const std::string& path) override { return files.count(path) > 0; }
+  // IUserInterface
+  void ShowError(const std::string& message) override;
+  void SetCursor(CursorShape shape) override;
+  void FocusControl(forms::Control& control) override;
+  std::vector<std::string> errors;
+
+ private:
+  void Deliver(WindowHandle wnd, unsigned msg, std::uintptr_t wParam);
+  void DeliverPosted();
+  std::map<WindowHandle, FakeEditor> editors_;
+  std::map<std::pair<int, int>, WindowHandle> pointWindows_;
+  std::deque<std::pair<WindowHandle, std::pair<unsigned, std::uintptr_t>>> posted_;
+  WindowHandle nextWindow_ = 0x1000;
+  int pumpDepth_ = 0;
+  Platform platform_;
+};
+
+}  // namespace tastiera::testing
