@@ -6,6 +6,11 @@
 // is readable from any process, so the robot finds a window by name with GetPropA +
 // GlobalGetAtomNameA without knowing its class or its position.
 //
+// Atoms are case-insensitive and shared with other users of the global atom table (Wine
+// keeps window class names there too): GlobalAddAtomA("edit") returns the atom "Edit" when
+// that exists, and the name then reads back as "Edit". Compare names without regard to case;
+// a form's control names must differ by more than case.
+//
 // The atom is never deleted: names are few and live as long as the session, and a deleted
 // atom could be reused under another name while a robot still holds the old handle.
 #include <windows.h>

@@ -1,0 +1,692 @@
+// robot.exe: drives the keyboard and the test editor under Wine (or Windows) as a person
+// would: real mouse input on named controls, and reads other windows' text.
+//
+//   robot.exe SCENARIO.scn           runs a scenario file (commands: tests/e2e/README.md)
+//   robot.exe -c "COMMAND" ...       runs the given commands, one per -c
+//   robot.exe latency EDITOR KEY... [--count N] [--clear-every N]
+//                                    times touch-to-text for the keys and prints the figures
+//
+// Windows are found by the name each carries in its "CtlName" property (ctlname.h): an
+// address is "Form.Control" (a child window anywhere below the form) or "Form" alone.
+// Exit status: 0 when every command passed, 1 at the first failure, 2 on bad usage.
+//
+// [SECTION] Small helpers
+// [SECTION] Finding windows by name
+// [SECTION] Mouse input
+// [SECTION] Waiting for the programs
+// [SECTION] Reading state
+// [SECTION] Commands
+// [SECTION] Scenario runner
+// [SECTION] Latency benchmark
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ctlname.h"
+#include "escapes.h"
+
+namespace {
+
+// [SECTION] Small helpers ---------------------------------------------------------------
+
+// A command's failure: the message says what was expected and what was found.
+struct Failure {
+  std::string message;
+};
+
+std::string Format(const char* fmt, ...) {
+  char buf[1024];
+  va_list ap;
+  va_start(ap, fmt);
+  std::vsnprintf(buf, sizeof buf, fmt, ap);
+  va_end(ap);
+  return buf;
+}
+
+[[noreturn]] void Fail(const std::string& message) { throw Failure{message}; }
+
+double NowMs() {
+  static LARGE_INTEGER freq = [] {
+    LARGE_INTEGER f;
+    QueryPerformanceFrequency(&f);
+    return f;
+  }();
+  LARGE_INTEGER t;
+  QueryPerformanceCounter(&t);
+  return 1000.0 * static_cast<double>(t.QuadPart) / static_cast<double>(freq.QuadPart);
+}
+
+// Settings a scenario can change with "set NAME MS".
+struct Settings {
+  int holdMs = 30;        // between mouse down and up of a tap
+  int afterMs = 50;       // after every mouse action
+  int timeoutMs = 2000;   // how long expect-* commands retry
+  int pollMs = 25;        // how often they retry
+};
+Settings gSettings;
+
+// Retries `check` until it returns an empty string or the time is up; then fails with the
+// last message. The other programs handle posted messages asynchronously, so a state that a
+// touch causes appears a little later.
+void Eventually(const std::function<std::string()>& check, int timeoutMs = -1) {
+  if (timeoutMs < 0) timeoutMs = gSettings.timeoutMs;
+  double deadline = NowMs() + timeoutMs;
+  for (;;) {
+    std::string problem = check();
+    if (problem.empty()) return;
+    if (NowMs() >= deadline) Fail(problem);
+    Sleep(gSettings.pollMs);
+  }
+}
+
+// [SECTION] Finding windows by name ------------------------------------------------------
+
+std::string NameOf(HWND w) {
+  char buf[256];
+  GetControlName(w, buf, sizeof buf);
+  return buf;
+}
+
+std::string ClassOf(HWND w) {
+  char buf[256] = "";
+  GetClassNameA(w, buf, sizeof buf);
+  return buf;
+}
+
+std::string Describe(HWND w) {
+  if (!w) return "no window";
+  std::string name = NameOf(w);
+  return Format("%s (class %s, %p)", name.empty() ? "an unnamed window" : name.c_str(), ClassOf(w).c_str(),
+                static_cast<void*>(w));
+}
+
+struct NameSearch {
+  std::string name;
+  std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectNamed(HWND w, LPARAM lp) {
+  auto* s = reinterpret_cast<NameSearch*>(lp);
+  if (_stricmp(NameOf(w).c_str(), s->name.c_str()) == 0) s->found.push_back(w);  // atoms ignore case
+  return TRUE;
+}
+
+// The visible one when there are several of that name (a program may keep a hidden copy).
+HWND PickVisible(const std::vector<HWND>& found) {
+  for (HWND w : found)
+    if (IsWindowVisible(w)) return w;
+  return found.empty() ? nullptr : found.front();
+}
+
+HWND FindForm(const std::string& name) {
+  NameSearch s{name, {}};
+  EnumWindows(CollectNamed, reinterpret_cast<LPARAM>(&s));
+  return PickVisible(s.found);
+}
+
+HWND FindChild(HWND parent, const std::string& name) {
+  NameSearch s{name, {}};
+  EnumChildWindows(parent, CollectNamed, reinterpret_cast<LPARAM>(&s));
+  return PickVisible(s.found);
+}
+
+// "Form.Control" or "Form"; returns null when it does not exist (yet).
+HWND TryFind(const std::string& address) {
+  size_t dot = address.find('.');
+  HWND form = FindForm(address.substr(0, dot));
+  if (!form || dot == std::string::npos) return form;
+  return FindChild(form, address.substr(dot + 1));
+}
+
+// Waits a little for the window to exist: a program may still be creating it.
+HWND Find(const std::string& address) {
+  HWND w = nullptr;
+  Eventually([&] {
+    w = TryFind(address);
+    return w ? std::string() : "no window named " + address;
+  });
+  return w;
+}
+
+// [SECTION] Mouse input ------------------------------------------------------------------
+
+// The part of the window's rectangle that its ancestors and the screen do not cut off.
+RECT VisibleRect(HWND w) {
+  RECT r;
+  GetWindowRect(w, &r);
+  for (HWND p = GetAncestor(w, GA_PARENT); p && p != GetDesktopWindow(); p = GetAncestor(p, GA_PARENT)) {
+    RECT client;
+    GetClientRect(p, &client);
+    MapWindowPoints(p, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    IntersectRect(&r, &r, &client);
+  }
+  RECT screen = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  IntersectRect(&r, &r, &screen);
+  return r;
+}
+
+bool IsSelfOrAncestor(HWND ancestor, HWND w) {
+  for (; w; w = GetAncestor(w, GA_PARENT))
+    if (w == ancestor) return true;
+  return false;
+}
+
+// A screen point where a click reaches `w`: its centre when nothing covers it, otherwise the
+// uncovered point nearest the centre. A point where the hit falls through `w` to its parent
+// (a control transparent to the mouse) counts only when no better one exists.
+POINT TargetPoint(HWND w, const std::string& address) {
+  if (!IsWindowVisible(w)) Fail(address + " is not visible");
+  RECT r = VisibleRect(w);
+  if (IsRectEmpty(&r)) Fail(address + " lies outside its form or the screen");
+  POINT centre = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  HWND hit = WindowFromPoint(centre);
+  if (hit && IsSelfOrAncestor(w, hit)) return centre;
+
+  constexpr int kSteps = 8;
+  bool found = false;
+  POINT best = centre;
+  long bestDistance = 0;
+  HWND coveredBy = hit;
+  for (int i = 0; i <= kSteps; ++i) {
+    for (int j = 0; j <= kSteps; ++j) {
+      POINT p = {r.left + (r.right - 1 - r.left) * i / kSteps, r.top + (r.bottom - 1 - r.top) * j / kSteps};
+      HWND h = WindowFromPoint(p);
+      if (!h || !IsSelfOrAncestor(w, h)) continue;
+      long d = (p.x - centre.x) * (p.x - centre.x) + (p.y - centre.y) * (p.y - centre.y);
+      if (!found || d < bestDistance) best = p, bestDistance = d, found = true;
+    }
+  }
+  if (found) return best;
+  if (hit && IsSelfOrAncestor(hit, w)) {
+    std::printf("  note: %s does not take the mouse; the click goes to %s\n", address.c_str(), Describe(hit).c_str());
+    return centre;
+  }
+  Fail(Format("%s is covered: at its centre (%ld,%ld) is %s", address.c_str(), centre.x, centre.y,
+              Describe(coveredBy).c_str()));
+}
+
+void MouseButton(POINT p, bool down) {
+  SetCursorPos(p.x, p.y);
+  INPUT in = {};
+  in.type = INPUT_MOUSE;
+  in.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+  if (SendInput(1, &in, sizeof in) != 1) Fail(Format("SendInput failed, error %lu", GetLastError()));
+}
+
+BOOL CALLBACK CollectAll(HWND w, LPARAM lp) {
+  reinterpret_cast<std::vector<HWND>*>(lp)->push_back(w);
+  return TRUE;
+}
+
+// [SECTION] Waiting for the programs -----------------------------------------------------
+
+BOOL CALLBACK CollectNamedForms(HWND w, LPARAM lp) {
+  if (!NameOf(w).empty()) reinterpret_cast<std::vector<HWND>*>(lp)->push_back(w);
+  return TRUE;
+}
+
+// Waits until the programs whose windows carry names have handled what they were sent: each
+// process is waited on until it is idle, and each named form must answer a message.
+void Settle(int ms) {
+  Sleep(ms);
+  std::vector<HWND> forms;
+  EnumWindows(CollectNamedForms, reinterpret_cast<LPARAM>(&forms));
+  std::vector<DWORD> pids;
+  for (HWND w : forms) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(w, &pid);
+    if (pid && std::find(pids.begin(), pids.end(), pid) == pids.end()) pids.push_back(pid);
+  }
+  for (DWORD pid : pids) {
+    if (HANDLE h = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, pid)) {
+      WaitForInputIdle(h, 2000);
+      CloseHandle(h);
+    }
+  }
+  for (HWND w : forms) {
+    DWORD_PTR result;
+    SendMessageTimeoutA(w, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &result);
+  }
+}
+
+// [SECTION] Reading state ----------------------------------------------------------------
+
+// The window's text as WM_GETTEXT gives it, in the ANSI code page.
+bool ReadText(HWND w, std::string& text) {
+  DWORD_PTR length = 0;
+  if (!SendMessageTimeoutA(w, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 1000, &length)) return false;
+  std::vector<char> buf(length + 64);  // ANSI length may be an overestimate; never an underestimate
+  DWORD_PTR copied = 0;
+  if (!SendMessageTimeoutA(w, WM_GETTEXT, buf.size(), reinterpret_cast<LPARAM>(buf.data()), SMTO_ABORTIFHUNG, 1000,
+                           &copied))
+    return false;
+  text.assign(buf.data(), std::min<size_t>(copied, buf.size()));
+  return true;
+}
+
+std::string ReadCaption(HWND w) {
+  char buf[4096] = "";
+  int n = GetWindowTextA(w, buf, sizeof buf);
+  return std::string(buf, n > 0 ? n : 0);
+}
+
+bool ReadFile(const std::string& path, std::string& bytes) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) return false;
+  std::ostringstream s;
+  s << f.rdbuf();
+  bytes = s.str();
+  return true;
+}
+
+std::string Quote(const std::string& bytes) { return "\"" + escapes::Escape(bytes) + "\""; }
+
+// [SECTION] Commands ---------------------------------------------------------------------
+
+using Args = std::vector<std::string>;
+
+int ToInt(const std::string& s, const char* what) {
+  char* end = nullptr;
+  long v = std::strtol(s.c_str(), &end, 0);
+  if (s.empty() || *end) Fail(Format("%s must be a number, got \"%s\"", what, s.c_str()));
+  return static_cast<int>(v);
+}
+
+void Tap(const std::string& address, bool down, bool up) {
+  HWND w = Find(address);
+  POINT p = TargetPoint(w, address);
+  if (down) MouseButton(p, true);
+  if (down && up) Sleep(gSettings.holdMs);
+  if (up) MouseButton(p, false);
+  Sleep(gSettings.afterMs);
+}
+
+// Posts a button message straight into the control's queue: a second finger, which the one
+// real mouse cannot give while its button is held elsewhere. Not real input.
+void PostButton(const std::string& address, UINT message) {
+  HWND w = Find(address);
+  RECT r;
+  GetClientRect(w, &r);
+  PostMessageA(w, message, message == WM_LBUTTONDOWN ? MK_LBUTTON : 0, MAKELPARAM(r.right / 2, r.bottom / 2));
+  Sleep(gSettings.afterMs);
+}
+
+void ExpectText(const std::string& address, const std::string& want) {
+  Eventually([&]() -> std::string {
+    HWND w = TryFind(address);
+    if (!w) return "no window named " + address;
+    std::string got;
+    if (!ReadText(w, got)) return address + " does not answer WM_GETTEXT";
+    if (got == want) return "";
+    return Format("text of %s\n    expected %s\n    found    %s", address.c_str(), Quote(want).c_str(),
+                  Quote(got).c_str());
+  });
+}
+
+void ExpectCaption(const std::string& address, const std::string& want) {
+  Eventually([&]() -> std::string {
+    HWND w = TryFind(address);
+    if (!w) return "no window named " + address;
+    std::string got = ReadCaption(w);
+    if (got == want) return "";
+    return Format("caption of %s\n    expected %s\n    found    %s", address.c_str(), Quote(want).c_str(),
+                  Quote(got).c_str());
+  });
+}
+
+void ExpectVisible(const std::string& address, bool visible) {
+  Eventually([&]() -> std::string {
+    HWND w = TryFind(address);
+    if (!w) return "no window named " + address;
+    if (!IsWindowVisible(w) == !visible) return "";
+    return address + (visible ? " is hidden" : " is visible");
+  });
+}
+
+void ExpectFile(const std::string& path, const std::string& want, bool whole) {
+  Eventually([&]() -> std::string {
+    std::string got;
+    if (!ReadFile(path, got)) return "cannot read file " + path;
+    if (whole ? got == want : got.find(want) != std::string::npos) return "";
+    return Format("file %s\n    expected %s %s\n    found    %s", path.c_str(), whole ? "" : "to contain",
+                  Quote(want).c_str(), Quote(got).c_str());
+  });
+}
+
+struct Command {
+  int minArgs, maxArgs;
+  const char* usage;
+  std::function<void(const Args&)> run;
+};
+
+const std::map<std::string, Command>& Commands() {
+  static const std::map<std::string, Command> commands = {
+      {"wait-window", {1, 2, "wait-window FORM [TIMEOUT_MS]", [](const Args& a) {
+         int timeout = a.size() > 1 ? ToInt(a[1], "timeout") : 10000;
+         Eventually([&]() -> std::string {
+           HWND w = FindForm(a[0]);
+           if (w && IsWindowVisible(w)) return "";
+           return w ? a[0] + " exists but is not visible" : "no window named " + a[0];
+         }, timeout);
+       }}},
+      {"expect-gone", {1, 2, "expect-gone FORM [TIMEOUT_MS]", [](const Args& a) {
+         int timeout = a.size() > 1 ? ToInt(a[1], "timeout") : gSettings.timeoutMs;
+         Eventually([&] { return FindForm(a[0]) ? a[0] + " still exists" : std::string(); }, timeout);
+       }}},
+      {"press", {1, 1, "press ADDR", [](const Args& a) { Tap(a[0], true, false); }}},
+      {"release", {1, 1, "release ADDR", [](const Args& a) { Tap(a[0], false, true); }}},
+      {"tap", {1, 1, "tap ADDR", [](const Args& a) { Tap(a[0], true, true); }}},
+      {"click", {1, 1, "click ADDR", [](const Args& a) { Tap(a[0], true, true); }}},
+      {"click-at", {2, 2, "click-at X Y", [](const Args& a) {
+         POINT p = {ToInt(a[0], "X"), ToInt(a[1], "Y")};
+         MouseButton(p, true);
+         Sleep(gSettings.holdMs);
+         MouseButton(p, false);
+         Sleep(gSettings.afterMs);
+       }}},
+      {"post-press", {1, 1, "post-press ADDR", [](const Args& a) { PostButton(a[0], WM_LBUTTONDOWN); }}},
+      {"post-release", {1, 1, "post-release ADDR", [](const Args& a) { PostButton(a[0], WM_LBUTTONUP); }}},
+      {"post-char", {2, 2, "post-char ADDR BYTE", [](const Args& a) {
+         int byte = ToInt(a[1], "BYTE");
+         if (byte < 0 || byte > 255) Fail("BYTE must be 0..255");
+         PostMessageA(Find(a[0]), WM_CHAR, static_cast<WPARAM>(byte), 1);
+       }}},
+      {"post-key", {2, 2, "post-key ADDR VK", [](const Args& a) {
+         HWND w = Find(a[0]);
+         WPARAM vk = static_cast<WPARAM>(ToInt(a[1], "VK"));
+         PostMessageA(w, WM_KEYDOWN, vk, 1);
+         PostMessageA(w, WM_KEYUP, vk, 1 | (1u << 30) | (1u << 31));
+       }}},
+      {"set-text", {2, 2, "set-text ADDR \"TEXT\"", [](const Args& a) {
+         DWORD_PTR result;
+         if (!SendMessageTimeoutA(Find(a[0]), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(a[1].c_str()), SMTO_ABORTIFHUNG,
+                                  2000, &result))
+           Fail(a[0] + " does not answer WM_SETTEXT");
+       }}},
+      {"expect-text", {2, 2, "expect-text ADDR \"TEXT\"", [](const Args& a) { ExpectText(a[0], a[1]); }}},
+      {"expect-caption", {2, 2, "expect-caption ADDR \"TEXT\"", [](const Args& a) { ExpectCaption(a[0], a[1]); }}},
+      {"expect-visible", {1, 1, "expect-visible ADDR", [](const Args& a) { ExpectVisible(a[0], true); }}},
+      {"expect-hidden", {1, 1, "expect-hidden ADDR", [](const Args& a) { ExpectVisible(a[0], false); }}},
+      {"expect-focus", {1, 1, "expect-focus ADDR", [](const Args& a) {
+         Eventually([&]() -> std::string {
+           HWND w = TryFind(a[0]);
+           if (!w) return "no window named " + a[0];
+           GUITHREADINFO info = {};
+           info.cbSize = sizeof info;
+           if (!GetGUIThreadInfo(GetWindowThreadProcessId(w, nullptr), &info)) return "cannot read the focus of " + a[0];
+           return info.hwndFocus == w ? "" : "the focus is on " + Describe(info.hwndFocus) + ", not " + a[0];
+         });
+       }}},
+      {"expect-lines", {2, 2, "expect-lines ADDR N", [](const Args& a) {
+         int want = ToInt(a[1], "N");
+         Eventually([&]() -> std::string {
+           DWORD_PTR got = 0;
+           if (!SendMessageTimeoutA(Find(a[0]), EM_GETLINECOUNT, 0, 0, SMTO_ABORTIFHUNG, 1000, &got))
+             return a[0] + " does not answer EM_GETLINECOUNT";
+           return static_cast<int>(got) == want ? "" : Format("%s has %d lines, expected %d", a[0].c_str(), (int)got, want);
+         });
+       }}},
+      {"expect-selected", {2, 2, "expect-selected ADDR INDEX", [](const Args& a) {
+         int want = ToInt(a[1], "INDEX");
+         Eventually([&]() -> std::string {
+           DWORD_PTR got = 0;
+           if (!SendMessageTimeoutA(Find(a[0]), LB_GETCURSEL, 0, 0, SMTO_ABORTIFHUNG, 1000, &got))
+             return a[0] + " does not answer LB_GETCURSEL";
+           int index = static_cast<int>(static_cast<LRESULT>(got));
+           return index == want ? "" : Format("%s has item %d selected, expected %d", a[0].c_str(), index, want);
+         });
+       }}},
+      {"expect-file", {2, 2, "expect-file PATH \"TEXT\"", [](const Args& a) { ExpectFile(a[0], a[1], true); }}},
+      {"expect-file-contains", {2, 2, "expect-file-contains PATH \"TEXT\"",
+                                [](const Args& a) { ExpectFile(a[0], a[1], false); }}},
+      {"settle", {0, 1, "settle [MS]", [](const Args& a) { Settle(a.empty() ? 100 : ToInt(a[0], "MS")); }}},
+      {"sleep", {1, 1, "sleep MS", [](const Args& a) { Sleep(ToInt(a[0], "MS")); }}},
+      {"set", {2, 2, "set hold|after|timeout MS", [](const Args& a) {
+         int v = ToInt(a[1], "MS");
+         if (a[0] == "hold") gSettings.holdMs = v;
+         else if (a[0] == "after") gSettings.afterMs = v;
+         else if (a[0] == "timeout") gSettings.timeoutMs = v;
+         else Fail("unknown setting " + a[0]);
+       }}},
+      {"list", {1, 1, "list FORM", [](const Args& a) {
+         std::vector<HWND> children;
+         EnumChildWindows(Find(a[0]), CollectAll, reinterpret_cast<LPARAM>(&children));
+         for (HWND w : children) {
+           RECT r;
+           GetWindowRect(w, &r);
+           std::printf("  %s, %s, rect (%ld,%ld)-(%ld,%ld)\n", Describe(w).c_str(), IsWindowVisible(w) ? "visible" : "hidden",
+                       r.left, r.top, r.right, r.bottom);
+         }
+       }}},
+      {"print", {1, 1, "print ADDR", [](const Args& a) {
+         HWND w = Find(a[0]);
+         std::string text;
+         ReadText(w, text);
+         RECT r;
+         GetWindowRect(w, &r);
+         std::printf("  %s: %s, %s, rect (%ld,%ld)-(%ld,%ld), text %s\n", a[0].c_str(), Describe(w).c_str(),
+                     IsWindowVisible(w) ? "visible" : "hidden", r.left, r.top, r.right, r.bottom, Quote(text).c_str());
+       }}},
+  };
+  return commands;
+}
+
+// [SECTION] Scenario runner --------------------------------------------------------------
+
+// Splits a line into words; a word in double quotes may hold blanks and escapes (decoded
+// here), a bare word is taken as it is. Returns false with a message on a malformed line.
+bool SplitLine(const std::string& line, Args& words, std::string& error) {
+  words.clear();
+  size_t i = 0;
+  while (i < line.size()) {
+    if (line[i] == ' ' || line[i] == '\t' || line[i] == '\r') {
+      ++i;
+      continue;
+    }
+    if (line[i] == '"') {
+      std::string raw;
+      size_t j = i + 1;
+      for (; j < line.size() && line[j] != '"'; ++j) {
+        raw += line[j];
+        if (line[j] == '\\' && j + 1 < line.size()) raw += line[++j];
+      }
+      if (j >= line.size()) {
+        error = "unterminated quoted text";
+        return false;
+      }
+      std::string bytes;
+      if (!escapes::Unescape(raw, bytes, error)) return false;
+      words.push_back(bytes);
+      i = j + 1;
+    } else {
+      size_t j = line.find_first_of(" \t\r", i);
+      if (j == std::string::npos) j = line.size();
+      words.push_back(line.substr(i, j - i));
+      i = j;
+    }
+  }
+  return true;
+}
+
+// Runs a command given as words; throws Failure.
+void RunWords(const Args& words) {
+  if (words[0] == "expect-fail") {
+    // The robot's own check: the command after it must fail, and quickly.
+    if (words.size() < 2) Fail("usage: expect-fail COMMAND...");
+    Settings saved = gSettings;
+    gSettings.timeoutMs = std::min(gSettings.timeoutMs, 300);
+    std::string message;
+    try {
+      RunWords(Args(words.begin() + 1, words.end()));
+    } catch (const Failure& f) {
+      message = f.message;
+    }
+    gSettings = saved;
+    if (message.empty()) Fail("the command passed, but it was expected to fail");
+    std::printf("  failed as expected: %s\n", message.c_str());
+    return;
+  }
+  auto it = Commands().find(words[0]);
+  if (it == Commands().end()) Fail("unknown command " + words[0]);
+  Args args(words.begin() + 1, words.end());
+  const Command& c = it->second;
+  if (static_cast<int>(args.size()) < c.minArgs || static_cast<int>(args.size()) > c.maxArgs)
+    Fail(std::string("usage: ") + c.usage);
+  c.run(args);
+}
+
+bool IsCommandLine(const std::string& line) {
+  size_t first = line.find_first_not_of(" \t\r");
+  return first != std::string::npos && line[first] != '#';
+}
+
+// Runs one line of a scenario; returns false after printing the failure.
+bool RunLine(const std::string& where, const std::string& line) {
+  if (!IsCommandLine(line)) return true;
+  std::printf("%s: %s\n", where.c_str(), line.substr(line.find_first_not_of(" \t")).c_str());
+  try {
+    Args words;
+    std::string error;
+    if (!SplitLine(line, words, error)) Fail(error);
+    RunWords(words);
+  } catch (const Failure& f) {
+    std::printf("FAIL %s: %s\n", where.c_str(), f.message.c_str());
+    return false;
+  }
+  return true;
+}
+
+int RunScenario(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) {
+    std::printf("FAIL cannot open %s\n", path.c_str());
+    return 2;
+  }
+  std::string line;
+  int number = 0, commands = 0;
+  while (std::getline(f, line)) {
+    ++number;
+    if (!RunLine(Format("%s:%d", path.c_str(), number), line)) return 1;
+    if (IsCommandLine(line)) ++commands;
+  }
+  std::printf("robot: %d commands passed\n", commands);
+  return 0;
+}
+
+// [SECTION] Latency benchmark -------------------------------------------------------------
+// For each touch: the time from the mouse-down on a key until the editor's text grows. The
+// figures are printed, never judged: the machines that run this are shared and noisy.
+
+size_t TextLength(HWND w) {
+  DWORD_PTR length = 0;
+  SendMessageTimeoutA(w, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 1000, &length);
+  return length;
+}
+
+double Percentile(std::vector<double> v, double q) {
+  std::sort(v.begin(), v.end());
+  size_t i = static_cast<size_t>(q * (v.size() - 1) + 0.5);
+  return v[std::min(i, v.size() - 1)];
+}
+
+int RunLatency(const Args& args) {
+  std::string editorAddress;
+  Args keys;
+  int count = 100, clearEvery = 40;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--count" && i + 1 < args.size()) count = std::atoi(args[++i].c_str());
+    else if (args[i] == "--clear-every" && i + 1 < args.size()) clearEvery = std::atoi(args[++i].c_str());
+    else if (editorAddress.empty()) editorAddress = args[i];
+    else keys.push_back(args[i]);
+  }
+  if (editorAddress.empty() || keys.empty() || count <= 0 || clearEvery <= 0) {
+    std::fprintf(stderr, "usage: robot.exe latency EDITOR KEY... [--count N] [--clear-every N]\n");
+    return 2;
+  }
+  try {
+    HWND editor = Find(editorAddress);
+    std::vector<std::pair<HWND, POINT>> keyPoints;
+    for (auto& k : keys) {
+      HWND w = Find(k);
+      keyPoints.emplace_back(w, TargetPoint(w, k));
+    }
+    // Touch the editor first: that is how the keyboard learns where to type.
+    Tap(editorAddress, true, true);
+    SendMessageA(editor, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
+    Settle(300);
+
+    std::vector<double> samples;
+    int lost = 0;
+    for (int i = 0; i < count; ++i) {
+      if (i > 0 && i % clearEvery == 0) {
+        SendMessageA(editor, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
+        Settle(50);
+      }
+      POINT p = keyPoints[i % keyPoints.size()].second;
+      size_t before = TextLength(editor);
+      double start = NowMs();
+      MouseButton(p, true);
+      bool grew = false;
+      while (NowMs() - start < 2000) {
+        if (TextLength(editor) > before) {
+          grew = true;
+          break;
+        }
+        Sleep(0);
+      }
+      double elapsed = NowMs() - start;
+      MouseButton(p, false);
+      if (grew) samples.push_back(elapsed);
+      else ++lost;
+      Settle(10);
+    }
+    if (samples.empty()) Fail("no touch reached the editor");
+    std::printf("bench touch_to_text_samples: %zu\n", samples.size());
+    std::printf("bench touch_to_text_lost: %d\n", lost);
+    std::printf("bench touch_to_text_median: %.2f ms\n", Percentile(samples, 0.5));
+    std::printf("bench touch_to_text_p99: %.2f ms\n", Percentile(samples, 0.99));
+    return lost == 0 ? 0 : 1;
+  } catch (const Failure& f) {
+    std::printf("FAIL latency: %s\n", f.message.c_str());
+    return 1;
+  }
+}
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: robot.exe SCENARIO.scn\n"
+               "       robot.exe -c \"COMMAND\" [-c \"COMMAND\" ...]\n"
+               "       robot.exe latency EDITOR KEY... [--count N] [--clear-every N]\n"
+               "commands:\n");
+  for (auto& [name, c] : Commands()) std::fprintf(stderr, "  %s\n", c.usage);
+  std::fprintf(stderr, "  expect-fail COMMAND...\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setvbuf(stdout, nullptr, _IONBF, 0);
+  if (argc < 2) return Usage();
+  std::string first = argv[1];
+  if (first == "latency") return RunLatency(Args(argv + 2, argv + argc));
+  if (first == "-c") {
+    for (int i = 1; i < argc; i += 2) {
+      if (std::string(argv[i]) != "-c" || i + 1 >= argc) return Usage();
+      if (!RunLine(Format("-c %d", (i + 1) / 2), argv[i + 1])) return 1;
+    }
+    return 0;
+  }
+  if (argc != 2 || first[0] == '-') return Usage();
+  return RunScenario(first);
+}
