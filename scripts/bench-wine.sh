@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Figures of the real program under Wine:
+#   - start-up: process start to the message loop running, median of 10 starts;
+#   - touch to text: robot mouse-down on a key to the character present in a standard edit
+#     control of the test editor, median and 99th percentile over 240 keys.
+set -uo pipefail
+REPO="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+ROBOT="$REPO/build/mingw/tools/robot/robot.exe"
+TESTEDITOR="$REPO/build/mingw/tools/testeditor/testeditor.exe"
+export TASTIERA_XVFB=1
+export TASTIERA_WINEPREFIX="${TASTIERA_WINEPREFIX:-$REPO/build/wineprefix-bench}"
+# shellcheck source=wine-env.sh
+source "$REPO/scripts/wine-env.sh"
+trap wine_env_stop EXIT
+
+work="$(mktemp -d)"
+cp -r "$REPO/dist/tastiera/." "$work/"
+cd "$work"
+
+# Start-up, 10 times.
+times=()
+for i in $(seq 1 10); do
+  probe="$work/startup-$i.txt"
+  rm -f "$probe"
+  TASTIERA_STARTUP_PROBE="$(winepath -w "$probe" 2>/dev/null)" wine tastiera.exe >/dev/null 2>&1 &
+  for _ in $(seq 1 200); do [[ -s "$probe" ]] && break; sleep 0.05; done
+  [[ -s "$probe" ]] && times+=("$(tr -d '\r\n ' <"$probe")")
+  wine_env_kill
+done
+if [[ ${#times[@]} -gt 0 ]]; then
+  median=$(printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}')
+  echo "bench startup_to_message_loop_median: $median ms"
+else
+  echo "bench startup_to_message_loop_median: n/a ms" 
+fi
+
+# Touch to text.
+wine "$TESTEDITOR" >/dev/null 2>&1 &
+wine tastiera.exe >/dev/null 2>&1 &
+cat >"$work/pick.scn" <<'SCN'
+wait-window TFormTst1 20000
+wait-window editor 20000
+tap TFormTst1.PnlTakeF
+settle 200
+press editor.edit
+sleep 150
+release editor.edit
+settle 300
+expect-caption TFormTst1.PnlTakeF "Focused"
+SCN
+wine "$ROBOT" "$(winepath -w "$work/pick.scn")" >"$work/pick.log" 2>&1 || {
+  echo "bench-wine: picking the editor failed:" >&2
+  cat "$work/pick.log" >&2
+  exit 1
+}
+keys=()
+for l in A S D F G H J K L Q W E R T Y U I O P Z X C V B N M; do keys+=("TFormTst1.Im$l"); done
+wine "$ROBOT" latency editor.edit "${keys[@]}" --count 240 2>&1 | tr -d '\r' | grep '^bench '
+rm -rf "$work"

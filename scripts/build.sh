@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Builds both trees and assembles the program folder dist/tastiera/.
+#
+#   scripts/build.sh          install missing Debian packages, build native + MinGW, dist
+#
+# Settings: BUILD_TYPE (default RelWithDebInfo for native, Release for MinGW).
+set -euo pipefail
+REPO="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$REPO"
+
+scripts/install-deps.sh
+
+native_type="${BUILD_TYPE:-RelWithDebInfo}"
+mingw_type="${BUILD_TYPE:-Release}"
+DIST="$REPO/dist/tastiera"
+mkdir -p "$DIST"
+
+# Native: the portable core, unit tests, benchmarks, and the tools that generate the data
+# files (pictures, tick sound) straight into the program folder.
+cmake -S . -B build/native -G Ninja -DCMAKE_BUILD_TYPE="$native_type" \
+  -DASSETS_OUTPUT_DIR="$DIST" >/dev/null
+cmake --build build/native
+
+# MinGW-w64: the Windows programs and the test tools.
+cmake -S . -B build/mingw -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+  -DCMAKE_BUILD_TYPE="$mingw_type" >/dev/null
+cmake --build build/mingw
+
+cp -f build/mingw/src/platform/win32/tastiera.exe "$DIST/"
+# A first-run word list: the keyboard grows it from here. Never overwrite the user's own.
+if [[ ! -f "$DIST/VocabAuto.txt" ]]; then
+  cp data/VocabAuto.txt "$DIST/VocabAuto.txt"
+fi
+echo "build: program folder ready at $DIST"
