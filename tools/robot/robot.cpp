@@ -3,8 +3,9 @@
 //
 //   robot.exe SCENARIO.scn           runs a scenario file (commands: tests/e2e/README.md)
 //   robot.exe -c "COMMAND" ...       runs the given commands, one per -c
-//   robot.exe latency EDITOR KEY... [--count N] [--clear-every N]
+//   robot.exe latency EDITOR KEY... [--count N] [--clear-every N] [--arm ADDR]
 //                                    times touch-to-text for the keys and prints the figures
+//                                    (--arm: a control tapped before touching the editor)
 //
 // Windows are found by the name each carries in its "CtlName" property (ctlname.h): an
 // address is "Form.Control" (a child window anywhere below the form) or "Form" alone.
@@ -69,6 +70,8 @@ double NowMs() {
 // Settings a scenario can change with "set NAME MS".
 struct Settings {
   int holdMs = 30;        // between mouse down and up of a tap
+  int clickHoldMs = 150;  // the same for a click: the keyboard samples the button every 20 ms
+                          // to see where its user touched, so a click is held longer
   int afterMs = 50;       // after every mouse action
   int timeoutMs = 2000;   // how long expect-* commands retry
   int pollMs = 25;        // how often they retry
@@ -302,11 +305,11 @@ int ToInt(const std::string& s, const char* what) {
   return static_cast<int>(v);
 }
 
-void Tap(const std::string& address, bool down, bool up) {
+void Tap(const std::string& address, bool down, bool up, int holdMs = gSettings.holdMs) {
   HWND w = Find(address);
   POINT p = TargetPoint(w, address);
   if (down) MouseButton(p, true);
-  if (down && up) Sleep(gSettings.holdMs);
+  if (down && up) Sleep(holdMs);
   if (up) MouseButton(p, false);
   Sleep(gSettings.afterMs);
 }
@@ -386,11 +389,11 @@ const std::map<std::string, Command>& Commands() {
       {"press", {1, 1, "press ADDR", [](const Args& a) { Tap(a[0], true, false); }}},
       {"release", {1, 1, "release ADDR", [](const Args& a) { Tap(a[0], false, true); }}},
       {"tap", {1, 1, "tap ADDR", [](const Args& a) { Tap(a[0], true, true); }}},
-      {"click", {1, 1, "click ADDR", [](const Args& a) { Tap(a[0], true, true); }}},
+      {"click", {1, 1, "click ADDR", [](const Args& a) { Tap(a[0], true, true, gSettings.clickHoldMs); }}},
       {"click-at", {2, 2, "click-at X Y", [](const Args& a) {
          POINT p = {ToInt(a[0], "X"), ToInt(a[1], "Y")};
          MouseButton(p, true);
-         Sleep(gSettings.holdMs);
+         Sleep(gSettings.clickHoldMs);
          MouseButton(p, false);
          Sleep(gSettings.afterMs);
        }}},
@@ -451,9 +454,10 @@ const std::map<std::string, Command>& Commands() {
                                 [](const Args& a) { ExpectFile(a[0], a[1], false); }}},
       {"settle", {0, 1, "settle [MS]", [](const Args& a) { Settle(a.empty() ? 100 : ToInt(a[0], "MS")); }}},
       {"sleep", {1, 1, "sleep MS", [](const Args& a) { Sleep(ToInt(a[0], "MS")); }}},
-      {"set", {2, 2, "set hold|after|timeout MS", [](const Args& a) {
+      {"set", {2, 2, "set hold|click-hold|after|timeout MS", [](const Args& a) {
          int v = ToInt(a[1], "MS");
          if (a[0] == "hold") gSettings.holdMs = v;
+         else if (a[0] == "click-hold") gSettings.clickHoldMs = v;
          else if (a[0] == "after") gSettings.afterMs = v;
          else if (a[0] == "timeout") gSettings.timeoutMs = v;
          else Fail("unknown setting " + a[0]);
@@ -600,17 +604,18 @@ double Percentile(std::vector<double> v, double q) {
 }
 
 int RunLatency(const Args& args) {
-  std::string editorAddress;
+  std::string editorAddress, armAddress;
   Args keys;
   int count = 100, clearEvery = 40;
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--count" && i + 1 < args.size()) count = std::atoi(args[++i].c_str());
     else if (args[i] == "--clear-every" && i + 1 < args.size()) clearEvery = std::atoi(args[++i].c_str());
+    else if (args[i] == "--arm" && i + 1 < args.size()) armAddress = args[++i];
     else if (editorAddress.empty()) editorAddress = args[i];
     else keys.push_back(args[i]);
   }
   if (editorAddress.empty() || keys.empty() || count <= 0 || clearEvery <= 0) {
-    std::fprintf(stderr, "usage: robot.exe latency EDITOR KEY... [--count N] [--clear-every N]\n");
+    std::fprintf(stderr, "usage: robot.exe latency EDITOR KEY... [--count N] [--clear-every N] [--arm ADDR]\n");
     return 2;
   }
   try {
@@ -620,8 +625,13 @@ int RunLatency(const Args& args) {
       HWND w = Find(k);
       keyPoints.emplace_back(w, TargetPoint(w, k));
     }
-    // Touch the editor first: that is how the keyboard learns where to type.
-    Tap(editorAddress, true, true);
+    // Touch the editor first (after arming the keyboard's picking, when told how): that is
+    // how the keyboard learns where to type.
+    if (!armAddress.empty()) {
+      Tap(armAddress, true, true);
+      Settle(100);
+    }
+    Tap(editorAddress, true, true, gSettings.clickHoldMs);
     SendMessageA(editor, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
     Settle(300);
 
@@ -666,7 +676,7 @@ int Usage() {
   std::fprintf(stderr,
                "usage: robot.exe SCENARIO.scn\n"
                "       robot.exe -c \"COMMAND\" [-c \"COMMAND\" ...]\n"
-               "       robot.exe latency EDITOR KEY... [--count N] [--clear-every N]\n"
+               "       robot.exe latency EDITOR KEY... [--count N] [--clear-every N] [--arm ADDR]\n"
                "commands:\n");
   for (auto& [name, c] : Commands()) std::fprintf(stderr, "  %s\n", c.usage);
   std::fprintf(stderr, "  expect-fail COMMAND...\n");

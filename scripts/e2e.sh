@@ -1,0 +1,154 @@
+#!/usr/bin/env bash
+# Runs the end-to-end scenarios under Wine: the test editor, the keyboard and the robot.
+#
+#   scripts/e2e.sh                    every tests/e2e/*.scn
+#   scripts/e2e.sh tests/e2e/X.scn    the scenarios given
+#   scripts/e2e.sh -v ...             print every robot line, not only those of failures
+#
+# Header lines a scenario may carry (comments the robot skips):
+#   # needs: tastiera            start the keyboard too (without it only the test editor runs)
+#   # editor-args: ARGS          options of testeditor.exe, split at blanks (write a blank
+#                                inside a text as \x20)
+#   # vocab: FILE                tests/e2e/data/FILE becomes the program's VocabAuto.txt
+#
+# Every scenario gets a fresh copy of the program folder as its working folder and a fresh
+# start of both programs; all Wine processes of the prefix are ended after it. Logs (and a
+# screenshot of each failure) go to $E2E_OUT. Exits non-zero when any scenario failed.
+#
+# Settings (environment):
+#   E2E_REQUIRE_TASTIERA=1   a missing tastiera.exe fails the scenarios that need it,
+#                            instead of skipping them
+#   E2E_TIMEOUT              seconds one scenario may take (default 180)
+#   TASTIERA_XVFB=0          use the current DISPLAY instead of a private Xvfb
+set -uo pipefail
+
+REPO="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+ROBOT="${ROBOT:-$REPO/build/mingw/tools/robot/robot.exe}"
+TESTEDITOR="${TESTEDITOR:-$REPO/build/mingw/tools/testeditor/testeditor.exe}"
+PROGRAM_DIR="${PROGRAM_DIR:-$REPO/dist/tastiera}"
+PROGRAM_EXE="${PROGRAM_EXE:-tastiera.exe}"
+SCENARIO_DIR="$REPO/tests/e2e"
+DATA_DIR="$SCENARIO_DIR/data"
+E2E_OUT="${E2E_OUT:-$REPO/build/e2e}"
+E2E_TIMEOUT="${E2E_TIMEOUT:-180}"
+
+verbose=0
+if [[ "${1:-}" == -v ]]; then
+  verbose=1
+  shift
+fi
+if [[ $# -gt 0 ]]; then
+  scenarios=("$@")
+else
+  scenarios=("$SCENARIO_DIR"/*.scn)
+fi
+
+for tool in "$ROBOT" "$TESTEDITOR"; do
+  if [[ ! -f "$tool" ]]; then
+    echo "e2e: $tool is missing; build the MinGW tree first" >&2
+    exit 2
+  fi
+done
+
+# Mouse input goes to the whole screen: by default the tests get an X server of their own.
+export TASTIERA_XVFB="${TASTIERA_XVFB:-1}"
+# shellcheck source=wine-env.sh
+source "$REPO/scripts/wine-env.sh" || exit 2
+trap wine_env_stop EXIT
+
+# One run at a time per prefix: ending one scenario's programs ends every program of it.
+exec 9>"$WINEPREFIX.e2e-lock"
+flock 9
+
+mkdir -p "$E2E_OUT"
+work_root="$(mktemp -d "${TMPDIR:-/tmp}/tastiera-e2e.XXXXXX")"
+trap 'wine_env_stop; rm -rf "$work_root"' EXIT
+
+# Prints the value of header line "# KEY: value" of a scenario (empty when absent).
+header() {
+  sed -n "s/^#[[:space:]]*$2:[[:space:]]*//p" "$1" | head -n1 | sed 's/[[:space:]]*$//'
+}
+
+# A Unix path as Wine's Z: drive shows it.
+winpath() { printf 'Z:%s' "${1//\//\\}"; }
+
+passed=0 failed=0 skipped=0
+failures=()
+for scn in "${scenarios[@]}"; do
+  scn="$(cd "$(dirname "$scn")" && pwd)/$(basename "$scn")"
+  name="$(basename "$scn" .scn)"
+  log="$E2E_OUT/$name.log"
+  needs="$(header "$scn" needs)"
+  editor_args="$(header "$scn" editor-args)"
+  vocab="$(header "$scn" vocab)"
+
+  with_program=0
+  if [[ " $needs " == *" tastiera "* ]]; then
+    with_program=1
+    if [[ ! -f "$PROGRAM_DIR/$PROGRAM_EXE" ]]; then
+      if [[ "${E2E_REQUIRE_TASTIERA:-0}" == 1 ]]; then
+        echo "FAIL $name: $PROGRAM_DIR/$PROGRAM_EXE is missing"
+        failed=$((failed + 1))
+        failures+=("$name")
+      else
+        echo "SKIP $name: $PROGRAM_DIR/$PROGRAM_EXE is missing"
+        skipped=$((skipped + 1))
+      fi
+      continue
+    fi
+  fi
+
+  # A fresh program folder: the program's own data files, and the scenario's vocabulary.
+  work="$work_root/$name"
+  mkdir -p "$work"
+  if [[ -d "$PROGRAM_DIR" ]]; then cp -a "$PROGRAM_DIR/." "$work/"; fi
+  if [[ -n "$vocab" ]]; then
+    if ! cp "$DATA_DIR/$vocab" "$work/VocabAuto.txt"; then
+      echo "FAIL $name: no vocabulary file $DATA_DIR/$vocab"
+      failed=$((failed + 1))
+      failures+=("$name")
+      continue
+    fi
+  fi
+
+  read -ra editor_argv <<<"$editor_args"
+  started=$EPOCHREALTIME
+  pids=()
+  {
+    echo "# $scn"
+    echo "# editor: $TESTEDITOR ${editor_argv[*]}"
+    (cd "$work" && exec wine "$TESTEDITOR" "${editor_argv[@]}") &
+    pids+=($!)
+    if [[ $with_program == 1 ]]; then
+      echo "# program: $work/$PROGRAM_EXE"
+      (cd "$work" && exec wine "./$PROGRAM_EXE") &
+      pids+=($!)
+    fi
+    (cd "$work" && exec timeout "$E2E_TIMEOUT" wine "$ROBOT" "$(winpath "$scn")")
+  } >"$log" 2>&1
+  status=$?
+  elapsed=$(awk -v a="$started" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.1f", b - a }')
+
+  if [[ $status -ne 0 ]]; then
+    # The screen as the robot left it, before the programs end.
+    command -v import >/dev/null && import -window root "$E2E_OUT/$name.png" 2>/dev/null
+  fi
+  wine_env_kill
+  wait "${pids[@]}" 2>/dev/null
+
+  if [[ $status -eq 0 ]]; then
+    echo "PASS $name (${elapsed}s)"
+    passed=$((passed + 1))
+    [[ $verbose == 1 ]] && sed 's/^/    /' "$log"
+  else
+    [[ $status -eq 124 ]] && echo "# timed out after ${E2E_TIMEOUT}s" >>"$log"
+    echo "FAIL $name (${elapsed}s, exit $status); log $log"
+    grep -v '^# ' "$log" | tail -n 25 | sed 's/^/    /'
+    failed=$((failed + 1))
+    failures+=("$name")
+  fi
+done
+
+if [[ $failed -gt 0 ]]; then echo "e2e failures: ${failures[*]}"; fi
+echo "e2e: $passed passed, $failed failed, $skipped skipped"
+[[ $failed -eq 0 ]]
