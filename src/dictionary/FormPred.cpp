@@ -1,14 +1,83 @@
+// The predictive dictionary window.
+//
+// [SECTION] Layout and bindings
+// [SECTION] The word list: load, word boundary, add, save
+// [SECTION] Search and the rebuild from the mirror
+// [SECTION] Insertion into the target and undo
+// [SECTION] Correction mode
+// [SECTION] Window handlers and the guide
 #include "dictionary/FormPred.h"
 
+#include <optional>
+
+#include "app/AppState.h"
 #include "app/Application.h"
+#include "dictionary/FrmGuidaDiz.h"
+#include "keyboard/compact/FormTst2.h"
+#include "keyboard/core/KeyDelivery.h"
+#include "keyboard/core/TargetPicker.h"
+#include "keyboard/extended/FormTst1.h"
 
 namespace tastiera {
 
 using forms::Kind;
 
+namespace {
+
+const char kWordFileName[] = "VocabAuto.txt";
+const char kWritingCaption[] = "Predizione vocaboli attivo";
+const char kCorrectingCaption[] = "Attento: seleziona e cancella!";
+
+// Messages the user sees (Windows-1252).
+std::string UnreadableAtStartText(const std::string& path, const std::string& err) {
+  return "Il file del dizionario non si pu\xF2 leggere:\n" + path + "\n(" + err +
+         ").\n\nIl dizionario predittivo parte vuoto e, per non perdere le parole del file, "
+         "non lo salver\xE0 fino al prossimo avvio del programma.";
+}
+std::string SaveBlockedText(const std::string& path) {
+  return "Il dizionario non viene salvato: all'avvio il file\n" + path +
+         "\nnon si poteva leggere, e riscriverlo ora ne farebbe perdere le parole.\n\n"
+         "Le parole nuove restano disponibili fino alla chiusura del programma.";
+}
+std::string AddSaveFailedText(const std::string& path, const std::string& err) {
+  return "Impossibile salvare il dizionario nel file\n" + path + "\n(" + err +
+         ").\n\nLa parola resta nel dizionario e verr\xE0 salvata al prossimo salvataggio "
+         "riuscito.";
+}
+std::string CorrectionSaveFailedText(const std::string& path, const std::string& err) {
+  return "Impossibile salvare le correzioni nel file\n" + path + "\n(" + err +
+         ").\n\nLa correzione resta aperta: per riprovare tocca \"SalvaModif.\".";
+}
+std::string CorrectionUnreadableText(const std::string& path, const std::string& err) {
+  return "Il file del dizionario non si pu\xF2 leggere:\n" + path + "\n(" + err +
+         ").\n\nLa correzione del dizionario non \xE8 possibile.";
+}
+const char kNothingToCorrectText[] = "Il dizionario non contiene ancora parole da correggere.";
+
+bool IsAsciiLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// Keys after which a key-down in the mirror lets mirror changes rebuild the search word again:
+// letters, backspace and the codes of the Italian layout's accented-letter and symbol keys.
+bool KeepsMirrorWord(unsigned char c) {
+  if (IsAsciiLetter(c) || c == vk::kBack) return true;
+  for (unsigned char k : {0xDD, 0xC0, 0xDE, 0xBF, 0xBA, 0x82, 0xDB}) {
+    if (c == k) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string TextWithOneTrailingBlank(const std::string& mirror) {
+  if (!mirror.empty() && mirror.back() == ' ') return mirror;
+  return mirror + ' ';
+}
+
+// [SECTION] Layout and bindings ----------------------------------------------------------------
+
 FormPred::FormPred(Application& app) : AppForm(app, "TFormPred") {
   SetBounds(600, 100, 239, 542);
-  SetCaption("Predizione vocaboli attivo");
+  SetCaption(kWritingCaption);
   // The add button and its candidate lie under the correction button, which covers them.
   auto& agg = Place(*this, Kind::kButton, "BtnAggParola", 4, 4, 80, 24);
   agg.SetCaption("AggParola:");
@@ -48,6 +117,7 @@ FormPred::FormPred(Application& app) : AppForm(app, "TFormPred") {
   Place(*this, Kind::kLabel, "LabLinea", 140, 480, 40, 14).SetCaption("0");
   auto& list = Place(*this, Kind::kListBox, "ListBoxPred", 0, 88, 225, 425);
   list.SetFont({"Verdana", 14, clr::kBlack, false});
+  list.SetColor(clr::kWindow);
 
   EdCercaParola().onChange = [this] { EdCercaParolaChange(); };
   RichEdPred().onChange = [this] { RichEdPredChange(); };
@@ -58,23 +128,383 @@ FormPred::FormPred(Application& app) : AppForm(app, "TFormPred") {
   BitGuidaDiz().onClick = [this] { BitGuidaDizClick(); };
   DimFont().onClick = [this] { DimFontClick(); };
   onMouseDown = [this](const forms::MouseEvent& ev) { FormMouseDown(ev); };
+  onShow = [this] { FormShow(); };
+  onHide = [this] { FormHide(); };
+  onClose = [this] { FormClose(); };
 }
 
 void FormPred::AppendSearchText(unsigned char c) {
   EdCercaParola().SetText(EdCercaParola().Text() + static_cast<char>(c));
 }
 
-// The dictionary's behaviour is filled in by the dictionary module.
-void FormPred::FormCreate() {}
-void FormPred::RichEdPredKeyDown(std::uint16_t, ShiftState) {}
-void FormPred::BtnAggParolaClick() {}
-void FormPred::EdCercaParolaChange() {}
-void FormPred::RichEdPredChange() {}
-void FormPred::ListBoxPredClick() {}
-void FormPred::DelParDizClick() {}
-void FormPred::FormMouseDown(const forms::MouseEvent&) {}
-void FormPred::BitCorrDizClick() {}
-void FormPred::BitGuidaDizClick() {}
-void FormPred::DimFontClick() {}
+std::string FormPred::WordFilePath() { return kb().AppDir + kWordFileName; }
+
+// [SECTION] The word list: load, word boundary, add, save --------------------------------------
+
+void FormPred::ReplaceWords(std::vector<std::string> entries) {
+  MemoParole().SetLines(entries);
+  words_.Assign(std::move(entries));
+}
+
+void FormPred::AppendWord(std::string entry) {
+  MemoParole().AddLine(entry);
+  words_.Append(std::move(entry));
+}
+
+// The file is read whole and parsed in memory (a few milliseconds even for a hundred thousand
+// words), then the list is published at once and pending messages are processed: no handler
+// ever sees, or saves, a half-loaded list.
+void FormPred::FormCreate() {
+  SetTopMost(true);
+  ReplaceWords({});
+  Platform& p = app_.GetPlatform();
+  const std::string path = WordFilePath();
+  std::string error;
+  std::optional<std::string> bytes;
+  if (p.files.FileExists(path)) bytes = p.files.ReadFile(path, &error);
+  if (bytes) {
+    loadState_ = LoadState::kLoaded;
+    ReplaceWords(ParseWordFile(*bytes));
+    p.pump.ProcessMessages();
+  } else if (!p.files.FileExists(path)) {
+    // The first run: the first added word creates the file. Nothing to tell the user.
+    loadState_ = LoadState::kAbsent;
+  } else {
+    loadState_ = LoadState::kUnreadable;
+    p.ui.ShowError(UnreadableAtStartText(path, error));
+  }
+}
+
+void FormPred::RichEdPredKeyDown(std::uint16_t, ShiftState) {
+  DictionaryState& d = st().dict;
+  const unsigned char c = kb().PendingChar;
+  d.MirrorWordOff = KeepsMirrorWord(c) ? 0 : 1;
+  d.EnterPending = c == vk::kReturn ? 1 : 0;
+  d.WordPicked = 0;
+  lastSaveSucceeded_ = true;
+  if (c == ' ') {
+    TextAggNSill().SetText(EdCercaParola().Text() + " ");
+    d.TextBeforeWord = TextWithOneTrailingBlank(RichEdPred().Text());
+    BtnAggParolaClick();
+    // A failed save ends the word boundary here; the word waits in memory for the next save.
+    if (!lastSaveSucceeded_) return;
+    TextAggNSill().SetText("");
+    d.MirrorWord.clear();
+  }
+  app_.GetPlatform().pump.ProcessMessages();
+}
+
+void FormPred::BtnAggParolaClick() {
+  const std::string candidate = TextAggNSill().Text();
+  if (candidate.empty()) return;
+  // Keys are not delivered while correcting, so the word was typed nowhere; the add button is
+  // disabled then, and the list on disk is about to be replaced by the correction listing.
+  if (CorrectionOn()) return;
+  if (saving_) {
+    // Only one save writes at a time: this word is added as soon as the running save ends.
+    deferredAdds_.push_back(candidate);
+    TextAggNSill().SetText("");
+    return;
+  }
+  lastSaveSucceeded_ = AddCandidate(candidate, true);
+}
+
+void FormPred::FlashAddCaption(const std::string& text) {
+  forms::Control& b = BtnAggParola();
+  b.SetCaption(text);
+  b.SetFontColor(clr::kRed);
+  b.SetCaption("AggSillabe");
+  b.SetFontColor(clr::kNavy);
+}
+
+bool FormPred::AddCandidate(const std::string& candidate, bool clearSearch) {
+  switch (words_.Check(candidate)) {
+    case AddCheck::kEmpty:
+    case AddCheck::kRefused:
+      return true;
+    case AddCheck::kDuplicate:
+      FlashAddCaption("Esiste gi\xE0");
+      TextAggNSill().SetText("");
+      return true;
+    case AddCheck::kNew:
+      break;
+  }
+  AppendWord(AsciiUpper(candidate));
+  FlashAddCaption("Salvato!");
+  TextAggNSill().SetText("");
+  // A deferred word's boundary cleared the search box long ago; what it holds now is the
+  // next word.
+  if (clearSearch) EdCercaParola().SetText("");
+  const bool saved = SaveWords(words_.Entries(), SaveKind::kAdd);
+  while (!deferredAdds_.empty()) {
+    const std::string next = deferredAdds_.front();
+    deferredAdds_.erase(deferredAdds_.begin());
+    AddCandidate(next, false);
+  }
+  return saved;
+}
+
+// Writes the whole list through WriteFileReplacing, so the file on disk is always the old or
+// the new list. No messages are processed while writing. A correction listing is always a
+// whole file just read, so it may be saved even when the start-up load failed.
+bool FormPred::SaveWords(const std::vector<std::string>& entries, SaveKind kind) {
+  Platform& p = app_.GetPlatform();
+  const std::string path = WordFilePath();
+  if (loadState_ == LoadState::kUnreadable && kind == SaveKind::kAdd) {
+    if (!blockedSaveReported_) {
+      blockedSaveReported_ = true;
+      p.ui.ShowError(SaveBlockedText(path));
+    }
+    return false;
+  }
+  saving_ = true;
+  const auto error = p.files.WriteFileReplacing(path, SerialiseWordFile(entries));
+  saving_ = false;
+  if (error) {
+    p.ui.ShowError(kind == SaveKind::kCorrection ? CorrectionSaveFailedText(path, *error)
+                              : AddSaveFailedText(path, *error));
+    return false;
+  }
+  return true;
+}
+
+// [SECTION] Search and the rebuild from the mirror ---------------------------------------------
+
+void FormPred::EdCercaParolaChange() {
+  if (kb().PredictionOn != 1 || st().dict.EnterPending == 1) return;
+  // While correcting, the list holds the word file being corrected: letters typed meanwhile
+  // must not replace it, or leaving correction mode would save a partial list.
+  if (CorrectionOn()) return;
+  ListBoxPred().SetItems(words_.Search(EdCercaParola().Text(), kb().ShiftOn == 1));
+}
+
+void FormPred::RefreshStatusLabels() {
+  // A text set from outside leaves the caret at its start: line 0, position 1.
+  C("Label3").SetCaption(std::to_string(RichEdPred().Text().size()));
+  C("LabLinea").SetCaption("0");
+  C("LabPosz").SetCaption("1");
+}
+
+void FormPred::RichEdPredChange() {
+  if (kb().PredictionOn != 1) return;
+  Platform& p = app_.GetPlatform();
+  if (CorrectionOn()) {
+    // Going back to writing saves the corrections.
+    BitCorrDizClick();
+    p.pump.ProcessMessages();
+    return;
+  }
+  RefreshStatusLabels();
+  DictionaryState& d = st().dict;
+  if (d.MirrorWordOff == 1) return;
+  if (d.EnterPending == 1) {
+    EdCercaParola().SetText("");
+    return;
+  }
+  if (kb().PendingChar == ' ' || d.WordPicked == 1) return;
+  ListBoxPred().ClearItems();
+  const std::string t = RichEdPred().Text();
+  if (t.empty()) return;
+  std::size_t start = t.size();
+  while (start > 0 && t[start - 1] != ' ' && t[start - 1] != '\n') --start;
+  // One search per character: the last one lists the completions of the whole word.
+  d.MirrorWord.clear();
+  for (std::size_t i = start; i < t.size(); ++i) {
+    if (t[i] != '?') d.MirrorWord += t[i];
+    EdCercaParola().SetText(d.MirrorWord);
+  }
+}
+
+// [SECTION] Insertion into the target and undo -------------------------------------------------
+
+void FormPred::ListBoxPredClick() {
+  if (CorrectionOn()) {
+    DeleteSelectedEntry();
+  } else {
+    InsertChosenWord();
+  }
+}
+
+void FormPred::SendMirrorToTarget() {
+  IWindowSystem& w = app_.GetPlatform().windows;
+  const WindowHandle target = kb().TargetWnd;
+  w.SetWindowText(target, RichEdPred().Text());
+  w.SendMessage(target, wm::kActivate, 1, 0);
+  w.SendMessage(target, wm::kBmClick, 0, 0);
+}
+
+void FormPred::InsertChosenWord() {
+  DictionaryState& d = st().dict;
+  forms::Control& list = ListBoxPred();
+  if (!DelParDiz().Enabled() && !list.Items().empty()) DelParDiz().SetEnabled(true);
+  if (list.ItemIndex() >= 0) {
+    d.ChosenWord = list.Items()[static_cast<std::size_t>(list.ItemIndex())];
+    d.WordPicked = 1;
+  }
+  const std::string chosen = kb().ShiftOn == 1 ? AsciiUpper(d.ChosenWord) : AsciiLower(d.ChosenWord);
+  const std::string mirror = RichEdPred().Text();
+  if (mirror != d.TextBeforeWord) {
+    // Letters were typed since the last boundary or insertion: they give way to the word.
+    const std::string before = d.TextBeforeWord;
+    RichEdPred().SetText(before + chosen);
+    d.UndoText = before;
+    d.HasUndoText = true;
+    d.TextBeforeWord = RichEdPred().Text();
+  } else if (d.HasUndoText && mirror != d.UndoText) {
+    // Right after an insertion: the new word replaces the one just inserted. Before any
+    // insertion there is no text to rebuild from, and the target's text is left as it is.
+    RichEdPred().SetText(d.UndoText + chosen);
+    d.TextBeforeWord = RichEdPred().Text();
+  }
+  SendMirrorToTarget();
+  EdCercaParola().SetText("");
+  app_.GetPlatform().pump.ProcessMessages();
+  MoveTargetCaretToEnd(app_);
+}
+
+void FormPred::DelParDizClick() {
+  DictionaryState& d = st().dict;
+  // Nothing was inserted yet in this run: there is nothing to put back, and the target's text
+  // must not be replaced by an empty one.
+  if (!d.HasUndoText) return;
+  app_.GetPlatform().windows.SetWindowText(kb().TargetWnd, d.UndoText);
+  if (RichEdPred().Text() != d.UndoText) {
+    RichEdPred().SetText(d.UndoText);
+    d.TextBeforeWord = d.UndoText;
+    EdCercaParola().SetText("");
+  }
+  MoveTargetCaretToEnd(app_);
+}
+
+void FormPred::FormMouseDown(const forms::MouseEvent& ev) {
+  if (ev.button != forms::MouseButton::kLeft) return;
+  IUserInterface& ui = app_.GetPlatform().ui;
+  ui.FocusControl(ListBoxPred());
+  ListBoxPredClick();
+  // While correcting, setting the mirror would end correction mode after one deletion.
+  if (CorrectionOn()) return;
+  RichEdPred().SetText(st().dict.TextBeforeWord);
+  ui.FocusControl(RichEdPred());
+  SendKeyDown(app_, vk::kNext);
+  SendKeyDown(app_, vk::kEnd);
+}
+
+// [SECTION] Correction mode --------------------------------------------------------------------
+
+void FormPred::BitCorrDizClick() {
+  app_.Tst1().Hide();
+  if (CorrectionOn()) {
+    LeaveCorrection();
+  } else {
+    EnterCorrection();
+  }
+}
+
+void FormPred::EnterCorrection() {
+  Platform& p = app_.GetPlatform();
+  if (!EdCercaParola().Text().empty()) {
+    // A word is being typed: nothing to do, and the keyboard stays at hand.
+    app_.Tst1().Show();
+    return;
+  }
+  EdCercaParola().SetEnabled(false);
+  ListBoxPred().SetColor(clr::kInfoBk);
+  const std::string path = WordFilePath();
+  std::string error;
+  std::optional<std::string> bytes;
+  if (p.files.FileExists(path)) bytes = p.files.ReadFile(path, &error);
+  if (!bytes) {
+    // Nothing on disk to correct: back to writing.
+    EdCercaParola().SetEnabled(true);
+    ListBoxPred().SetColor(clr::kWindow);
+    p.ui.ShowError(p.files.FileExists(path) ? CorrectionUnreadableText(path, error)
+                                            : std::string(kNothingToCorrectText));
+    app_.Tst1().Show();
+    return;
+  }
+  // The whole word file, read as at start, so that leaving without deleting anything writes
+  // back the same entries.
+  ListBoxPred().SetItems(ParseWordFile(*bytes));
+  SetCaption(kCorrectingCaption);
+  BtnAggParola().SetEnabled(false);
+  DimFont().SetEnabled(false);
+  DelParDiz().SetEnabled(false);
+  BitCorrDiz().SetFontColor(clr::kPurple);
+  BitCorrDiz().SetCaption("SalvaModif.");
+}
+
+void FormPred::DeleteSelectedEntry() {
+  forms::Control& list = ListBoxPred();
+  if (list.Items().empty()) return;
+  // The first entry can never be deleted.
+  if (list.ItemIndex() > 0) list.DeleteItem(static_cast<std::size_t>(list.ItemIndex()));
+}
+
+void FormPred::LeaveCorrection() {
+  Platform& p = app_.GetPlatform();
+  ListBoxPred().SetColor(clr::kWindow);
+  const std::vector<std::string> listing = ListBoxPred().Items();
+  if (!SaveWords(listing, SaveKind::kCorrection)) {
+    // Nothing is lost: the listing stays on screen and "SalvaModif." tries again.
+    ListBoxPred().SetColor(clr::kInfoBk);
+    app_.Tst1().Show();
+    return;
+  }
+  // The in-memory list follows the file at once, before any other handler can run and add a
+  // word to the old list.
+  ReplaceWords(listing);
+  loadState_ = LoadState::kLoaded;
+  p.pump.ProcessMessages();
+  SetCaption(kWritingCaption);
+  BtnAggParola().SetEnabled(true);
+  DimFont().SetEnabled(true);
+  DelParDiz().SetEnabled(true);
+  BitCorrDiz().SetFontColor(clr::kRed);
+  BitCorrDiz().SetCaption("Correzione Dizion.");
+  p.pump.ProcessMessages();
+  p.pump.ProcessMessages();
+  EdCercaParola().SetEnabled(true);
+  // Letters typed while correcting belong to no word.
+  if (!EdCercaParola().Text().empty()) EdCercaParola().SetText("");
+  app_.Tst1().Show();
+}
+
+// [SECTION] Window handlers and the guide ------------------------------------------------------
+
+void FormPred::FormShow() { EdCercaParola().SetText(""); }
+
+void FormPred::FormHide() { kb().PredictionOn = 0; }
+
+void FormPred::FormClose() {
+  // Closing the window while correcting ends correction mode as going back to writing does:
+  // the corrections are saved and the extended keyboard comes back.
+  if (CorrectionOn()) BitCorrDizClick();
+  KeyboardState& k = kb();
+  k.PredictionOn = 0;
+  if (k.DictionaryOpen == 1) {
+    // Closed by its own close box: both dictionary keys show the closed book again.
+    const std::string closedBook = k.AppDir + "LibrCh5.jpg";
+    app_.Tst1().Key("Win").face->SetPicture(closedBook);
+    if (forms::Control* compact = app_.Tst2().Find("Im2Win")) compact->SetPicture(closedBook);
+    k.DictionaryOpen = 0;
+  }
+}
+
+void FormPred::BitGuidaDizClick() {
+  FrmGuidaDiz& guide = app_.GuidaDiz();
+  guide.Show();
+  forms::Control& bevel = guide.C("Bevel1");
+  guide.SetWidth(bevel.Width() + 20);
+  guide.SetHeight(bevel.Height() + 40);
+}
+
+void FormPred::DimFontClick() {
+  const auto chosen = app_.GetPlatform().ui.ChooseFont();
+  if (!chosen) return;
+  forms::Font font = ListBoxPred().GetFont();
+  font.name = chosen->first;
+  font.size = chosen->second;
+  ListBoxPred().SetFont(font);
+}
 
 }  // namespace tastiera

@@ -2,12 +2,22 @@
 // The predictive dictionary window: the word list, the search box, the suggestions, the mirror
 // of the target's text, "Undo parola" and the correction button whose caption colour is the
 // correction gate (red: writing, purple: correcting).
+//
+// The word list lives twice, kept in step by every change: in MemoParole's lines, which is
+// what the user sees, and in a WordList with its precomputed keys and search index.
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "app/AppForm.h"
+#include "dictionary/WordList.h"
 #include "platform/WinConstants.h"
 
 namespace tastiera {
+
+// The text before the next word, taken from the mirror at a word boundary: the mirror plus one
+// blank, unless the target had already taken the space and the mirror ends with one.
+std::string TextWithOneTrailingBlank(const std::string& mirror);
 
 class FormPred : public AppForm {
  public:
@@ -32,6 +42,12 @@ class FormPred : public AppForm {
   // Appends a typed character to the search box (its change handler searches at once).
   void AppendSearchText(unsigned char c);
 
+  // The in-memory word list (equal to MemoParole's lines) and the file it is saved to.
+  const WordList& Words() const { return words_; }
+  std::string WordFilePath();
+  // False after the last word boundary's save failed: the rest of the boundary was skipped.
+  bool LastSaveSucceeded() const { return lastSaveSucceeded_; }
+
   // The word boundary; reads only PendingChar.
   void RichEdPredKeyDown(std::uint16_t key, ShiftState shift);
   void BtnAggParolaClick();
@@ -43,6 +59,35 @@ class FormPred : public AppForm {
   void BitCorrDizClick();
   void BitGuidaDizClick();
   void DimFontClick();
+  void FormShow();
+  void FormHide();
+  void FormClose();
+
+ private:
+  // How the word file fared at start. Only an unreadable file blocks saving: writing the list
+  // then would replace words that could not be read with the few typed since.
+  enum class LoadState { kLoaded, kAbsent, kUnreadable };
+
+  void ReplaceWords(std::vector<std::string> entries);
+  void AppendWord(std::string entry);
+  // Returns false when the save failed (the word stays in memory).
+  bool AddCandidate(const std::string& candidate, bool clearSearch);
+  enum class SaveKind { kAdd, kCorrection };
+  bool SaveWords(const std::vector<std::string>& entries, SaveKind kind);
+  void FlashAddCaption(const std::string& text);
+  void InsertChosenWord();
+  void DeleteSelectedEntry();
+  void SendMirrorToTarget();
+  void EnterCorrection();
+  void LeaveCorrection();
+  void RefreshStatusLabels();
+
+  WordList words_;
+  LoadState loadState_ = LoadState::kAbsent;
+  bool blockedSaveReported_ = false;
+  bool saving_ = false;
+  std::vector<std::string> deferredAdds_;  // candidates that arrived while a save was writing
+  bool lastSaveSucceeded_ = true;
 };
 
 }  // namespace tastiera
