@@ -13,9 +13,14 @@
 //   --focus NAME       gives the editor NAME the keyboard focus at start
 //   --pos X,Y          places the window's top-left corner (default 0,0)
 //
+// Beside the editors lies `typekey`, a key of the editor's own that posts an "x" to `edit`
+// on every mouse-down: the robot's latency mode measured against it gives the floor of
+// touch-to-text (mouse input and message delivery alone) to compare the keyboard with.
+//
 // [SECTION] The editors
 // [SECTION] Superclasses of the system controls
 // [SECTION] The word processor document window (_WwG)
+// [SECTION] The typing key
 // [SECTION] Main window and start-up
 #include <windows.h>
 
@@ -252,6 +257,35 @@ LRESULT CALLBACK WordDocProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
   return DefWindowProcA(w, m, wp, lp);
 }
 
+// [SECTION] The typing key ---------------------------------------------------------------
+
+HWND gTypeTarget;  // the `edit` editor
+
+LRESULT CALLBACK TypeKeyProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+  switch (m) {
+    case WM_MOUSEACTIVATE:
+      return MA_NOACTIVATE;  // like an on-screen keyboard: the editor keeps the focus
+    case WM_LBUTTONDOWN:
+      PostMessageA(gTypeTarget, WM_CHAR, 'x', 1);
+      return 0;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(w, &ps);
+      RECT rc;
+      GetClientRect(w, &rc);
+      FillRect(dc, &rc, GetSysColorBrush(COLOR_BTNFACE));
+      DrawEdge(dc, &rc, EDGE_RAISED, BF_RECT);
+      HGDIOBJ oldFont = SelectObject(dc, gFont);
+      SetBkMode(dc, TRANSPARENT);
+      DrawTextA(dc, "x", 1, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+      SelectObject(dc, oldFont);
+      EndPaint(w, &ps);
+      return 0;
+    }
+  }
+  return DefWindowProcA(w, m, wp, lp);
+}
+
 // [SECTION] Main window and start-up ------------------------------------------------------
 
 struct Options {
@@ -261,6 +295,7 @@ struct Options {
 };
 
 HWND gEditors[std::size(kEditors)];
+constexpr int kTypeKeyCell = static_cast<int>(std::size(kEditors));  // the grid cell after the editors
 
 HWND EditorByName(const std::string& name) {
   for (size_t i = 0; i < std::size(kEditors); ++i)
@@ -290,6 +325,15 @@ void CreateEditors(HWND main, HINSTANCE inst) {
     SetControlName(h, e.name);
     gEditors[i] = h;
   }
+  RECT k = EditorRect(kTypeKeyCell);
+  HWND kl = CreateWindowExA(0, "STATIC", "typekey  (posts \"x\" to edit)", WS_CHILD | WS_VISIBLE | SS_LEFT, k.left,
+                            k.top - kLabelHeight, kEditorWidth, kLabelHeight, main, nullptr, inst, nullptr);
+  SendMessageA(kl, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+  gTypeTarget = EditorByName("edit");
+  HWND key = CreateWindowExA(0, "TastieraProvaTasto", "x", WS_CHILD | WS_VISIBLE, k.left, k.top, 100, kEditorHeight,
+                             main, nullptr, inst, nullptr);
+  SetControlName(key, "typekey");
+
   HWND list = EditorByName("filelist");
   if (list) {
     for (const char* item : {"uno.txt", "due.txt", "tre.txt"}) SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
@@ -361,6 +405,11 @@ int WINAPI WinMain(HINSTANCE inst, HINSTANCE, LPSTR, int show) {
   wc.hInstance = inst;
   wc.hCursor = LoadCursor(nullptr, IDC_IBEAM);
   wc.lpszClassName = "_WwG";
+  RegisterClassExA(&wc);
+
+  wc.lpfnWndProc = TypeKeyProc;
+  wc.hCursor = LoadCursor(nullptr, IDC_HAND);
+  wc.lpszClassName = "TastieraProvaTasto";
   RegisterClassExA(&wc);
 
   wc.lpfnWndProc = MainProc;
