@@ -329,7 +329,7 @@ void FormTst1::ImBarraSp2MouseDown(const MouseEvent&) {
 
 void FormTst1::CaptureTextBeforeWord() {
   FormPred& pred = app_.Pred();
-  st().dict.TextBeforeWord = pred.RichEdPred().Text() + " ";
+  st().dict.TextBeforeWord = TextWithOneTrailingBlank(pred.RichEdPred().Text());
   pred.RichEdMemo().SetText(st().dict.TextBeforeWord);
 }
 

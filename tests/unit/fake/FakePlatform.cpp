@@ -195,6 +195,10 @@ std::optional<std::string> FakePlatform::PlayAsync(const std::string& path) {
 
 std::optional<std::string> FakePlatform::ReadFile(const std::string& path, std::string* error) {
   calls.push_back({"read", 0, 0, 0, 0, path});
+  if (auto bad = readErrors.find(path); bad != readErrors.end()) {
+    if (error) *error = bad->second;
+    return std::nullopt;
+  }
   auto it = files.find(path);
   if (it == files.end()) {
     if (error) *error = "file non trovato";
@@ -206,6 +210,10 @@ std::optional<std::string> FakePlatform::ReadFile(const std::string& path, std::
 std::optional<std::string> FakePlatform::WriteFileReplacing(const std::string& path,
                                                             const std::string& content) {
   calls.push_back({"write", 0, 0, 0, 0, path});
+  if (onWrite) {
+    auto hook = onWrite;
+    hook();
+  }
   if (writeError) return writeError;
   files[path] = content;
   return std::nullopt;

@@ -79,6 +79,10 @@ class FakePlatform : public IWindowSystem,
   // --- files (in memory)
   std::map<std::string, std::string> files;
   std::optional<std::string> writeError;  // next writes fail with this text
+  // Files that exist but cannot be read (they must also be in `files` to exist).
+  std::map<std::string, std::string> readErrors;
+  // Runs inside WriteFileReplacing before the file is replaced (re-entrancy tests).
+  std::function<void()> onWrite;
 
   // IWindowSystem
   bool PostMessage(WindowHandle wnd, unsigned msg, std::uintptr_t wParam,

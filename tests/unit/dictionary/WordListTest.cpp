@@ -1,0 +1,180 @@
+// The word list store on its own: the file format, keys, the add checks and the search rule.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "dictionary/FormPred.h"
+#include "dictionary/WordList.h"
+
+namespace tastiera::testing {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+TEST(WordFileFormat, ParsesLinesByTheReadLoopRules) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    Lines entries;
+  } cases[] = {
+      {"empty file gives one empty entry", "", {""}},
+      {"one line end after the last entry adds nothing", "CASA \r\n", {"CASA "}},
+      {"last line without a line end", "CASA \r\nMARE ", {"CASA ", "MARE "}},
+      {"a further empty line adds an empty entry", "CASA \r\n\r\n", {"CASA ", ""}},
+      {"two further empty lines", "CASA \r\n\r\n\r\n", {"CASA ", "", ""}},
+      {"bare line feeds end lines too", "CASA \nMARE \n", {"CASA ", "MARE "}},
+      {"mixed line ends", "A\nB\r\nC", {"A", "B", "C"}},
+      {"a lone line end is one empty entry", "\r\n", {""}},
+      {"two bare line feeds", "\n\n", {"", ""}},
+      {"a lone CR stays in its line", "A\rB\r\n", {"A\rB"}},
+      {"only the CR before the LF belongs to the line end", "A\r\r\n", {"A\r"}},
+      {"a final lone CR stays", "A\r", {"A\r"}},
+      {"hand-edited lines kept byte for byte", "  casa\t\r\nperch\xE9\r\n\x1A",
+       {"  casa\t", "perch\xE9", "\x1A"}},
+      {"NUL bytes kept", std::string("A\0B\r\n", 5), {std::string("A\0B", 3)}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ParseWordFile(c.bytes), c.entries) << c.name;
+  }
+}
+
+TEST(WordFileFormat, SerialisesEveryLineWithCrLfAndParsesBackTheSameEntries) {
+  EXPECT_EQ(SerialiseWordFile({"CASA ", "", "mare"}), "CASA \r\n\r\nmare\r\n");
+  EXPECT_EQ(SerialiseWordFile({}), "");
+  for (const std::string bytes : {"", "A", "A\r\n\r\n", "A\r", "A\r\r\n", "\n\n\r\n", "x\ry"}) {
+    const Lines once = ParseWordFile(bytes);
+    EXPECT_EQ(ParseWordFile(SerialiseWordFile(once)), once) << "bytes: " << bytes;
+  }
+}
+
+TEST(WordListKey, UpperCasesAsciiTrimsControlsAndBlanksAndAppendsOneBlank) {
+  const struct {
+    std::string entry, key;
+  } cases[] = {
+      {"casa", "CASA "},
+      {"CASA ", "CASA "},
+      {"  Casa\t \r", "CASA "},
+      {"", " "},
+      {"   ", " "},
+      {"perch\xE9", "PERCH\xE9 "},  // accented letters keep their case
+      {"\x01x\x1F", "X "},
+      {"\xA0x\xA0", "\xA0X\xA0 "},  // no-break space is a letter here: above 32
+      {"due parole", "DUE PAROLE "},
+  };
+  for (const auto& c : cases) EXPECT_EQ(EntryKey(c.entry), c.key) << c.entry;
+}
+
+TEST(WordListAdd, DuplicatesAreFoundFromTheSecondEntryOn) {
+  const WordList list({"PRIMA ", "casa", "  MARE", "", "PERCH\xE9 "});
+  const struct {
+    const char* candidate;
+    AddCheck expected;
+  } cases[] = {
+      {"", AddCheck::kEmpty},
+      {"prima ", AddCheck::kNew},  // the first entry takes no part in the test
+      {"CASA ", AddCheck::kDuplicate},
+      {"cAsA ", AddCheck::kDuplicate},
+      {"mare ", AddCheck::kDuplicate},   // the entry is trimmed, the candidate upper-cased
+      {" ", AddCheck::kDuplicate},       // the empty entry's key: tested before the refusals
+      {"PERCH\xC9 ", AddCheck::kNew},    // a different letter
+      {"perch\xE9 ", AddCheck::kDuplicate},
+      {" sole ", AddCheck::kRefused},    // empty search box
+      {"sole", AddCheck::kRefused},      // no trailing blank
+      {"so\nle ", AddCheck::kRefused},   // would split into two lines
+      {"sole ", AddCheck::kNew},
+  };
+  for (const auto& c : cases) EXPECT_EQ(list.Check(c.candidate), c.expected) << c.candidate;
+}
+
+TEST(WordListAdd, TheFirstEntryCountsOnceItIsRepeatedAndAppendsKeepTheIndexInStep) {
+  WordList list({"CASA "});
+  EXPECT_FALSE(list.IsDuplicate("casa "));
+  list.Append("CASA ");
+  EXPECT_TRUE(list.IsDuplicate("casa "));
+  list.Append("MARE ");
+  EXPECT_TRUE(list.IsDuplicate("MARE "));
+  EXPECT_EQ(list.Search("ma", false), Lines{"mare "});
+  EXPECT_EQ(list.Entries(), (Lines{"CASA ", "CASA ", "MARE "}));
+  WordList empty;
+  EXPECT_EQ(empty.Check("casa "), AddCheck::kNew);
+}
+
+TEST(WordListAdd, ManyAppendsGrowTheTableWithoutLosingKeys) {
+  WordList list;
+  for (int i = 0; i < 5000; ++i) list.Append("W" + std::to_string(i) + " ");
+  for (int i = 1; i < 5000; i += 499) EXPECT_TRUE(list.IsDuplicate("w" + std::to_string(i) + " "));
+  EXPECT_FALSE(list.IsDuplicate("W0 ")) << "the first entry";
+  EXPECT_FALSE(list.IsDuplicate("W5000 "));
+}
+
+// The search rule, checked on the index against the plain scan and by expected results.
+class WordListSearch : public ::testing::Test {
+ protected:
+  const std::string w27 = "PRECIPITEVOLISSIMEVOLMENTEX";  // 27 letters
+  WordList list{Lines{"CASA ", "  casale", "cane ", "CASA ", "", "CAFF\xE8 ", "CAFF\xC8 ",
+                      w27 + "A ", "MARE ", "\tcas"}};
+};
+
+TEST_F(WordListSearch, ListsMatchingKeysInListOrderWithDuplicatesCasedByShift) {
+  const struct {
+    std::string text;
+    bool upper;
+    Lines expected;
+  } cases[] = {
+      {"ca", false, {"casa ", "casale ", "cane ", "casa ", "caff\xE8 ", "caff\xC8 ", "cas "}},
+      {"CAS", true, {"CASA ", "CASALE ", "CASA ", "CAS "}},
+      {"casa", false, {"casa ", "casale ", "casa "}},
+      {"casa ", false, {"casa ", "casa "}},  // the blank is compared too
+      {"caff\xE8", true, {"CAFF\xE8 "}},     // è finds è, not È
+      {"caff\xC8", false, {"caff\xC8 "}},
+      {"", false, {}},
+      {" ", false, {" "}},  // a leading blank only finds the empty entries
+      {"x", false, {}},
+      {"m", true, {"MARE "}},
+      {w27, true, {w27 + "A "}},
+      {w27 + "A", true, {}},  // 28 characters: nothing
+  };
+  ASSERT_EQ(w27.size(), kMaxSearchLength);
+  for (const auto& c : cases) {
+    EXPECT_EQ(list.Search(c.text, c.upper), c.expected) << "'" << c.text << "'";
+    EXPECT_EQ(PlainPrefixSearch(list.Entries(), c.text, c.upper), c.expected) << "'" << c.text << "'";
+  }
+}
+
+TEST(WordListSearchAgreement, IndexedSearchEqualsThePlainScanOnRandomLists) {
+  std::mt19937 rng(20240611);
+  const std::string alphabet = "aAbB cC\t\xE8\xC8\r";
+  auto randomText = [&](std::size_t maxLen) {
+    std::string s(rng() % (maxLen + 1), ' ');
+    for (char& ch : s) ch = alphabet[rng() % alphabet.size()];
+    return s;
+  };
+  for (int round = 0; round < 200; ++round) {
+    Lines entries;
+    for (int i = 0, n = static_cast<int>(rng() % 40); i < n; ++i) entries.push_back(randomText(6));
+    WordList list;
+    for (const auto& e : entries) list.Append(e);
+    for (int q = 0; q < 20; ++q) {
+      const std::string text = randomText(4);
+      for (bool upper : {false, true})
+        ASSERT_EQ(list.Search(text, upper), PlainPrefixSearch(entries, text, upper))
+            << "round " << round << " text '" << text << "'";
+    }
+  }
+}
+
+TEST(TextBeforeWord, GetsOneTrailingBlankNeverTwo) {
+  const struct {
+    std::string mirror, expected;
+  } cases[] = {
+      {"", " "},
+      {"Oggi", "Oggi "},
+      {"Oggi ", "Oggi "},  // the target had already taken the space
+      {"Oggi  ", "Oggi  "},
+      {"riga\r\n", "riga\r\n "},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TextWithOneTrailingBlank(c.mirror), c.expected);
+}
+
+}  // namespace
+}  // namespace tastiera::testing
