@@ -20,6 +20,10 @@
 #                            instead of skipping them
 #   E2E_TIMEOUT              seconds one scenario may take (default 180)
 #   TASTIERA_XVFB=0          use the current DISPLAY instead of a private Xvfb
+#   TASTIERA_WINEPREFIX      the Wine prefix (default build/wineprefix)
+#   ROBOT, TESTEDITOR        the tools (default build/mingw/tools/...)
+#   PROGRAM_DIR, PROGRAM_EXE the program folder and program (default dist/tastiera, tastiera.exe)
+#   E2E_OUT                  logs and failure screenshots (default build/e2e)
 set -uo pipefail
 
 REPO="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
