@@ -37,23 +37,9 @@ fi
 # Touch to text.
 wine "$TESTEDITOR" >/dev/null 2>&1 &
 wine tastiera.exe >/dev/null 2>&1 &
-cat >"$work/pick.scn" <<'SCN'
-wait-window TFormTst1 20000
-wait-window editor 20000
-tap TFormTst1.PnlTakeF
-settle 200
-press editor.edit
-sleep 150
-release editor.edit
-settle 300
-expect-caption TFormTst1.PnlTakeF "Focused"
-SCN
-wine "$ROBOT" "$(winepath -w "$work/pick.scn")" >"$work/pick.log" 2>&1 || {
-  echo "bench-wine: picking the editor failed:" >&2
-  cat "$work/pick.log" >&2
-  exit 1
-}
+# Wait for both windows, then let the robot arm TakeFocus, pick the editor and touch keys.
+wine "$ROBOT" -c "wait-window TFormTst1 20000" -c "wait-window editor 20000" >/dev/null 2>&1
 keys=()
 for l in A S D F G H J K L Q W E R T Y U I O P Z X C V B N M; do keys+=("TFormTst1.Im$l"); done
-wine "$ROBOT" latency editor.edit "${keys[@]}" --count 240 2>&1 | tr -d '\r' | grep '^bench '
+wine "$ROBOT" latency editor.edit "${keys[@]}" --count 240 --arm TFormTst1.PnlTakeF 2>&1 | tr -d '\r' | grep '^bench '
 rm -rf "$work"
