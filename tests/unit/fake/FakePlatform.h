@@ -117,6 +117,9 @@ class FakePlatform : public IWindowSystem,
   void SetCursor(CursorShape shape) override;
   void FocusControl(forms::Control& control) override;
   std::vector<std::string> errors;
+  // What the font dialog returns (nullopt: the user cancels it).
+  std::optional<std::pair<std::string, int>> chosenFont;
+  std::optional<std::pair<std::string, int>> ChooseFont() override { return chosenFont; }
 
  private:
   void Deliver(WindowHandle wnd, unsigned msg, std::uintptr_t wParam);
