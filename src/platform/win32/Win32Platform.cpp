@@ -159,26 +159,90 @@ void Win32MessagePump::Sleep(unsigned milliseconds) { ::Sleep(milliseconds); }
 
 // --- Win32Audio ----------------------------------------------------------------------------
 
+namespace {
+void Mci(const std::string& command) { mciSendStringA(command.c_str(), nullptr, 0, nullptr); }
+}  // namespace
+
+Win32Audio::Win32Audio() : thread_([this] { Run(); }) {}
+
 Win32Audio::~Win32Audio() {
-  if (open_) mciSendStringA("close tick", nullptr, 0, nullptr);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stop_ = true;
+  }
+  wake_.notify_one();
+  thread_.join();
 }
 
 std::optional<std::string> Win32Audio::PlayAsync(const std::string& path) {
-  if (open_) {
-    mciSendStringA("close tick", nullptr, 0, nullptr);
-    open_ = false;
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (playError_) {
+    std::optional<std::string> error = std::move(playError_);
+    playError_.reset();
+    return error;
   }
-  const std::string open = "open \"" + path + "\" type waveaudio alias tick";
-  MCIERROR error = mciSendStringA(open.c_str(), nullptr, 0, nullptr);
-  if (error) return McIErrorText(error);
-  open_ = true;
-  error = mciSendStringA("play tick", nullptr, 0, nullptr);
-  if (error) {
-    mciSendStringA("close tick", nullptr, 0, nullptr);
-    open_ = false;
-    return McIErrorText(error);
+  request_ = path;
+  const std::uint64_t id = ++requested_;
+  wake_.notify_one();
+  opened_.wait(lock, [&] { return answered_ >= id; });
+  return openError_;
+}
+
+void Win32Audio::Run() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [&] { return stop_ || request_.has_value(); });
+    if (stop_) break;
+    const std::string path = std::move(*request_);
+    request_.reset();
+    const std::uint64_t id = requested_;
+    lock.unlock();
+
+    const std::string alias = "tick" + std::to_string(next_++ % 1000);
+    const std::string open = "open \"" + path + "\" type waveaudio alias " + alias;
+    const MCIERROR openError = mciSendStringA(open.c_str(), nullptr, 0, nullptr);
+    lock.lock();
+    openError_ = openError ? std::optional<std::string>(McIErrorText(openError)) : std::nullopt;
+    answered_ = id;
+    opened_.notify_all();
+    lock.unlock();
+
+    // The caller goes on; the slow part happens here.
+    if (!openError) {
+      const MCIERROR playError = mciSendStringA(("play " + alias).c_str(), nullptr, 0, nullptr);
+      if (playError) {
+        Mci("close " + alias);
+        lock.lock();
+        playError_ = McIErrorText(playError);
+        lock.unlock();
+      } else {
+        devices_.push_back(alias);
+      }
+    }
+    CloseEnded();
+    lock.lock();
   }
-  return std::nullopt;
+  lock.unlock();
+  for (const std::string& alias : devices_) Mci("close " + alias);
+  devices_.clear();
+}
+
+void Win32Audio::CloseEnded() {
+  for (auto it = devices_.begin(); it != devices_.end();) {
+    char mode[64] = {};
+    const std::string status = "status " + *it + " mode";
+    mciSendStringA(status.c_str(), mode, sizeof mode, nullptr);
+    if (lstrcmpiA(mode, "playing") == 0) {
+      ++it;
+    } else {
+      Mci("close " + *it);
+      it = devices_.erase(it);
+    }
+  }
+  while (devices_.size() > kMaxDevices) {
+    Mci("close " + devices_.front());
+    devices_.pop_front();
+  }
 }
 
 // --- Win32FileSystem -----------------------------------------------------------------------

@@ -2,7 +2,12 @@
 // The Win32 implementations of the platform interfaces (platform/Platform.h). Each class is a
 // thin, stateless-as-possible wrapper over the Windows functions named in its comments; the
 // program's behaviour lives in the core.
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "platform/Platform.h"
 
@@ -48,16 +53,45 @@ class Win32MessagePump : public IMessagePump {
   void Sleep(unsigned milliseconds) override;
 };
 
-// The tick through MCI: one waveaudio device under the alias "tick", closed before the next
-// file is opened. Plays never wait.
+// The tick through MCI waveaudio devices ("tick0", "tick1", ...), driven by a thread of its
+// own so that a key press never waits for the sound system.
+//
+// Measured under Wine (shelldemo --bench): opening a device takes about 1 ms, starting its
+// play 5 to 25 ms, and closing a device that still plays about 40 ms. The keyboard plays the
+// tick before it delivers the key, so PlayAsync waits only for the open (which is where a
+// missing or unreadable file shows); the play is started on the audio thread. Each tick gets
+// a fresh device; devices are closed once their play has ended, and only when kMaxDevices
+// still play is the oldest cut short.
 class Win32Audio : public IAudio {
  public:
+  static constexpr std::size_t kMaxDevices = 4;
+
+  Win32Audio();
   ~Win32Audio() override;
-  // nullopt when playing started; otherwise the MCI error text (the caller adds the prefix).
+  Win32Audio(const Win32Audio&) = delete;
+  Win32Audio& operator=(const Win32Audio&) = delete;
+
+  // nullopt when the file was opened and its play handed on; otherwise the MCI error text (the
+  // caller adds the prefix). A play that failed after an earlier call returned is reported by
+  // the next call, which then plays nothing.
   std::optional<std::string> PlayAsync(const std::string& path) override;
 
  private:
-  bool open_ = false;
+  void Run();          // the audio thread
+  void CloseEnded();   // on the audio thread
+
+  std::mutex mutex_;
+  std::condition_variable wake_;    // a request or the end, for the audio thread
+  std::condition_variable opened_;  // the answer to a request, for the caller
+  std::optional<std::string> request_;
+  std::uint64_t requested_ = 0;
+  std::uint64_t answered_ = 0;
+  std::optional<std::string> openError_;
+  std::optional<std::string> playError_;
+  bool stop_ = false;
+  std::deque<std::string> devices_;  // audio thread only: open aliases, oldest first
+  unsigned next_ = 0;                // audio thread only
+  std::thread thread_;
 };
 
 class Win32FileSystem : public IFileSystem {

@@ -12,6 +12,10 @@
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
+// Excluded by WIN32_LEAN_AND_MEAN but needed by the shell; included here so that the macros
+// below are undefined after them.
+#include <commdlg.h>
+#include <mmsystem.h>
 
 #undef PostMessage
 #undef SendMessage

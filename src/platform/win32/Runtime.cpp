@@ -1,0 +1,88 @@
+#include "platform/win32/Runtime.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/win32/WinApi.h"
+// After WinApi.h: commctrl.h needs the types of windows.h.
+#include <commctrl.h>
+
+namespace tastiera::win32 {
+
+namespace {
+
+unsigned long long FileTimeTicks(const FILETIME& t) {
+  return (static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+}
+
+std::string EnvironmentValue(const char* name) {
+  char value[1024];
+  const DWORD n = GetEnvironmentVariableA(name, value, sizeof value);
+  if (n == 0 || n >= sizeof value) return {};
+  return std::string(value, n);
+}
+
+void WriteStartupProbe(const std::string& file) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.1f\n", MillisecondsSinceProcessStart());
+  const HANDLE h = CreateFileA(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                               CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return;
+  DWORD written = 0;
+  WriteFile(h, text, static_cast<DWORD>(std::strlen(text)), &written, nullptr);
+  CloseHandle(h);
+}
+
+}  // namespace
+
+void InitSystemControls() {
+  INITCOMMONCONTROLSEX icc = {};
+  icc.dwSize = sizeof icc;
+  icc.dwICC = ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES;
+  InitCommonControlsEx(&icc);
+  LoadLibraryA("msftedit.dll");
+}
+
+std::string ProgramPath() {
+  std::string path(MAX_PATH, '\0');
+  for (;;) {
+    const DWORD n = GetModuleFileNameA(nullptr, &path[0], static_cast<DWORD>(path.size()));
+    if (n == 0) return {};
+    if (n < path.size()) {
+      path.resize(n);
+      return path;
+    }
+    path.resize(path.size() * 2);  // a long path: try again with room
+  }
+}
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of("\\/");
+  return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+
+double MillisecondsSinceProcessStart() {
+  FILETIME created, exited, kernel, user, now;
+  if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) return -1;
+  GetSystemTimeAsFileTime(&now);
+  const long long ticks = static_cast<long long>(FileTimeTicks(now) - FileTimeTicks(created));
+  return static_cast<double>(ticks) / 10000.0;  // 100-ns ticks
+}
+
+int RunMessageLoop() {
+  std::string probe = EnvironmentValue("TASTIERA_STARTUP_PROBE");
+  MSG msg;
+  for (;;) {
+    if (!probe.empty() && !PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+      WriteStartupProbe(probe);
+      probe.clear();
+    }
+    const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+    if (got == 0) return static_cast<int>(msg.wParam);
+    if (got == -1) return 1;
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+}
+
+}  // namespace tastiera::win32

@@ -1,0 +1,25 @@
+#pragma once
+// What every Win32 program of the shell does around its windows: prepare the system
+// controls, find its own path, run the message loop.
+#include <string>
+
+namespace tastiera::win32 {
+
+// Common controls and the rich edit library (msftedit.dll, "RICHEDIT50W"). Call once, first.
+void InitSystemControls();
+
+// The full path name of the running program (GetModuleFileNameA).
+std::string ProgramPath();
+// The folder of a path name, without the final separator.
+std::string FolderOf(const std::string& path);
+
+// Milliseconds from the creation of this process until now.
+double MillisecondsSinceProcessStart();
+
+// GetMessage / TranslateMessage / DispatchMessage until WM_QUIT; returns its exit code.
+// When the environment variable TASTIERA_STARTUP_PROBE names a file, the time from process
+// start to the moment the loop first finds its queue empty (the forms created, shown and
+// painted: the program is ready for the first touch) is written there, in milliseconds.
+int RunMessageLoop();
+
+}  // namespace tastiera::win32

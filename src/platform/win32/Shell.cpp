@@ -1,0 +1,1338 @@
+// The Win32 shell. Index:
+//   [helpers]    window classes, colours, kinds
+//   [nodes]      one Node per realised control; creation of the windows
+//   [changes]    OnChanged: the model's changes applied to the windows
+//   [procs]      window procedures: forms, custom controls, subclassed edits, messages
+//   [mouse]      presses, releases, capture, mouse-through for decorations
+//   [rows]       memos and list boxes: virtual rows with a scroll bar
+//   [painting]   surfaces, transparent labels, back buffer, fonts and brushes
+//   [errors]     error boxes, the cursor
+#include "platform/win32/Shell.h"
+
+#include <commctrl.h>
+#include <richedit.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <stdexcept>
+#include <utility>
+
+#include "ctlname.h"
+#include "platform/win32/PictureCache.h"
+
+namespace tastiera::win32 {
+
+using forms::Change;
+using forms::Control;
+using forms::Form;
+using forms::Kind;
+using forms::MouseButton;
+
+// ============================================================================== [helpers]
+namespace {
+
+constexpr char kFormClass[] = "TastieraForm";
+constexpr char kMessageClass[] = "TastieraShellMessages";
+constexpr UINT kMsgShowErrors = WM_APP + 1;
+
+// Touch screens: no press-and-hold right-click ring (it delays the press) and no flicks.
+constexpr UINT kWmTabletQuerySystemGestureStatus = 0x02CC;
+constexpr DWORD kTabletFlags = 0x00000001 /* press and hold */ | 0x00010000 /* flicks */ |
+                               0x00100000 /* flick fallback keys */;
+constexpr char kTabletProperty[] = "MicrosoftTabletPenServiceProperty";
+
+// Tells our nodes apart from anything else stored in GWLP_USERDATA.
+constexpr std::uint32_t kNodeMagic = 0x54617374;  // "Tast"
+
+const char* ClassOf(Kind kind) {
+  switch (kind) {
+    case Kind::kPanel: return "TastieraPanel";
+    case Kind::kImage: return "TastieraImage";
+    case Kind::kSplitter: return "TastieraSplitter";
+    case Kind::kLabel: return "TastieraLabel";
+    case Kind::kMemo: return "TastieraMemo";
+    case Kind::kListBox: return "TastieraListBox";
+    case Kind::kButton: return "TastieraButton";
+    case Kind::kBevel: return "TastieraBevel";
+    default: return nullptr;
+  }
+}
+
+bool HasWindow(Kind kind) {
+  return kind != Kind::kTimer && kind != Kind::kMediaPlayer;
+}
+
+bool IsEditKind(Kind kind) { return kind == Kind::kEdit || kind == Kind::kRichEdit; }
+bool HasRows(Kind kind) { return kind == Kind::kMemo || kind == Kind::kListBox; }
+// Drawn over what lies beneath them rather than over a background of their own.
+bool IsSeeThrough(Kind kind) { return kind == Kind::kLabel || kind == Kind::kBevel; }
+// Kinds a see-through control can show beneath it.
+bool HasSurface(Kind kind) {
+  switch (kind) {
+    case Kind::kForm: case Kind::kPanel: case Kind::kImage: case Kind::kSplitter:
+    case Kind::kLabel: case Kind::kButton: case Kind::kBevel:
+      return true;
+    default:
+      return false;
+  }
+}
+// Kinds that are only looked at: without mouse events they let presses through.
+bool IsDecoration(Kind kind) {
+  switch (kind) {
+    case Kind::kPanel: case Kind::kImage: case Kind::kSplitter: case Kind::kLabel:
+    case Kind::kButton: case Kind::kBevel:
+      return true;
+    default:
+      return false;
+  }
+}
+
+COLORREF ToColorRef(Color color) {
+  if (clr::IsSystem(color)) return GetSysColor(static_cast<int>(color & 0xFF));
+  return static_cast<COLORREF>(color & 0xFFFFFF);
+}
+
+unsigned ButtonBit(MouseButton button) {
+  switch (button) {
+    case MouseButton::kLeft: return shift::kLeft;
+    case MouseButton::kRight: return shift::kRight;
+    default: return shift::kMiddle;
+  }
+}
+
+ShiftState ShiftOf(WPARAM wParam) {
+  ShiftState s = 0;
+  if (wParam & MK_SHIFT) s |= shift::kShift;
+  if (wParam & MK_CONTROL) s |= shift::kCtrl;
+  if (GetKeyState(VK_MENU) < 0) s |= shift::kAlt;
+  if (wParam & MK_LBUTTON) s |= shift::kLeft;
+  if (wParam & MK_RBUTTON) s |= shift::kRight;
+  if (wParam & MK_MBUTTON) s |= shift::kMiddle;
+  return s;
+}
+
+int XOf(LPARAM lParam) { return static_cast<short>(LOWORD(lParam)); }
+int YOf(LPARAM lParam) { return static_cast<short>(HIWORD(lParam)); }
+
+bool Intersects(const Control& a, const Control& b) {
+  return a.Left() < b.Right() && b.Left() < a.Right() && a.Top() < b.Bottom() &&
+         b.Top() < a.Bottom();
+}
+
+std::string WindowTextOf(HWND hwnd) {
+  const int length = GetWindowTextLengthA(hwnd);
+  if (length <= 0) return {};
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  const int n = GetWindowTextA(hwnd, &text[0], length + 1);
+  text.resize(static_cast<std::size_t>(std::max(0, n)));
+  return text;
+}
+
+}  // namespace
+
+// ============================================================================== [nodes]
+
+// What the shell keeps for one realised control.
+struct Shell::Node {
+  std::uint32_t magic = kNodeMagic;
+  Shell* shell = nullptr;
+  Control* control = nullptr;
+  HWND hwnd = nullptr;
+  WNDPROC baseProc = nullptr;  // the system procedure of a subclassed edit
+  RECT placed{};               // bounds last given to the window (parent client coordinates)
+  bool placedValid = false;
+  std::string text;            // window text last set (label, title or edit content)
+  bool applyingBounds = false;  // a form's move that came from the model
+  bool settingText = false;     // an edit's text that came from the model
+  bool richEdit = false;
+
+  // Memos and list boxes.
+  long long top = 0;  // first visible row
+  int rowHeight = 16;
+  std::size_t rows = 0;  // row count last shown
+
+  // Mouse.
+  unsigned buttons = 0;  // shift::kLeft/kRight/kMiddle pressed on this control
+  bool pressedLook = false;
+  bool dragging = false;
+  int dragY = 0;
+  long long dragTop = 0;
+  int downRow = -1;
+
+  // Timers.
+  UINT_PTR timerId = 0;
+  bool timerRunning = false;
+  HWND timerWindow = nullptr;
+};
+
+Shell::Shell(HINSTANCE instance, std::string programDir)
+    : instance_(instance), programDir_(std::move(programDir)) {
+  RegisterClasses();
+  messageWindow_ = CreateWindowExA(0, kMessageClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                   instance_, this);
+  richEditAvailable_ = GetModuleHandleA("msftedit.dll") != nullptr ||
+                       LoadLibraryA("msftedit.dll") != nullptr;
+  HDC screen = GetDC(nullptr);
+  dpi_ = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  if (dpi_ <= 0) dpi_ = 96;
+  pictures_ = std::make_unique<PictureCache>(
+      programDir_, [this](const std::string& text) { ReportErrorLater(text); });
+}
+
+Shell::~Shell() {
+  DestroyWindows();
+  if (messageWindow_) DestroyWindow(messageWindow_);
+  pictures_.reset();
+  for (auto& f : fonts_) DeleteObject(f.second);
+  for (auto& b : brushes_) DeleteObject(b.second);
+  if (backDc_) {
+    SelectObject(backDc_, backOld_);
+    DeleteDC(backDc_);
+  }
+  if (backBitmap_) DeleteObject(backBitmap_);
+}
+
+void Shell::RegisterClasses() {
+  WNDCLASSEXA wc = {};
+  wc.cbSize = sizeof wc;
+  wc.hInstance = instance_;
+  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  // No CS_DBLCLKS: a quick second touch on a key is a second press, not a double click.
+  wc.style = CS_HREDRAW | CS_VREDRAW;
+  wc.lpfnWndProc = &Shell::FormProc;
+  wc.lpszClassName = kFormClass;
+  wc.hIcon = LoadIcon(nullptr, IDI_APPLICATION);
+  RegisterClassExA(&wc);
+  wc.hIcon = nullptr;
+  wc.lpfnWndProc = &Shell::ControlProc;
+  const Kind kinds[] = {Kind::kPanel, Kind::kImage,   Kind::kSplitter, Kind::kLabel,
+                        Kind::kMemo,  Kind::kListBox, Kind::kButton,   Kind::kBevel};
+  for (Kind kind : kinds) {
+    wc.lpszClassName = ClassOf(kind);
+    RegisterClassExA(&wc);
+  }
+  WNDCLASSEXA mc = {};
+  mc.cbSize = sizeof mc;
+  mc.hInstance = instance_;
+  mc.lpfnWndProc = &Shell::MessageProc;
+  mc.lpszClassName = kMessageClass;
+  RegisterClassExA(&mc);
+}
+
+Shell::Node* Shell::FindNode(const Control& control) const {
+  auto found = nodes_.find(&control);
+  return found == nodes_.end() ? nullptr : found->second.get();
+}
+
+Shell::Node& Shell::NewNode(Control& control) {
+  auto node = std::make_unique<Node>();
+  node->shell = this;
+  node->control = &control;
+  Node& ref = *node;
+  nodes_[&control] = std::move(node);
+  return ref;
+}
+
+Shell::Node* Shell::NodeOf(HWND hwnd) {
+  auto* node = reinterpret_cast<Node*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+  return node && node->magic == kNodeMagic ? node : nullptr;
+}
+
+void Shell::Realise(Form& form) {
+  if (FindNode(form)) return;
+  Node& node = NewNode(form);
+  forms_.push_back(&node);
+  const DWORD exStyle = form.TopMost() ? WS_EX_TOPMOST : 0;
+  // The window is created hidden and shown below, once its controls exist.
+  node.applyingBounds = true;
+  CreateWindowExA(exStyle, kFormClass, form.Caption().c_str(),
+                  WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | (form.Enabled() ? 0 : WS_DISABLED),
+                  form.Left(), form.Top(), form.Width(), form.Height(), nullptr, nullptr,
+                  instance_, &node);
+  node.applyingBounds = false;
+  if (!node.hwnd) {
+    nodes_.erase(&form);
+    forms_.pop_back();
+    throw std::runtime_error("impossibile creare la finestra " + form.Name());
+  }
+  form.shellHandle = reinterpret_cast<std::uintptr_t>(node.hwnd);
+  node.text = form.Caption();
+  node.placed = RECT{form.Left(), form.Top(), form.Right(), form.Bottom()};
+  node.placedValid = true;
+  SetControlName(node.hwnd, form.Name().c_str());
+  SetPropA(node.hwnd, kTabletProperty, reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(kTabletFlags)));
+  for (auto& child : form.Children()) CreateTree(*child, node);
+  form.SetObserver(this);
+  if (form.Visible()) ShowWindow(node.hwnd, SW_SHOW);
+}
+
+void Shell::CreateTree(Control& control, Node& parent) {
+  if (FindNode(control)) return;
+  Node& node = NewNode(control);
+  const Kind kind = control.GetKind();
+  if (kind == Kind::kTimer) {
+    node.timerId = nextTimerId_++;
+    if (Form* form = control.OwnerForm()) node.timerWindow = WindowOf(*form);
+    timers_[node.timerId] = &node;
+    UpdateTimer(node);
+    return;
+  }
+  if (!HasWindow(kind)) return;
+  CreateControlWindow(node, parent);
+  if (!node.hwnd) return;
+  for (auto& child : control.Children()) CreateTree(*child, node);
+}
+
+void Shell::CreateControlWindow(Node& node, Node& parent) {
+  Control& c = *node.control;
+  const Kind kind = c.GetKind();
+  const Control& p = *parent.control;
+  const int x = c.Left() + p.BorderWidth();
+  const int y = c.Top() + p.BorderWidth();
+  DWORD style = WS_CHILD | WS_CLIPSIBLINGS;
+  if (c.Visible()) style |= WS_VISIBLE;
+  if (!c.Enabled()) style |= WS_DISABLED;
+  DWORD exStyle = WS_EX_NOPARENTNOTIFY;
+  const char* className = ClassOf(kind);
+  std::string text = c.Label();
+  if (IsEditKind(kind)) {
+    exStyle |= WS_EX_CLIENTEDGE;
+    style |= WS_TABSTOP;
+    if (c.ReadOnly()) style |= ES_READONLY;
+    if (kind == Kind::kEdit) {
+      className = "EDIT";
+      style |= ES_AUTOHSCROLL | ES_LEFT;
+    } else {
+      className = richEditAvailable_ ? "RICHEDIT50W" : "EDIT";
+      style |= ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL;
+    }
+    text = c.Text();
+  } else {
+    style |= WS_CLIPCHILDREN;
+    if (HasRows(kind)) {
+      style |= WS_VSCROLL;
+      exStyle |= WS_EX_CLIENTEDGE;
+    }
+  }
+  if (!className) return;
+  const HMENU id = reinterpret_cast<HMENU>(static_cast<INT_PTR>(nextControlId_++));
+  HWND hwnd = CreateWindowExA(exStyle, className, text.c_str(), style, x, y, c.Width(),
+                              c.Height(), parent.hwnd, id, instance_, &node);
+  if (!hwnd) return;
+  node.hwnd = hwnd;  // custom classes set it already in WM_NCCREATE
+  node.text = text;
+  node.placed = RECT{x, y, x + c.Width(), y + c.Height()};
+  node.placedValid = true;
+  c.shellHandle = reinterpret_cast<std::uintptr_t>(hwnd);
+  SetControlName(hwnd, c.Name().c_str());
+  // Later children above earlier ones, whatever the system's default order for new windows.
+  SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+
+  if (IsEditKind(kind)) {
+    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&node));
+    node.baseProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Shell::EditProc)));
+    node.richEdit = className[0] == 'R';
+    if (node.richEdit) {
+      SendMessageA(hwnd, EM_EXLIMITTEXT, 0, 0x7FFFFFFE);
+      SendMessageA(hwnd, EM_SETEVENTMASK, 0, ENM_CHANGE);
+    } else {
+      SendMessageA(hwnd, EM_LIMITTEXT, 0, 0);
+    }
+    ApplyLook(node);
+  } else if (HasRows(kind)) {
+    MeasureRows(node);
+    node.rows = RowCount(node);
+    UpdateScrollBar(node);
+  } else if (kind == Kind::kBevel) {
+    ApplyRegion(node);
+  }
+}
+
+void Shell::EnsureRealised(Control& control) {
+  // A control added to the model after its form was realised gets its window on its first
+  // change, as the last (topmost) child of its parent.
+  if (FindNode(control) || !control.Parent()) return;
+  Node* parent = FindNode(*control.Parent());
+  if (!parent || (!parent->hwnd && control.GetKind() != Kind::kTimer)) return;
+  CreateTree(control, *parent);
+}
+
+void Shell::DestroyWindows() {
+  for (Node* form : forms_) {
+    static_cast<Form*>(form->control)->SetObserver(nullptr);
+  }
+  for (auto& entry : timers_) {
+    if (entry.second->timerRunning && entry.second->timerWindow) {
+      KillTimer(entry.second->timerWindow, entry.first);
+    }
+  }
+  for (Node* form : forms_) {
+    if (form->hwnd) DestroyWindow(form->hwnd);
+  }
+  for (auto& entry : nodes_) entry.second->control->shellHandle = 0;
+  timers_.clear();
+  forms_.clear();
+  nodes_.clear();
+}
+
+HWND Shell::MainWindow() const {
+  for (Node* form : forms_) {
+    if (static_cast<Form*>(form->control)->IsMain()) return form->hwnd;
+  }
+  return forms_.empty() ? nullptr : forms_.front()->hwnd;
+}
+
+// ============================================================================== [changes]
+
+void Shell::OnChanged(Control& control, Change what) {
+  Node* node = FindNode(control);
+  if (!node) {
+    EnsureRealised(control);
+    node = FindNode(control);
+    if (!node) return;
+  }
+  Node& n = *node;
+  const Kind kind = control.GetKind();
+  if (kind == Kind::kTimer) {
+    if (what == Change::kTimer || what == Change::kEnabled) UpdateTimer(n);
+    return;
+  }
+  if (!n.hwnd) return;
+  switch (what) {
+    case Change::kBounds:
+      ApplyBounds(n);
+      break;
+    case Change::kLook:
+      ApplyLook(n);
+      break;
+    case Change::kVisible:
+      if (kind == Kind::kForm) {
+        ShowWindow(n.hwnd, control.Visible() ? SW_SHOW : SW_HIDE);
+      } else {
+        ShowWindow(n.hwnd, control.Visible() ? SW_SHOWNA : SW_HIDE);
+        InvalidateOverlays(control);
+      }
+      break;
+    case Change::kEnabled:
+      EnableWindow(n.hwnd, control.Enabled() ? TRUE : FALSE);
+      InvalidateRect(n.hwnd, nullptr, FALSE);
+      break;
+    case Change::kText:
+      if (IsEditKind(kind)) ApplyEditText(n);
+      break;
+    case Change::kLines:
+    case Change::kItems: {
+      if (!HasRows(kind)) break;
+      const int visible = VisibleRows(n);
+      // A memo that showed its last line keeps following the end as lines are added.
+      const bool followEnd = kind == Kind::kMemo && n.rows > 0 &&
+                             n.top + visible >= static_cast<long long>(n.rows);
+      n.rows = RowCount(n);
+      if (followEnd) n.top = static_cast<long long>(n.rows) - visible;
+      UpdateScrollBar(n);
+      InvalidateRect(n.hwnd, nullptr, FALSE);
+      break;
+    }
+    case Change::kItemIndex:
+      if (kind == Kind::kListBox) {
+        const int index = control.ItemIndex();
+        const int visible = VisibleRows(n);
+        if (index >= 0 && index < n.top) ScrollTo(n, index);
+        else if (index >= 0 && index >= n.top + visible) ScrollTo(n, index - visible + 1);
+        InvalidateRect(n.hwnd, nullptr, FALSE);
+      }
+      break;
+    case Change::kTimer:
+      break;
+  }
+}
+
+void Shell::OnQuit() { PostQuitMessage(0); }
+
+void Shell::ApplyBounds(Node& n) {
+  const Control& c = *n.control;
+  RECT r;
+  if (c.GetKind() == Kind::kForm) {
+    r = RECT{c.Left(), c.Top(), c.Right(), c.Bottom()};
+  } else {
+    const int inset = c.Parent() ? c.Parent()->BorderWidth() : 0;
+    r = RECT{c.Left() + inset, c.Top() + inset, c.Right() + inset, c.Bottom() + inset};
+  }
+  if (n.placedValid && EqualRect(&r, &n.placed)) return;
+  const RECT old = n.placed;
+  n.placed = r;
+  n.placedValid = true;
+  n.applyingBounds = true;
+  SetWindowPos(n.hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+               SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+  n.applyingBounds = false;
+  if (c.GetKind() == Kind::kBevel &&
+      (old.right - old.left != r.right - r.left || old.bottom - old.top != r.bottom - r.top)) {
+    ApplyRegion(n);
+  }
+  if (HasRows(c.GetKind())) UpdateScrollBar(n);
+  if (c.GetKind() != Kind::kForm) InvalidateOverlays(c);
+}
+
+void Shell::ApplyLook(Node& n) {
+  Control& c = *n.control;
+  const Kind kind = c.GetKind();
+  if (kind == Kind::kForm) {
+    const bool topMost = (GetWindowLongA(n.hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+    const bool wantTopMost = static_cast<Form&>(c).TopMost();
+    if (topMost != wantTopMost) {
+      SetWindowPos(n.hwnd, wantTopMost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+  }
+  if (IsEditKind(kind)) {
+    SendMessageA(n.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(c.GetFont())), TRUE);
+    SendMessageA(n.hwnd, EM_SETREADONLY, c.ReadOnly() ? TRUE : FALSE, 0);
+    if (n.richEdit) {
+      // Rich edits take their colours by message, plain edits from WM_CTLCOLOREDIT.
+      SendMessageA(n.hwnd, EM_SETBKGNDCOLOR, 0, static_cast<LPARAM>(ToColorRef(c.GetColor())));
+      CHARFORMAT2A format = {};
+      format.cbSize = sizeof format;
+      format.dwMask = CFM_COLOR;
+      format.crTextColor = ToColorRef(c.GetFont().color);
+      SendMessageA(n.hwnd, EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&format));
+    }
+  } else {
+    ApplyWindowText(n);
+  }
+  if (HasRows(kind)) {
+    MeasureRows(n);
+    UpdateScrollBar(n);
+  }
+  InvalidateRect(n.hwnd, nullptr, FALSE);
+  if (kind != Kind::kForm) InvalidateOverlays(c);
+  // See-through children show this control's surface.
+  for (auto& child : c.Children()) {
+    if (IsSeeThrough(child->GetKind()) && child->shellHandle) {
+      InvalidateRect(WindowOf(*child), nullptr, FALSE);
+    }
+  }
+}
+
+void Shell::ApplyWindowText(Node& n) {
+  const Control& c = *n.control;
+  const std::string& text = c.GetKind() == Kind::kForm ? c.Caption() : c.Label();
+  if (text == n.text) return;
+  n.text = text;
+  SetWindowTextA(n.hwnd, text.c_str());
+}
+
+void Shell::ApplyEditText(Node& n) {
+  const std::string text = n.control->Text();
+  if (WindowTextOf(n.hwnd) == text) {
+    n.text = text;
+    return;
+  }
+  n.settingText = true;
+  SetWindowTextA(n.hwnd, text.c_str());
+  n.settingText = false;
+  n.text = text;
+}
+
+void Shell::ApplyRegion(Node& n) {
+  // A bevel is only its frame: what lies inside it stays visible and touchable.
+  const int w = n.control->Width();
+  const int h = n.control->Height();
+  constexpr int kFrame = 2;
+  HRGN region = CreateRectRgn(0, 0, w, h);
+  if (w > 2 * kFrame && h > 2 * kFrame) {
+    HRGN inner = CreateRectRgn(kFrame, kFrame, w - kFrame, h - kFrame);
+    CombineRgn(region, region, inner, RGN_DIFF);
+    DeleteObject(inner);
+  }
+  SetWindowRgn(n.hwnd, region, TRUE);  // the window owns the region from now on
+}
+
+void Shell::UpdateTimer(Node& n) {
+  const Control& c = *n.control;
+  if (!n.timerWindow) {
+    if (Form* form = n.control->OwnerForm()) n.timerWindow = WindowOf(*form);
+    if (!n.timerWindow) return;
+  }
+  if (n.timerRunning) KillTimer(n.timerWindow, n.timerId);
+  n.timerRunning = false;
+  // As in the form library, changing the interval or re-enabling starts the period afresh.
+  if (c.Enabled() && c.Interval() > 0) {
+    n.timerRunning = SetTimer(n.timerWindow, n.timerId, c.Interval(), nullptr) != 0;
+  }
+}
+
+void Shell::InvalidateOverlays(const Control& control) {
+  const Control* parent = control.Parent();
+  if (!parent) return;
+  bool after = false;
+  for (auto& sibling : parent->Children()) {
+    if (sibling.get() == &control) {
+      after = true;
+      continue;
+    }
+    if (after && IsSeeThrough(sibling->GetKind()) && sibling->shellHandle &&
+        sibling->Visible() && Intersects(*sibling, control)) {
+      InvalidateRect(WindowOf(*sibling), nullptr, FALSE);
+    }
+  }
+}
+
+// ============================================================================== [procs]
+
+LRESULT CALLBACK Shell::FormProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_NCCREATE) {
+    auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
+    auto* node = static_cast<Node*>(create->lpCreateParams);
+    node->hwnd = hwnd;
+    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(node));
+  }
+  Node* node = NodeOf(hwnd);
+  if (!node) return DefWindowProcA(hwnd, msg, wParam, lParam);
+  try {
+    return node->shell->HandleForm(*node, msg, wParam, lParam);
+  } catch (...) {
+    // Guard() catches what the program's handlers throw; this catches the shell's own.
+    node->shell->ReportErrorLater("Errore interno: eccezione nella finestra");
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+  }
+}
+
+LRESULT CALLBACK Shell::ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_NCCREATE) {
+    auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
+    auto* node = static_cast<Node*>(create->lpCreateParams);
+    node->hwnd = hwnd;
+    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(node));
+  }
+  Node* node = NodeOf(hwnd);
+  if (!node) return DefWindowProcA(hwnd, msg, wParam, lParam);
+  try {
+    return node->shell->HandleControl(*node, msg, wParam, lParam);
+  } catch (...) {
+    node->shell->ReportErrorLater("Errore interno: eccezione nella finestra");
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+  }
+}
+
+LRESULT CALLBACK Shell::EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  Node* node = NodeOf(hwnd);
+  if (!node || !node->baseProc) return DefWindowProcA(hwnd, msg, wParam, lParam);
+  try {
+    return node->shell->HandleEdit(*node, msg, wParam, lParam);
+  } catch (...) {
+    node->shell->ReportErrorLater("Errore interno: eccezione nella finestra");
+    return CallWindowProcA(node->baseProc, hwnd, msg, wParam, lParam);
+  }
+}
+
+LRESULT CALLBACK Shell::MessageProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_NCCREATE) {
+    auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
+    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+  }
+  auto* shell = reinterpret_cast<Shell*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+  if (shell && msg == kMsgShowErrors) {
+    shell->ShowPendingErrors();
+    return 0;
+  }
+  return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+bool Shell::HandleCommon(Node& n, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  switch (msg) {
+    case WM_ERASEBKGND:
+      *result = 1;  // everything is painted in WM_PAINT, without flicker
+      return true;
+    case WM_SETCURSOR:
+      if (cursor_ == CursorShape::kAppStarting && LOWORD(lParam) == HTCLIENT) {
+        ::SetCursor(LoadCursor(nullptr, IDC_APPSTARTING));
+        *result = TRUE;
+        return true;
+      }
+      return false;
+    case kWmTabletQuerySystemGestureStatus:
+      *result = static_cast<LRESULT>(kTabletFlags);
+      return true;
+    case WM_COMMAND: {
+      // Notifications of the edits this window holds.
+      Node* child = lParam ? NodeOf(reinterpret_cast<HWND>(lParam)) : nullptr;
+      if (child && IsEditKind(child->control->GetKind()) && HIWORD(wParam) == EN_CHANGE &&
+          !child->settingText) {
+        std::string text = WindowTextOf(child->hwnd);
+        child->text = text;
+        Control& edit = *child->control;
+        Guard([&] { edit.TextChangedByUser(text); });
+      }
+      *result = 0;
+      return child != nullptr;
+    }
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC: {
+      Node* child = NodeOf(reinterpret_cast<HWND>(lParam));
+      if (!child) return false;
+      HDC dc = reinterpret_cast<HDC>(wParam);
+      const Control& edit = *child->control;
+      SetTextColor(dc, edit.Enabled() ? ToColorRef(edit.GetFont().color)
+                                      : GetSysColor(COLOR_GRAYTEXT));
+      SetBkColor(dc, ToColorRef(edit.GetColor()));
+      *result = reinterpret_cast<LRESULT>(BrushFor(edit.GetColor()));
+      return true;
+    }
+    case WM_LBUTTONDOWN:
+      MouseDown(n, MouseButton::kLeft, wParam, lParam, true);
+      *result = 0;
+      return true;
+    case WM_RBUTTONDOWN:
+      MouseDown(n, MouseButton::kRight, wParam, lParam, true);
+      *result = 0;
+      return true;
+    case WM_MBUTTONDOWN:
+      MouseDown(n, MouseButton::kMiddle, wParam, lParam, true);
+      *result = 0;
+      return true;
+    case WM_LBUTTONUP:
+      MouseUp(n, MouseButton::kLeft, wParam, lParam);
+      *result = 0;
+      return true;
+    case WM_RBUTTONUP:
+      MouseUp(n, MouseButton::kRight, wParam, lParam);
+      *result = 0;
+      return true;
+    case WM_MBUTTONUP:
+      MouseUp(n, MouseButton::kMiddle, wParam, lParam);
+      *result = 0;
+      return true;
+    case WM_MOUSEMOVE:
+      MouseMove(n, wParam, lParam);
+      *result = 0;
+      return true;
+    case WM_CAPTURECHANGED:
+      if (reinterpret_cast<HWND>(lParam) != n.hwnd) {
+        // The press ended elsewhere (an error box, another program): no click follows.
+        n.buttons = 0;
+        n.dragging = false;
+        if (n.pressedLook) {
+          n.pressedLook = false;
+          InvalidateRect(n.hwnd, nullptr, FALSE);
+        }
+      }
+      *result = 0;
+      return true;
+    case WM_MOUSEWHEEL: {
+      // The wheel goes to the focus; send it on to the scrolling list under the mouse.
+      POINT pt{XOf(lParam), YOf(lParam)};
+      HWND under = ::WindowFromPoint(pt);
+      Node* target = under && under != n.hwnd ? NodeOf(under) : nullptr;
+      if (target && HasRows(target->control->GetKind())) {
+        *result = SendMessageA(under, msg, wParam, lParam);
+        return true;
+      }
+      return false;
+    }
+    default:
+      return false;
+  }
+}
+
+LRESULT Shell::HandleForm(Node& n, UINT msg, WPARAM wParam, LPARAM lParam) {
+  LRESULT result = 0;
+  if (HandleCommon(n, msg, wParam, lParam, &result)) return result;
+  Form& form = static_cast<Form&>(*n.control);
+  switch (msg) {
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(n.hwnd, &ps);
+      FillRect(dc, &ps.rcPaint, BrushFor(form.GetColor()));
+      EndPaint(n.hwnd, &ps);
+      return 0;
+    }
+    case WM_CLOSE:
+      // The model decides: a secondary form hides, the main form ends the program.
+      Guard([&] { form.Close(); });
+      return 0;
+    case WM_ENDSESSION:
+      if (wParam && form.IsMain()) Guard([&] { form.Close(); });
+      return 0;
+    case WM_TIMER: {
+      auto found = timers_.find(static_cast<UINT_PTR>(wParam));
+      if (found == timers_.end()) break;
+      Control& timer = *found->second->control;
+      if (timer.onTimer && timer.Enabled()) {
+        auto handler = timer.onTimer;
+        Guard([&] { handler(); });
+      }
+      return 0;
+    }
+    case WM_WINDOWPOSCHANGED: {
+      // The user moved or sized the form: the model follows (its bounds are the outer rect).
+      if (!n.applyingBounds && !IsIconic(n.hwnd) && !IsZoomed(n.hwnd)) {
+        RECT r;
+        GetWindowRect(n.hwnd, &r);
+        if (!EqualRect(&r, &n.placed)) {
+          n.placed = r;
+          n.applyingBounds = true;  // no echo back to the window
+          Guard([&] { form.SetBounds(r.left, r.top, r.right - r.left, r.bottom - r.top); });
+          n.applyingBounds = false;
+        }
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  return DefWindowProcA(n.hwnd, msg, wParam, lParam);
+}
+
+LRESULT Shell::HandleControl(Node& n, UINT msg, WPARAM wParam, LPARAM lParam) {
+  const Kind kind = n.control->GetKind();
+  switch (msg) {
+    case WM_NCHITTEST:
+      if (LetsMouseThrough(n)) return HTTRANSPARENT;
+      break;
+    case WM_PAINT:
+      Paint(n);
+      return 0;
+    case WM_SIZE:
+      if (HasRows(kind)) UpdateScrollBar(n);
+      break;
+    default:
+      break;
+  }
+  if (HasRows(kind)) {
+    switch (msg) {
+      case WM_VSCROLL: {
+        SCROLLINFO si = {};
+        si.cbSize = sizeof si;
+        si.fMask = SIF_ALL;
+        GetScrollInfo(n.hwnd, SB_VERT, &si);
+        const long long page = std::max(1, VisibleRows(n));
+        long long top = n.top;
+        switch (LOWORD(wParam)) {
+          case SB_LINEUP: top -= 1; break;
+          case SB_LINEDOWN: top += 1; break;
+          case SB_PAGEUP: top -= page; break;
+          case SB_PAGEDOWN: top += page; break;
+          case SB_TOP: top = 0; break;
+          case SB_BOTTOM: top = static_cast<long long>(RowCount(n)); break;
+          case SB_THUMBTRACK:
+          case SB_THUMBPOSITION: top = si.nTrackPos; break;  // 32 bits, unlike wParam
+          default: break;
+        }
+        ScrollTo(n, top);
+        return 0;
+      }
+      case WM_MOUSEWHEEL: {
+        const int notches = static_cast<short>(HIWORD(wParam)) / WHEEL_DELTA;
+        ScrollTo(n, n.top - 3LL * notches);
+        return 0;
+      }
+      case WM_GETDLGCODE:
+        return DLGC_WANTARROWS;
+      case WM_KEYDOWN: {
+        const long long page = std::max(1, VisibleRows(n) - 1);
+        if (kind == Kind::kListBox) {
+          long long index = n.control->ItemIndex();
+          switch (wParam) {
+            case VK_UP: index -= 1; break;
+            case VK_DOWN: index += 1; break;
+            case VK_PRIOR: index -= page; break;
+            case VK_NEXT: index += page; break;
+            case VK_HOME: index = 0; break;
+            case VK_END: index = static_cast<long long>(RowCount(n)) - 1; break;
+            default: return 0;
+          }
+          SelectRow(n, std::max(0LL, index));
+        } else {
+          switch (wParam) {
+            case VK_UP: ScrollTo(n, n.top - 1); break;
+            case VK_DOWN: ScrollTo(n, n.top + 1); break;
+            case VK_PRIOR: ScrollTo(n, n.top - page); break;
+            case VK_NEXT: ScrollTo(n, n.top + page); break;
+            case VK_HOME: ScrollTo(n, 0); break;
+            case VK_END: ScrollTo(n, static_cast<long long>(RowCount(n))); break;
+            default: break;
+          }
+        }
+        return 0;
+      }
+      default:
+        break;
+    }
+  }
+  LRESULT result = 0;
+  if (HandleCommon(n, msg, wParam, lParam, &result)) return result;
+  return DefWindowProcA(n.hwnd, msg, wParam, lParam);
+}
+
+LRESULT Shell::HandleEdit(Node& n, UINT msg, WPARAM wParam, LPARAM lParam) {
+  const WNDPROC base = n.baseProc;
+  switch (msg) {
+    // A double click is a second press for the program; the edit still selects the word.
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      MouseDown(n, MouseButton::kLeft, wParam, lParam, false);
+      return CallWindowProcA(base, n.hwnd, msg, wParam, lParam);
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+      MouseDown(n, MouseButton::kRight, wParam, lParam, false);
+      return CallWindowProcA(base, n.hwnd, msg, wParam, lParam);
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK:
+      MouseDown(n, MouseButton::kMiddle, wParam, lParam, false);
+      return CallWindowProcA(base, n.hwnd, msg, wParam, lParam);
+    case WM_LBUTTONUP: {
+      const LRESULT r = CallWindowProcA(base, n.hwnd, msg, wParam, lParam);
+      MouseUp(n, MouseButton::kLeft, wParam, lParam);
+      return r;
+    }
+    case WM_RBUTTONUP: {
+      const LRESULT r = CallWindowProcA(base, n.hwnd, msg, wParam, lParam);
+      MouseUp(n, MouseButton::kRight, wParam, lParam);
+      return r;
+    }
+    case WM_MBUTTONUP: {
+      const LRESULT r = CallWindowProcA(base, n.hwnd, msg, wParam, lParam);
+      MouseUp(n, MouseButton::kMiddle, wParam, lParam);
+      return r;
+    }
+    case WM_SETCURSOR:
+      if (cursor_ == CursorShape::kAppStarting && LOWORD(lParam) == HTCLIENT) {
+        ::SetCursor(LoadCursor(nullptr, IDC_APPSTARTING));
+        return TRUE;
+      }
+      break;
+    case WM_NCDESTROY: {
+      // Put the system procedure back before the window goes.
+      SetWindowLongPtrA(n.hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(base));
+      SetWindowLongPtrA(n.hwnd, GWLP_USERDATA, 0);
+      return CallWindowProcA(base, n.hwnd, msg, wParam, lParam);
+    }
+    default:
+      break;
+  }
+  return CallWindowProcA(base, n.hwnd, msg, wParam, lParam);
+}
+
+// ============================================================================== [mouse]
+
+bool Shell::LetsMouseThrough(const Node& n) const {
+  const Control& c = *n.control;
+  return IsDecoration(c.GetKind()) && !c.onMouseDown && !c.onMouseUp && !c.onClick;
+}
+
+void Shell::MouseDown(Node& n, MouseButton button, WPARAM wParam, LPARAM lParam, bool capture) {
+  Control& c = *n.control;
+  const Kind kind = c.GetKind();
+  const int x = XOf(lParam);
+  const int y = YOf(lParam);
+  n.buttons |= ButtonBit(button);
+  if (capture && GetCapture() != n.hwnd) SetCapture(n.hwnd);
+  if (button == MouseButton::kLeft) {
+    if (HasRows(kind)) {
+      n.dragging = false;
+      n.dragY = y;
+      n.dragTop = n.top;
+      n.downRow = RowAt(n, y);
+    }
+    if (kind == Kind::kButton) {
+      n.pressedLook = true;
+      InvalidateRect(n.hwnd, nullptr, FALSE);
+    }
+  }
+  if (c.onMouseDown) {
+    // A copy: the handler may replace the control's handler while it runs.
+    auto handler = c.onMouseDown;
+    const forms::MouseEvent event{button, ShiftOf(wParam), x, y};
+    Guard([&] { handler(event); });
+  }
+}
+
+void Shell::MouseUp(Node& n, MouseButton button, WPARAM wParam, LPARAM lParam) {
+  Control& c = *n.control;
+  const Kind kind = c.GetKind();
+  const int x = XOf(lParam);
+  const int y = YOf(lParam);
+  const unsigned bit = ButtonBit(button);
+  const bool wasDown = (n.buttons & bit) != 0;
+  n.buttons &= ~bit;
+  RECT client;
+  GetClientRect(n.hwnd, &client);
+  const POINT pt{x, y};
+  const bool click = wasDown && button == MouseButton::kLeft && PtInRect(&client, pt);
+  const bool wasDragging = n.dragging;
+  const int downRow = n.downRow;
+  if (button == MouseButton::kLeft) {
+    n.dragging = false;
+    n.downRow = -1;
+    if (n.pressedLook) {
+      n.pressedLook = false;
+      InvalidateRect(n.hwnd, nullptr, FALSE);
+    }
+  }
+  if (c.onMouseUp) {
+    auto handler = c.onMouseUp;
+    const forms::MouseEvent event{button, ShiftOf(wParam), x, y};
+    Guard([&] { handler(event); });
+  }
+  if (n.buttons == 0 && GetCapture() == n.hwnd && !n.baseProc) ReleaseCapture();
+  if (!click) return;
+  if (kind == Kind::kListBox) {
+    // A click picks the item under it; a drag that scrolled the list picks nothing.
+    const int row = RowAt(n, y);
+    if (wasDragging || row < 0 || row != downRow) return;
+    Guard([&] { c.SetItemIndex(row); });
+  } else if (kind == Kind::kMemo && wasDragging) {
+    return;
+  }
+  if (c.onClick) {
+    auto handler = c.onClick;
+    Guard([&] { handler(); });
+  }
+}
+
+void Shell::MouseMove(Node& n, WPARAM wParam, LPARAM lParam) {
+  if (!(n.buttons & shift::kLeft)) return;
+  const Kind kind = n.control->GetKind();
+  const int x = XOf(lParam);
+  const int y = YOf(lParam);
+  if (kind == Kind::kButton) {
+    RECT client;
+    GetClientRect(n.hwnd, &client);
+    const bool inside = PtInRect(&client, POINT{x, y}) != 0;
+    if (inside != n.pressedLook) {
+      n.pressedLook = inside;
+      InvalidateRect(n.hwnd, nullptr, FALSE);
+    }
+  } else if (HasRows(kind)) {
+    // Touch scrolling: dragging the rows moves them with the finger.
+    const int threshold = std::max(GetSystemMetrics(SM_CYDRAG) * 2, n.rowHeight / 2);
+    if (!n.dragging && std::abs(y - n.dragY) > threshold) n.dragging = true;
+    if (n.dragging) ScrollTo(n, n.dragTop - (y - n.dragY) / std::max(1, n.rowHeight));
+  }
+}
+
+// ============================================================================== [rows]
+
+std::size_t Shell::RowCount(const Node& n) const {
+  return n.control->GetKind() == Kind::kMemo ? n.control->Lines().size()
+                                             : n.control->Items().size();
+}
+
+int Shell::VisibleRows(const Node& n) const {
+  RECT client;
+  GetClientRect(n.hwnd, &client);
+  return std::max(1, static_cast<int>(client.bottom) / std::max(1, n.rowHeight));
+}
+
+void Shell::MeasureRows(Node& n) {
+  HDC dc = GetDC(n.hwnd);
+  HGDIOBJ old = SelectObject(dc, FontFor(n.control->GetFont()));
+  TEXTMETRICA tm;
+  GetTextMetricsA(dc, &tm);
+  SelectObject(dc, old);
+  ReleaseDC(n.hwnd, dc);
+  int height = tm.tmHeight + tm.tmExternalLeading;
+  // List items are touched with a finger: give them room.
+  if (n.control->GetKind() == Kind::kListBox) height += std::max(4, static_cast<int>(tm.tmHeight / 2));
+  n.rowHeight = std::max(1, height);
+}
+
+void Shell::UpdateScrollBar(Node& n) {
+  const long long count = static_cast<long long>(RowCount(n));
+  const int visible = VisibleRows(n);
+  n.top = std::max(0LL, std::min(n.top, count - visible));
+  SCROLLINFO si = {};
+  si.cbSize = sizeof si;
+  si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  si.nMin = 0;
+  si.nMax = static_cast<int>(std::max(0LL, count - 1));
+  si.nPage = static_cast<UINT>(visible);
+  si.nPos = static_cast<int>(n.top);
+  SetScrollInfo(n.hwnd, SB_VERT, &si, TRUE);
+}
+
+void Shell::ScrollTo(Node& n, long long top) {
+  const long long count = static_cast<long long>(RowCount(n));
+  top = std::max(0LL, std::min(top, count - VisibleRows(n)));
+  if (top == n.top) return;
+  n.top = top;
+  SCROLLINFO si = {};
+  si.cbSize = sizeof si;
+  si.fMask = SIF_POS;
+  si.nPos = static_cast<int>(top);
+  SetScrollInfo(n.hwnd, SB_VERT, &si, TRUE);
+  InvalidateRect(n.hwnd, nullptr, FALSE);
+}
+
+int Shell::RowAt(const Node& n, int y) const {
+  if (y < 0) return -1;
+  const long long row = n.top + y / std::max(1, n.rowHeight);
+  return row < static_cast<long long>(RowCount(n)) ? static_cast<int>(row) : -1;
+}
+
+void Shell::SelectRow(Node& n, long long row) {
+  const long long count = static_cast<long long>(RowCount(n));
+  if (count == 0) return;
+  row = std::min(row, count - 1);
+  Control& c = *n.control;
+  if (row == c.ItemIndex()) return;
+  Guard([&] { c.SetItemIndex(static_cast<int>(row)); });
+  if (c.onClick) {
+    auto handler = c.onClick;
+    Guard([&] { handler(); });
+  }
+}
+
+// ============================================================================== [painting]
+
+HDC Shell::BackBuffer(int width, int height) {
+  if (!backDc_ || width > backWidth_ || height > backHeight_) {
+    HDC screen = GetDC(nullptr);
+    if (!backDc_) backDc_ = CreateCompatibleDC(screen);
+    const int w = std::max(width, backWidth_);
+    const int h = std::max(height, backHeight_);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
+    ReleaseDC(nullptr, screen);
+    if (!bitmap) return nullptr;
+    HGDIOBJ old = SelectObject(backDc_, bitmap);
+    if (!backOld_) backOld_ = old;
+    if (backBitmap_) DeleteObject(backBitmap_);
+    backBitmap_ = bitmap;
+    backWidth_ = w;
+    backHeight_ = h;
+  }
+  return backDc_;
+}
+
+void Shell::Paint(Node& n) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(n.hwnd, &ps);
+  RECT client;
+  GetClientRect(n.hwnd, &client);
+  const int w = client.right;
+  const int h = client.bottom;
+  HDC back = w > 0 && h > 0 ? BackBuffer(w, h) : nullptr;
+  if (back) {
+    // Everything is drawn off screen and copied in one go: no flicker.
+    IntersectClipRect(back, 0, 0, w, h);
+    const Control& c = *n.control;
+    if (HasRows(c.GetKind())) {
+      PaintRows(n, back, client);
+    } else {
+      if (IsSeeThrough(c.GetKind())) PaintBackdrop(c, back, w, h);
+      PaintSurface(c, back, client);
+    }
+    SelectClipRgn(back, nullptr);
+    BitBlt(dc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
+           ps.rcPaint.bottom - ps.rcPaint.top, back, ps.rcPaint.left, ps.rcPaint.top, SRCCOPY);
+  }
+  EndPaint(n.hwnd, &ps);
+}
+
+void Shell::PaintSurface(const Control& c, HDC dc, const RECT& rect) {
+  RECT r = rect;
+  const int w = r.right - r.left;
+  const int h = r.bottom - r.top;
+  const forms::Font& font = c.GetFont();
+  const UINT centred = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
+  switch (c.GetKind()) {
+    case Kind::kForm:
+    case Kind::kSplitter:
+      FillRect(dc, &r, BrushFor(c.GetColor()));
+      break;
+    case Kind::kPanel: {
+      FillRect(dc, &r, BrushFor(c.GetColor()));
+      if (c.BorderWidth() > 0) DrawEdge(dc, &r, BDR_RAISEDINNER, BF_RECT);
+      if (!c.Caption().empty()) {
+        HGDIOBJ old = SelectObject(dc, FontFor(font));
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, c.Enabled() ? ToColorRef(font.color) : GetSysColor(COLOR_GRAYTEXT));
+        DrawTextA(dc, c.Caption().c_str(), static_cast<int>(c.Caption().size()), &r, centred);
+        SelectObject(dc, old);
+      }
+      break;
+    }
+    case Kind::kImage: {
+      HBITMAP picture = c.Picture().empty() ? nullptr : pictures_->Get(c.Picture(), w, h);
+      if (!picture) {
+        FillRect(dc, &r, BrushFor(c.GetColor()));
+        break;
+      }
+      HDC from = CreateCompatibleDC(dc);
+      HGDIOBJ old = SelectObject(from, picture);
+      BitBlt(dc, r.left, r.top, w, h, from, 0, 0, SRCCOPY);
+      SelectObject(from, old);
+      DeleteDC(from);
+      break;
+    }
+    case Kind::kLabel: {
+      const std::string& text = c.Caption();
+      if (text.empty()) break;
+      HGDIOBJ old = SelectObject(dc, FontFor(font));
+      SetBkMode(dc, TRANSPARENT);
+      SetTextColor(dc, c.Enabled() ? ToColorRef(font.color) : GetSysColor(COLOR_GRAYTEXT));
+      DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &r,
+                DT_LEFT | DT_TOP | DT_NOPREFIX | DT_EXPANDTABS);
+      SelectObject(dc, old);
+      break;
+    }
+    case Kind::kBevel:
+      DrawEdge(dc, &r, EDGE_ETCHED, BF_RECT);
+      break;
+    case Kind::kButton: {
+      const Node* node = FindNode(c);
+      const bool pressed = node && node->pressedLook;
+      FillRect(dc, &r, BrushFor(c.GetColor()));
+      DrawEdge(dc, &r, pressed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
+      RECT text = r;
+      InflateRect(&text, -2, -2);
+      if (pressed) OffsetRect(&text, 1, 1);
+      HGDIOBJ old = SelectObject(dc, FontFor(font));
+      SetBkMode(dc, TRANSPARENT);
+      const std::string& caption = c.Caption();
+      if (c.Enabled()) {
+        SetTextColor(dc, ToColorRef(font.color));
+      } else {
+        // The engraved look of a disabled button: a light copy under the grey text.
+        RECT shadow = text;
+        OffsetRect(&shadow, 1, 1);
+        SetTextColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
+        DrawTextA(dc, caption.c_str(), static_cast<int>(caption.size()), &shadow, centred);
+        SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+      }
+      DrawTextA(dc, caption.c_str(), static_cast<int>(caption.size()), &text, centred);
+      SelectObject(dc, old);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void Shell::PaintBackdrop(const Control& c, HDC dc, int width, int height) {
+  // What a see-through control shows: its parent's surface and the earlier siblings it
+  // overlaps, drawn from the model in this control's coordinates.
+  const Control* parent = c.Parent();
+  RECT all{0, 0, width, height};
+  if (!parent || !HasSurface(parent->GetKind())) {
+    FillRect(dc, &all, BrushFor(parent ? parent->GetColor() : clr::kBtnFace));
+    return;
+  }
+  const int inset = parent->BorderWidth();
+  if (parent->GetKind() == Kind::kForm) {
+    FillRect(dc, &all, BrushFor(parent->GetColor()));
+  } else {
+    const RECT p{-(c.Left() + inset), -(c.Top() + inset), -(c.Left() + inset) + parent->Width(),
+                 -(c.Top() + inset) + parent->Height()};
+    PaintSurface(*parent, dc, p);
+  }
+  for (auto& sibling : parent->Children()) {
+    if (sibling.get() == &c) break;
+    if (!sibling->Visible() || !HasSurface(sibling->GetKind()) || !Intersects(*sibling, c)) {
+      continue;
+    }
+    const RECT s{sibling->Left() - c.Left(), sibling->Top() - c.Top(),
+                 sibling->Right() - c.Left(), sibling->Bottom() - c.Top()};
+    PaintSurface(*sibling, dc, s);
+  }
+}
+
+void Shell::PaintRows(Node& n, HDC dc, const RECT& client) {
+  const Control& c = *n.control;
+  const bool list = c.GetKind() == Kind::kListBox;
+  const std::vector<std::string>& rows = list ? c.Items() : c.Lines();
+  FillRect(dc, &client, BrushFor(c.GetColor()));
+  HGDIOBJ old = SelectObject(dc, FontFor(c.GetFont()));
+  SetBkMode(dc, TRANSPARENT);
+  const COLORREF textColor =
+      c.Enabled() ? ToColorRef(c.GetFont().color) : GetSysColor(COLOR_GRAYTEXT);
+  const long long first = std::max(0LL, n.top);
+  const long long last =
+      std::min(static_cast<long long>(rows.size()), first + client.bottom / n.rowHeight + 1);
+  for (long long i = first; i < last; ++i) {
+    const int y = static_cast<int>(i - first) * n.rowHeight;
+    RECT row{0, y, client.right, y + n.rowHeight};
+    if (list && i == c.ItemIndex()) {
+      FillRect(dc, &row, GetSysColorBrush(COLOR_HIGHLIGHT));
+      SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+    } else {
+      SetTextColor(dc, textColor);
+    }
+    RECT text = row;
+    text.left += 3;
+    const std::string& line = rows[static_cast<std::size_t>(i)];
+    DrawTextA(dc, line.c_str(), static_cast<int>(line.size()), &text,
+              DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_EXPANDTABS);
+  }
+  SelectObject(dc, old);
+}
+
+HFONT Shell::FontFor(const forms::Font& font) {
+  std::string key = font.name + '|' + std::to_string(font.size) + (font.bold ? "|b" : "|n");
+  auto found = fonts_.find(key);
+  if (found != fonts_.end()) return found->second;
+  // Points to pixels at the screen's resolution, as the form library does.
+  const int height = -MulDiv(font.size, dpi_, 72);
+  HFONT handle = CreateFontA(height, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE,
+                             FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                             DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, font.name.c_str());
+  if (!handle) handle = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  fonts_.emplace(std::move(key), handle);
+  return handle;
+}
+
+HBRUSH Shell::BrushFor(Color color) {
+  auto found = brushes_.find(color);
+  if (found != brushes_.end()) return found->second;
+  HBRUSH brush = CreateSolidBrush(ToColorRef(color));
+  brushes_.emplace(color, brush);
+  return brush;
+}
+
+// ============================================================================== [errors]
+
+void Shell::ShowErrorBox(const std::string& text) {
+  if (errorDisplay_) {
+    errorDisplay_(text);
+    return;
+  }
+  MessageBoxA(MainWindow(), text.c_str(), "tastiera", MB_OK | MB_ICONWARNING | MB_TOPMOST);
+}
+
+void Shell::ReportErrorLater(const std::string& text) {
+  if (std::find(pendingErrors_.begin(), pendingErrors_.end(), text) != pendingErrors_.end()) {
+    return;
+  }
+  pendingErrors_.push_back(text);
+  if (messageWindow_) PostMessageA(messageWindow_, kMsgShowErrors, 0, 0);
+}
+
+void Shell::ShowPendingErrors() {
+  // One box at a time: errors raised while a box is open wait for it to close.
+  if (showingError_) return;
+  showingError_ = true;
+  while (!pendingErrors_.empty()) {
+    const std::string text = pendingErrors_.front();
+    ShowErrorBox(text);
+    pendingErrors_.pop_front();
+  }
+  showingError_ = false;
+}
+
+void Shell::SetCursorShape(CursorShape shape) {
+  cursor_ = shape;
+  // Show the new shape at once if the mouse is over one of our windows, without waiting
+  // for it to move.
+  POINT pt;
+  if (!GetCursorPos(&pt)) return;
+  HWND under = ::WindowFromPoint(pt);
+  DWORD pid = 0;
+  if (!under || !GetWindowThreadProcessId(under, &pid) || pid != GetCurrentProcessId()) return;
+  SendMessageA(under, WM_SETCURSOR, reinterpret_cast<WPARAM>(under),
+               MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+}
+
+}  // namespace tastiera::win32

@@ -1,0 +1,68 @@
+// The keyboard program: the Win32 platform objects, the shell, the Application, the loop.
+#include "platform/win32/WinApi.h"
+
+#include <exception>
+#include <string>
+
+#include "app/Application.h"
+#include "platform/win32/PictureCache.h"
+#include "platform/win32/Runtime.h"
+#include "platform/win32/Shell.h"
+#include "platform/win32/Win32Platform.h"
+
+namespace {
+
+using tastiera::win32::Shell;
+
+// Destroys the windows before the Application (and with it the model) goes away.
+struct WindowsGoFirst {
+  Shell& shell;
+  ~WindowsGoFirst() { shell.DestroyWindows(); }
+};
+
+std::string InternalError(const std::exception& e) {
+  return std::string("Errore interno: ") + e.what();
+}
+
+int Run(HINSTANCE instance) {
+  namespace w = tastiera::win32;
+  w::GdiplusSession gdiplus;
+  w::InitSystemControls();
+  const std::string programPath = w::ProgramPath();
+
+  Shell shell(instance, w::FolderOf(programPath));
+  w::Win32WindowSystem windows;
+  w::Win32KeyInput input;
+  w::Win32MessagePump pump;
+  w::Win32Audio audio;
+  w::Win32FileSystem files;
+  w::Win32UserInterface ui(shell);
+  tastiera::Platform platform{windows, input, pump, audio, files, ui};
+
+  try {
+    tastiera::Application app(platform, programPath);
+    WindowsGoFirst windowsGoFirst{shell};
+    try {
+      app.Start([&shell](tastiera::forms::Form& form) { shell.Realise(form); });
+    } catch (const std::exception& e) {
+      // Whatever was built keeps working: the user relies on the keyboard all day.
+      shell.ShowErrorBox(InternalError(e));
+      bool shown = false;
+      for (tastiera::forms::Form* form : app.Forms()) {
+        if (form && form->IsMain() && Shell::WindowOf(*form)) {
+          form->Show();
+          shown = true;
+        }
+      }
+      if (!shown) return 1;
+    }
+    return w::RunMessageLoop();
+  } catch (const std::exception& e) {
+    shell.ShowErrorBox(InternalError(e));
+    return 1;
+  }
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) { return Run(instance); }
