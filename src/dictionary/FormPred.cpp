@@ -262,7 +262,7 @@ bool FormPred::SaveWords(const std::vector<std::string>& entries, SaveKind kind)
   saving_ = false;
   if (error) {
     p.ui.ShowError(kind == SaveKind::kCorrection ? CorrectionSaveFailedText(path, *error)
-                              : AddSaveFailedText(path, *error));
+                                                 : AddSaveFailedText(path, *error));
     return false;
   }
   return true;
@@ -341,7 +341,8 @@ void FormPred::InsertChosenWord() {
     d.ChosenWord = list.Items()[static_cast<std::size_t>(list.ItemIndex())];
     d.WordPicked = 1;
   }
-  const std::string chosen = kb().ShiftOn == 1 ? AsciiUpper(d.ChosenWord) : AsciiLower(d.ChosenWord);
+  const std::string chosen =
+      kb().ShiftOn == 1 ? AsciiUpper(d.ChosenWord) : AsciiLower(d.ChosenWord);
   const std::string mirror = RichEdPred().Text();
   if (mirror != d.TextBeforeWord) {
     // Letters were typed since the last boundary or insertion: they give way to the word.

@@ -14,39 +14,39 @@ const char* const kGuideText[] = {
     "- GUIDA ALL'USO DEL DIZIONARIO PREDITTIVO -",
     "",
     "Il dizionario predittivo raccoglie ogni parola nuova che scrivi con la tastiera "
-        "sullo schermo: cos\xEC, giorno dopo giorno, diventa il tuo dizionario personale.",
+    "sullo schermo: cos\xEC, giorno dopo giorno, diventa il tuo dizionario personale.",
     "",
     "COME SI USA",
     "Apri il dizionario con il tasto del libro. Mentre scrivi le prime lettere di una"
-        " parola, nell'elenco compaiono le parole del dizionario che cominciano con "
-        "quelle lettere: tocca la parola proposta e la parola viene completata nel testo,"
-        " seguita da uno spazio, pronta per la parola successiva.",
+    " parola, nell'elenco compaiono le parole del dizionario che cominciano con "
+    "quelle lettere: tocca la parola proposta e la parola viene completata nel testo,"
+    " seguita da uno spazio, pronta per la parola successiva.",
     "Il tasto \"Undo parola\" annulla l'inserimento e riporta il testo a com'era prima.",
     "",
     "COME CRESCE IL DIZIONARIO",
     "Alla fine di ogni parola, quando premi la barra spaziatrice, il dizionario "
-        "controlla se la parola \xE8 gi\xE0 memorizzata e, se non c'\xE8, la aggiunge in fondo "
-        "all'elenco. Cos\xEC il dizionario segue gli argomenti di cui scrivi pi\xF9 spesso.",
+    "controlla se la parola \xE8 gi\xE0 memorizzata e, se non c'\xE8, la aggiunge in fondo "
+    "all'elenco. Cos\xEC il dizionario segue gli argomenti di cui scrivi pi\xF9 spesso.",
     "",
     "PULIZIA DEL DIZIONARIO",
     "Di tanto in tanto conviene togliere dal dizionario le parole scritte con errori "
-        "di battitura. La correzione \xE8 possibile solo all'avvio del programma, prima di "
-        "premere qualunque altro tasto:",
+    "di battitura. La correzione \xE8 possibile solo all'avvio del programma, prima di "
+    "premere qualunque altro tasto:",
     "1. avvia il programma;",
     "2. apri il dizionario;",
     "3. premi il tasto \"Correzione dizionario pred.\";",
     "4. scorri l'elenco giallo fino in fondo, dove si trovano le parole aggiunte per "
-        "ultime;",
+    "ultime;",
     "5. tocca ogni parola sbagliata: viene cancellata subito (la prima parola "
-        "dell'elenco non si pu\xF2 cancellare);",
+    "dell'elenco non si pu\xF2 cancellare);",
     "6. riprendi a scrivere e le correzioni vengono salvate, oppure premi il tasto "
-        "\"SalvaModif.\".",
+    "\"SalvaModif.\".",
     "",
     "PER GLI ESPERTI",
     "Il file VocabAuto.txt, nella cartella del programma, si pu\xF2 modificare anche con"
-        " un editor di testo come il Blocco note. Rispetta queste regole: ogni parola in "
-        "lettere maiuscole, su una riga a s\xE9, seguita da uno spazio; dopo l'ultima parola"
-        " va un a capo.",
+    " un editor di testo come il Blocco note. Rispetta queste regole: ogni parola in "
+    "lettere maiuscole, su una riga a s\xE9, seguita da uno spazio; dopo l'ultima parola"
+    " va un a capo.",
 };
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "dictionary/WordList.h"
 
-#include <cassert>
 #include <cstring>
 
 namespace tastiera {
@@ -12,7 +11,9 @@ char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + '
 bool IsTrimmed(char c) { return static_cast<unsigned char>(c) <= 32; }
 
 unsigned Byte(char c) { return static_cast<unsigned char>(c); }
-unsigned FirstTwo(std::string_view k) { return Byte(k[0]) << 8 | Byte(k[1]); }
+std::uint16_t FirstTwo(std::string_view k) {
+  return static_cast<std::uint16_t>(Byte(k[0]) << 8 | Byte(k[1]));
+}
 
 // FNV-1a: short keys, no need for anything stronger.
 std::size_t HashKey(std::string_view s) {
@@ -97,14 +98,14 @@ std::vector<std::string> PlainPrefixSearch(const std::vector<std::string>& entri
 
 // ----------------------------------------------------------------------------------------------
 
-WordList::WordList() : byFirstTwo_(1u << 16), slots_(kInitialSlots) {}
+WordList::WordList() : slots_(kInitialSlots) {}
 
 void WordList::Assign(std::vector<std::string> entries) {
   entries_ = std::move(entries);
   keys_.clear();
   keys_.reserve(entries_.size());
   for (auto& bucket : byFirst_) bucket.clear();
-  for (auto& bucket : byFirstTwo_) bucket.clear();
+  byFirstTwo_.clear();
   std::size_t slots = kInitialSlots;
   while (slots < entries_.size() * 2) slots *= 2;
   slots_.assign(slots, KeySlot{});
@@ -188,7 +189,9 @@ std::vector<std::string> WordList::Search(std::string_view searchText, bool uppe
     return out;
   }
   // Every key in the bucket shares the first two bytes with the search text.
-  for (std::uint32_t i : byFirstTwo_[FirstTwo(p)]) {
+  const auto bucket = byFirstTwo_.find(FirstTwo(p));
+  if (bucket == byFirstTwo_.end()) return out;
+  for (std::uint32_t i : bucket->second) {
     const std::string& k = keys_[i];
     if (k.size() >= len && std::memcmp(k.data() + 2, p.data() + 2, len - 2) == 0) emit(k);
   }

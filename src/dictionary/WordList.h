@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace tastiera {
@@ -94,7 +95,7 @@ class WordList {
   std::vector<std::string> keys_;
   // Entry indices in list order by the key's first byte, and by its first two bytes.
   std::array<std::vector<std::uint32_t>, 256> byFirst_;
-  std::vector<std::vector<std::uint32_t>> byFirstTwo_;
+  std::unordered_map<std::uint16_t, std::vector<std::uint32_t>> byFirstTwo_;
   std::vector<KeySlot> slots_;  // size is a power of two, at most half full
   std::size_t distinctKeys_ = 0;
 };

@@ -12,7 +12,8 @@ using Lines = std::vector<std::string>;
 class Suggestions : public DictionaryFixture {
  protected:
   void SetUp() override {
-    StartWith("PRIMA \r\nCASA \r\n   casale\r\nCANE \r\nCASA \r\nCAFF\xE8 \r\nCAFF\xC8 \r\nMARE \r\n");
+    StartWith("PRIMA \r\nCASA \r\n   casale\r\nCANE \r\nCASA \r\nCAFF\xE8 \r\nCAFF\xC8 \r\n"
+              "MARE \r\n");
   }
 };
 

@@ -137,7 +137,8 @@ TEST_F(WordListSearch, ListsMatchingKeysInListOrderWithDuplicatesCasedByShift) {
   ASSERT_EQ(w27.size(), kMaxSearchLength);
   for (const auto& c : cases) {
     EXPECT_EQ(list.Search(c.text, c.upper), c.expected) << "'" << c.text << "'";
-    EXPECT_EQ(PlainPrefixSearch(list.Entries(), c.text, c.upper), c.expected) << "'" << c.text << "'";
+    EXPECT_EQ(PlainPrefixSearch(list.Entries(), c.text, c.upper), c.expected)
+        << "'" << c.text << "'";
   }
 }
 
