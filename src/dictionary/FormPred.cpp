@@ -28,29 +28,28 @@ const char kWordFileName[] = "VocabAuto.txt";
 const char kWritingCaption[] = "Predizione vocaboli attivo";
 const char kCorrectingCaption[] = "Attento: seleziona e cancella!";
 
-// Messages the user sees (Windows-1252).
-std::string UnreadableAtStartText(const std::string& path, const std::string& err) {
-  return "Il file del dizionario non si pu\xF2 leggere:\n" + path + "\n(" + err +
-         ").\n\nIl dizionario predittivo parte vuoto e, per non perdere le parole del file, "
-         "non lo salver\xE0 fino al prossimo avvio del programma.";
+// Messages the user sees (Windows-1252). The platform's error texts name the file already.
+std::string UnreadableAtStartText(const std::string& err) {
+  return "Il dizionario predittivo non \xE8 stato caricato.\n" + err +
+         "\n\nIl dizionario parte vuoto e, per non perdere le parole del file, non verr\xE0 "
+         "salvato fino al prossimo avvio del programma.";
 }
 std::string SaveBlockedText(const std::string& path) {
   return "Il dizionario non viene salvato: all'avvio il file\n" + path +
          "\nnon si poteva leggere, e riscriverlo ora ne farebbe perdere le parole.\n\n"
          "Le parole nuove restano disponibili fino alla chiusura del programma.";
 }
-std::string AddSaveFailedText(const std::string& path, const std::string& err) {
-  return "Impossibile salvare il dizionario nel file\n" + path + "\n(" + err +
-         ").\n\nLa parola resta nel dizionario e verr\xE0 salvata al prossimo salvataggio "
+std::string AddSaveFailedText(const std::string& err) {
+  return "Il dizionario non \xE8 stato salvato.\n" + err +
+         "\n\nLa parola resta nel dizionario e verr\xE0 salvata al prossimo salvataggio "
          "riuscito.";
 }
-std::string CorrectionSaveFailedText(const std::string& path, const std::string& err) {
-  return "Impossibile salvare le correzioni nel file\n" + path + "\n(" + err +
-         ").\n\nLa correzione resta aperta: per riprovare tocca \"SalvaModif.\".";
+std::string CorrectionSaveFailedText(const std::string& err) {
+  return "Le correzioni del dizionario non sono state salvate.\n" + err +
+         "\n\nLa correzione resta aperta: per riprovare tocca \"SalvaModif.\".";
 }
-std::string CorrectionUnreadableText(const std::string& path, const std::string& err) {
-  return "Il file del dizionario non si pu\xF2 leggere:\n" + path + "\n(" + err +
-         ").\n\nLa correzione del dizionario non \xE8 possibile.";
+std::string CorrectionUnreadableText(const std::string& err) {
+  return "Il dizionario non si pu\xF2 correggere.\n" + err;
 }
 const char kNothingToCorrectText[] = "Il dizionario non contiene ancora parole da correggere.";
 
@@ -171,7 +170,7 @@ void FormPred::FormCreate() {
     loadState_ = LoadState::kAbsent;
   } else {
     loadState_ = LoadState::kUnreadable;
-    p.ui.ShowError(UnreadableAtStartText(path, error));
+    p.ui.ShowError(UnreadableAtStartText(error));
   }
 }
 
@@ -261,8 +260,8 @@ bool FormPred::SaveWords(const std::vector<std::string>& entries, SaveKind kind)
   const auto error = p.files.WriteFileReplacing(path, SerialiseWordFile(entries));
   saving_ = false;
   if (error) {
-    p.ui.ShowError(kind == SaveKind::kCorrection ? CorrectionSaveFailedText(path, *error)
-                                                 : AddSaveFailedText(path, *error));
+    p.ui.ShowError(kind == SaveKind::kCorrection ? CorrectionSaveFailedText(*error)
+                                                 : AddSaveFailedText(*error));
     return false;
   }
   return true;
@@ -418,7 +417,7 @@ void FormPred::EnterCorrection() {
     // Nothing on disk to correct: back to writing.
     EdCercaParola().SetEnabled(true);
     ListBoxPred().SetColor(clr::kWindow);
-    p.ui.ShowError(p.files.FileExists(path) ? CorrectionUnreadableText(path, error)
+    p.ui.ShowError(p.files.FileExists(path) ? CorrectionUnreadableText(error)
                                             : std::string(kNothingToCorrectText));
     app_.Tst1().Show();
     return;

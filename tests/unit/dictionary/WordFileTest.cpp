@@ -44,7 +44,7 @@ TEST_F(WordFile, AnUnreadableFileIsReportedAndNeverOverwritten) {
   fake.readErrors[kWordFile] = "accesso negato";
   StartWith("PAROLA \r\nPREZIOSA \r\n");
   ASSERT_EQ(fake.errors.size(), 1u);
-  EXPECT_NE(fake.errors[0].find("non si pu\xF2 leggere"), std::string::npos) << fake.errors[0];
+  EXPECT_NE(fake.errors[0].find("non \xE8 stato caricato"), std::string::npos) << fake.errors[0];
   EXPECT_NE(fake.errors[0].find("accesso negato"), std::string::npos);
   EndWord("ciao");
   EndWord("mondo");
