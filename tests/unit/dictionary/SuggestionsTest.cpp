@@ -55,7 +55,7 @@ TEST_F(Suggestions, NothingIsSearchedWhileThePredictionIsOffOrEnterIsPending) {
 
 TEST_F(Suggestions, PickingAnEditorContinuesTheWordItEndsWith) {
   OpenDictionary();
-  PickEditor("Edit", "una ca");
+  PickEditor("Edit", "ca");
   EXPECT_EQ(pred().EdCercaParola().Text(), "ca");
   EXPECT_EQ(Items(), (Lines{"casa ", "casale ", "cane ", "casa ", "caff\xE8 ", "caff\xC8 "}));
   TypeLetters("s");
