@@ -357,7 +357,12 @@ void FormPred::InsertChosenWord() {
     d.TextBeforeWord = RichEdPred().Text();
   }
   SendMirrorToTarget();
+  // Clearing the search text empties the list; the suggestions come back at once, so that a
+  // wrong choice is mended with one more touch (the next word replaces the one just inserted)
+  // until the next key is typed.
+  std::vector<std::string> suggestions = list.Items();
   EdCercaParola().SetText("");
+  if (list.Items().empty() && !suggestions.empty()) list.SetItems(std::move(suggestions));
   app_.GetPlatform().pump.ProcessMessages();
   MoveTargetCaretToEnd(app_);
 }

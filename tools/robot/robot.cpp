@@ -294,6 +294,27 @@ bool ReadFile(const std::string& path, std::string& bytes) {
 
 std::string Quote(const std::string& bytes) { return "\"" + escapes::Escape(bytes) + "\""; }
 
+// A list box's item count and items, by the standard list-box messages.
+int ListCount(HWND w) {
+  DWORD_PTR count = 0;
+  if (!SendMessageTimeoutA(w, LB_GETCOUNT, 0, 0, SMTO_ABORTIFHUNG, 1000, &count)) return -1;
+  return static_cast<int>(static_cast<LRESULT>(count));
+}
+
+bool ListItem(HWND w, int index, std::string& text) {
+  DWORD_PTR length = 0;
+  if (!SendMessageTimeoutA(w, LB_GETTEXTLEN, index, 0, SMTO_ABORTIFHUNG, 1000, &length)) return false;
+  if (static_cast<LRESULT>(length) == LB_ERR) return false;
+  std::vector<char> buf(length + 64);
+  DWORD_PTR copied = 0;
+  if (!SendMessageTimeoutA(w, LB_GETTEXT, index, reinterpret_cast<LPARAM>(buf.data()), SMTO_ABORTIFHUNG, 1000,
+                           &copied))
+    return false;
+  if (static_cast<LRESULT>(copied) == LB_ERR) return false;
+  text.assign(buf.data(), std::min<size_t>(copied, buf.size()));
+  return true;
+}
+
 // [SECTION] Commands ---------------------------------------------------------------------
 
 using Args = std::vector<std::string>;
@@ -448,6 +469,51 @@ const std::map<std::string, Command>& Commands() {
            int index = static_cast<int>(static_cast<LRESULT>(got));
            return index == want ? "" : Format("%s has item %d selected, expected %d", a[0].c_str(), index, want);
          });
+       }}},
+      {"expect-count", {2, 2, "expect-count ADDR N", [](const Args& a) {
+         int want = ToInt(a[1], "N");
+         Eventually([&]() -> std::string {
+           int got = ListCount(Find(a[0]));
+           return got == want ? "" : Format("%s has %d items, expected %d", a[0].c_str(), got, want);
+         });
+       }}},
+      {"expect-item", {3, 3, "expect-item ADDR INDEX \"TEXT\"", [](const Args& a) {
+         int index = ToInt(a[1], "INDEX");
+         Eventually([&]() -> std::string {
+           std::string got;
+           if (!ListItem(Find(a[0]), index, got)) return Format("%s has no item %d", a[0].c_str(), index);
+           return got == a[2] ? "" : "item " + a[1] + " is " + Quote(got) + ", expected " + Quote(a[2]);
+         });
+       }}},
+      {"tap-item", {2, 2, "tap-item ADDR \"TEXT\"", [](const Args& a) {
+         HWND w = Find(a[0]);
+         int index = -1;
+         Eventually([&]() -> std::string {
+           int count = ListCount(w);
+           for (int i = 0; i < count; ++i) {
+             std::string item;
+             if (ListItem(w, i, item) && item == a[1]) {
+               index = i;
+               return "";
+             }
+           }
+           return a[0] + " has no item " + Quote(a[1]);
+         });
+         DWORD_PTR top = 0, height = 0;
+         SendMessageTimeoutA(w, LB_GETTOPINDEX, 0, 0, SMTO_ABORTIFHUNG, 1000, &top);
+         SendMessageTimeoutA(w, LB_GETITEMHEIGHT, 0, 0, SMTO_ABORTIFHUNG, 1000, &height);
+         RECT client;
+         GetClientRect(w, &client);
+         const int row = index - static_cast<int>(top);
+         const int h = static_cast<int>(height);
+         if (h <= 0 || row < 0 || (row + 1) * h > client.bottom)
+           Fail(Format("item %d of %s is not in view", index, a[0].c_str()));
+         POINT p = {client.right / 2, row * h + h / 2};
+         ClientToScreen(w, &p);
+         MouseButton(p, true);
+         Sleep(gSettings.holdMs);
+         MouseButton(p, false);
+         Sleep(gSettings.afterMs);
        }}},
       {"expect-file", {2, 2, "expect-file PATH \"TEXT\"", [](const Args& a) { ExpectFile(a[0], a[1], true); }}},
       {"expect-file-contains", {2, 2, "expect-file-contains PATH \"TEXT\"",

@@ -9,6 +9,8 @@
 //   [errors]     error boxes, the cursor
 #include "platform/win32/Shell.h"
 
+#include <cstring>
+
 #include <commctrl.h>
 #include <richedit.h>
 
@@ -800,6 +802,29 @@ LRESULT Shell::HandleControl(Node& n, UINT msg, WPARAM wParam, LPARAM lParam) {
       break;
     default:
       break;
+  }
+  if (kind == Kind::kListBox) {
+    // The list answers the standard list-box queries, so assistive technology and the test
+    // robot can read it and find an item's place.
+    const auto& items = n.control->Items();
+    switch (msg) {
+      case LB_GETCOUNT:
+        return static_cast<LRESULT>(items.size());
+      case LB_GETCURSEL:
+        return n.control->ItemIndex();
+      case LB_GETTOPINDEX:
+        return static_cast<LRESULT>(n.top);
+      case LB_GETITEMHEIGHT:
+        return n.rowHeight;
+      case LB_GETTEXTLEN:
+        return wParam < items.size() ? static_cast<LRESULT>(items[wParam].size()) : LB_ERR;
+      case LB_GETTEXT:
+        if (wParam >= items.size() || !lParam) return LB_ERR;
+        memcpy(reinterpret_cast<char*>(lParam), items[wParam].c_str(), items[wParam].size() + 1);
+        return static_cast<LRESULT>(items[wParam].size());
+      default:
+        break;
+    }
   }
   if (HasRows(kind)) {
     switch (msg) {

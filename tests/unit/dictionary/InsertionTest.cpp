@@ -51,9 +51,12 @@ TEST_F(Insertion, TheChosenWordReplacesTheTypedLettersAndTheCaretGoesToTheEnd) {
   EXPECT_EQ(dict().UndoText, "Oggi ");
   EXPECT_EQ(dict().ChosenWord, "mamma ");
   EXPECT_EQ(dict().WordPicked, 1);
-  EXPECT_TRUE(Items().empty());
+  EXPECT_EQ(Items(), (Lines{"mamma ", "mare "})) << "offered again, to mend a wrong touch";
   EXPECT_EQ(pred().EdCercaParola().Text(), "");
   EXPECT_EQ(pred().RichEdMemo().Text(), "Oggi ");
+  // The next letter searches afresh.
+  TypeLetters("p");
+  EXPECT_EQ(Items(), (Lines{"prima "}));
 }
 
 TEST_F(Insertion, WithShiftTheWordIsInsertedInUpperCase) {
@@ -67,9 +70,8 @@ TEST_F(Insertion, ASecondSuggestionReplacesTheFirstAndUndoRestoresTheTextBeforeB
   const WindowHandle ed = TypeOggiMa();
   TouchSuggestion(0);
   ASSERT_EQ(fake.Editor(ed).text, "Oggi mamma ");
-  // The list still offering a word right after the insertion.
-  pred().ListBoxPred().SetItems({"mare "});
-  TouchSuggestion(0);
+  // The list still offers the other words right after the insertion.
+  TouchSuggestion(1);
   EXPECT_EQ(fake.Editor(ed).text, "Oggi mare ");
   EXPECT_EQ(dict().UndoText, "Oggi ");
   for (int press = 0; press < 2; ++press) {
