@@ -305,13 +305,19 @@ bool ListItem(HWND w, int index, std::string& text) {
   DWORD_PTR length = 0;
   if (!SendMessageTimeoutA(w, LB_GETTEXTLEN, index, 0, SMTO_ABORTIFHUNG, 1000, &length)) return false;
   if (static_cast<LRESULT>(length) == LB_ERR) return false;
-  std::vector<char> buf(length + 64);
+  // Asked in UTF-16: Wine carries list-box text between processes as wide characters and
+  // hands an ANSI caller the wide bytes. Converted back to the Windows-1252 code page here.
+  std::vector<wchar_t> wide(length + 64);
   DWORD_PTR copied = 0;
-  if (!SendMessageTimeoutA(w, LB_GETTEXT, index, reinterpret_cast<LPARAM>(buf.data()), SMTO_ABORTIFHUNG, 1000,
+  if (!SendMessageTimeoutW(w, LB_GETTEXT, index, reinterpret_cast<LPARAM>(wide.data()), SMTO_ABORTIFHUNG, 1000,
                            &copied))
     return false;
   if (static_cast<LRESULT>(copied) == LB_ERR) return false;
-  text.assign(buf.data(), std::min<size_t>(copied, buf.size()));
+  const int n = static_cast<int>(std::min<size_t>(copied, wide.size()));
+  std::vector<char> bytes(n * 2 + 8);
+  const int got = WideCharToMultiByte(1252, 0, wide.data(), n, bytes.data(), static_cast<int>(bytes.size()), nullptr,
+                                      nullptr);
+  text.assign(bytes.data(), got > 0 ? got : 0);
   return true;
 }
 

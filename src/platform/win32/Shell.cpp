@@ -316,6 +316,9 @@ void Shell::CreateControlWindow(Node& node, Node& parent) {
       style |= WS_VSCROLL;
       exStyle |= WS_EX_CLIENTEDGE;
     }
+    // The list answers LB_GETTEXT with its items' text; the style tells the system so, and
+    // it then carries the text across processes.
+    if (kind == Kind::kListBox) style |= LBS_HASSTRINGS;
   }
   if (!className) return;
   const HMENU id = reinterpret_cast<HMENU>(static_cast<INT_PTR>(nextControlId_++));
@@ -359,6 +362,14 @@ void Shell::EnsureRealised(Control& control) {
   Node* parent = FindNode(*control.Parent());
   if (!parent || (!parent->hwnd && control.GetKind() != Kind::kTimer)) return;
   CreateTree(control, *parent);
+}
+
+void Shell::PaintNow() {
+  for (Node* form : forms_) {
+    if (form->hwnd && IsWindowVisible(form->hwnd)) {
+      RedrawWindow(form->hwnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    }
+  }
 }
 
 void Shell::DestroyWindows() {
