@@ -40,6 +40,8 @@ class Shell : public forms::IFormObserver {
   // Creates the windows of the form and of all its controls and becomes its observer. The
   // form's window is shown only if the model says the form is visible.
   void Realise(forms::Form& form);
+  // Paints every shown form and its controls now, without waiting for the message loop.
+  void PaintNow();
   // Destroys every window and stops observing the forms. Call it before the model goes away.
   void DestroyWindows();
 

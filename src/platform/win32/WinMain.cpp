@@ -56,6 +56,10 @@ int Run(HINSTANCE instance) {
       }
       if (!shown) return 1;
     }
+    // The keyboard is drawn before the loop starts. Left to the loop, the first paint of some
+    // four hundred windows (most of a second under Wine) would hold back the timers, and a
+    // program or a test that saw the windows answer would touch a keyboard not yet working.
+    shell.PaintNow();
     return w::RunMessageLoop();
   } catch (const std::exception& e) {
     shell.ShowErrorBox(InternalError(e));
