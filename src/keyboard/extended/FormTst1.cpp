@@ -343,6 +343,9 @@ void FormTst1::ImBarraSp2MouseUp(const MouseEvent& ev) {
   CaptureTextBeforeWord();
   kb().PendingChar = ' ';
   pred.RichEdPredKeyDown(st().dict.SpaceKeyCode, ev.shift);
+  // The word could not be saved (the user was told; it stays in the list for the next save):
+  // the rest of this key is skipped.
+  if (!pred.LastSaveSucceeded()) return;
   if (!pred.DelParDiz().Enabled() && CorrectionGateOpen(app_)) pred.DelParDiz().SetEnabled(true);
   pred.EdCercaParola().SetText("");
 }

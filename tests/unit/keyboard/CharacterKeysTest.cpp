@@ -287,3 +287,27 @@ TEST_F(CharacterKeys, SpellingSilencesTheTickAndGivesItBackOnlyIfSoundShowsOn) {
 
 }  // namespace
 }  // namespace tastiera::testing
+
+namespace tastiera::testing {
+namespace {
+
+TEST_F(CharacterKeys, ASpaceBarWhoseWordCannotBeSavedSkipsTheRestOfItsHandling) {
+  Down("ImWin");
+  Up("ImWin");
+  ASSERT_FALSE(app->Pred().DelParDiz().Enabled());
+  fake.writeError = "disco pieno";
+  Tap("ImS");
+  Tap("ImI");
+  Tap("ImBarraSp2");
+  EXPECT_EQ(fake.errors.size(), 1u);
+  EXPECT_FALSE(app->Pred().DelParDiz().Enabled()) << "Undo parola stays as it was";
+  fake.writeError.reset();
+  Tap("ImN");
+  Tap("ImO");
+  Tap("ImBarraSp2");
+  EXPECT_TRUE(app->Pred().DelParDiz().Enabled());
+  EXPECT_NE(fake.files["C:\\Prog\\VocabAuto.txt"].find("SI \r\nNO \r\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tastiera::testing
