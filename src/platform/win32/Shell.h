@@ -15,6 +15,7 @@
 //    box ("Errore interno: ...") after the handler: the keyboard keeps running.
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>

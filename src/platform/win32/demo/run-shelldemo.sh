@@ -38,6 +38,11 @@ export TASTIERA_XVFB=1
 # shellcheck source=../../../../scripts/wine-env.sh
 source "$repo/scripts/wine-env.sh"
 trap wine_env_stop EXIT
+# No window manager on Xvfb: let Wine draw the frames itself, or every hidden window makes it
+# wait two seconds for a manager that never answers.
+if ! grep -q '"Managed"="N"' "$WINEPREFIX/user.reg" 2>/dev/null; then
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+fi
 
 case "$mode" in
   selftest)
