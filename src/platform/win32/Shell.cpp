@@ -1029,7 +1029,7 @@ void Shell::MouseUp(Node& n, MouseButton button, WPARAM wParam, LPARAM lParam) {
   }
 }
 
-void Shell::MouseMove(Node& n, WPARAM wParam, LPARAM lParam) {
+void Shell::MouseMove(Node& n, WPARAM /*wParam*/, LPARAM lParam) {
   if (!(n.buttons & shift::kLeft)) return;
   const Kind kind = n.control->GetKind();
   const int x = XOf(lParam);

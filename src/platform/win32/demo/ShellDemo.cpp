@@ -13,7 +13,9 @@
 
 #include <mmsystem.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <stdexcept>
