@@ -165,6 +165,10 @@ struct Shell::Node {
   UINT_PTR timerId = 0;
   bool timerRunning = false;
   HWND timerWindow = nullptr;
+
+  // Hints: forms own the tooltip window, controls remember the hint they show.
+  HWND tooltip = nullptr;
+  std::string hint;
 };
 
 Shell::Shell(HINSTANCE instance, std::string programDir)
@@ -353,6 +357,7 @@ void Shell::CreateControlWindow(Node& node, Node& parent) {
   } else if (kind == Kind::kBevel) {
     ApplyRegion(node);
   }
+  if (!c.Hint().empty()) ApplyHint(node);
 }
 
 void Shell::EnsureRealised(Control& control) {
@@ -515,6 +520,7 @@ void Shell::ApplyLook(Node& n) {
   } else {
     ApplyWindowText(n);
   }
+  if (kind != Kind::kForm) ApplyHint(n);
   if (HasRows(kind)) {
     MeasureRows(n);
     UpdateScrollBar(n);
@@ -527,6 +533,37 @@ void Shell::ApplyLook(Node& n) {
       InvalidateRect(WindowOf(*child), nullptr, FALSE);
     }
   }
+}
+
+void Shell::ApplyHint(Node& n) {
+  const std::string& hint = n.control->Hint();
+  if (hint == n.hint) return;
+  Form* form = n.control->OwnerForm();
+  Node* formNode = form ? FindNode(*form) : nullptr;
+  if (!formNode || !formNode->hwnd) return;
+  if (!formNode->tooltip) {
+    // One tooltip window per form, created when the form's first hint is set.
+    formNode->tooltip = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr,
+                                        WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+                                        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                                        formNode->hwnd, nullptr, instance_, nullptr);
+    if (!formNode->tooltip) return;
+    SendMessageA(formNode->tooltip, TTM_SETMAXTIPWIDTH, 0, 400);
+  }
+  TOOLINFOA tool = {};
+  tool.cbSize = sizeof tool;
+  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  tool.hwnd = formNode->hwnd;
+  tool.uId = reinterpret_cast<UINT_PTR>(n.hwnd);
+  tool.lpszText = const_cast<char*>(hint.c_str());
+  if (hint.empty()) {
+    SendMessageA(formNode->tooltip, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+  } else if (n.hint.empty()) {
+    SendMessageA(formNode->tooltip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+  } else {
+    SendMessageA(formNode->tooltip, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
+  }
+  n.hint = hint;
 }
 
 void Shell::ApplyWindowText(Node& n) {

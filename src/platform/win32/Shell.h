@@ -106,6 +106,7 @@ class Shell : public forms::IFormObserver {
   void ApplyBounds(Node& node);
   void ApplyLook(Node& node);
   void ApplyWindowText(Node& node);
+  void ApplyHint(Node& node);
   void ApplyEditText(Node& node);
   void ApplyRegion(Node& node);
   void UpdateTimer(Node& node);

@@ -11,6 +11,7 @@
 // demo/run-shelldemo.sh); the missing picture is missing on purpose.
 #include "platform/win32/WinApi.h"
 
+#include <commctrl.h>
 #include <mmsystem.h>
 
 #include <algorithm>
@@ -106,6 +107,7 @@ void BuildDemo(Demo& demo) {
 
   Control& imA = Add(f, Kind::kImage, "ImA", 10, 66, 90, 92);
   imA.SetPicture("demo-pictures\\a.bmp");
+  imA.SetHint("Il tasto A");
   Track(demo, imA);
   Control& over = Add(f, Kind::kLabel, "LblOverA", 20, 100, 60, 20);
   over.SetCaption("sopra A");
@@ -335,6 +337,7 @@ class SelfTest {
     PictureErrorsOncePerPath();
     HandlerExceptionsBecomeErrorBoxes();
     SecondFormCloseHides();
+    Hints();
     LateControlGetsWindow();
     Cursor();
     WindowSystem();
@@ -714,6 +717,42 @@ class SelfTest {
     Check(demo_.secondCloses == 1 && !s.Visible() && !IsWindowVisible(Hwnd(s)) &&
               IsWindow(Hwnd(s)),
           "closing a secondary form runs its close and only hides it");
+  }
+
+  static BOOL CALLBACK FindTooltip(HWND hwnd, LPARAM param) {
+    char cls[64] = {};
+    GetClassNameA(hwnd, cls, sizeof cls);
+    auto* found = reinterpret_cast<std::pair<HWND, HWND>*>(param);
+    if (lstrcmpiA(cls, TOOLTIPS_CLASSA) == 0 && GetWindow(hwnd, GW_OWNER) == found->first) {
+      found->second = hwnd;
+      return FALSE;
+    }
+    return TRUE;
+  }
+
+  void Hints() {
+    Control& imA = demo_.Find("ImA");
+    std::pair<HWND, HWND> found{Hwnd(*demo_.main), nullptr};
+    EnumThreadWindows(GetCurrentThreadId(), &SelfTest::FindTooltip,
+                      reinterpret_cast<LPARAM>(&found));
+    HWND tip = found.second;
+    Check(tip && SendMessageA(tip, TTM_GETTOOLCOUNT, 0, 0) == 1,
+          "a form with a hinted control has a tooltip holding one tool");
+    if (!tip) return;
+    char text[128] = {};
+    TOOLINFOA tool = {};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = Hwnd(*demo_.main);
+    tool.uId = reinterpret_cast<UINT_PTR>(Hwnd(imA));
+    tool.lpszText = text;
+    SendMessageA(tip, TTM_GETTEXTA, sizeof text, reinterpret_cast<LPARAM>(&tool));
+    Check(std::string(text) == "Il tasto A", "the tool shows the control's hint");
+    imA.SetHint("Il tasto \xE0");
+    text[0] = '\0';
+    SendMessageA(tip, TTM_GETTEXTA, sizeof text, reinterpret_cast<LPARAM>(&tool));
+    Check(std::string(text) == "Il tasto \xE0", "a new hint replaces the old one");
+    imA.SetHint("");
+    Check(SendMessageA(tip, TTM_GETTOOLCOUNT, 0, 0) == 0, "an empty hint removes the tool");
   }
 
   void LateControlGetsWindow() {
