@@ -71,6 +71,13 @@ if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
   wineboot -i >/dev/null 2>&1
   wineserver -w
 fi
+# Xvfb has no window manager: with Wine's windows "managed" by none, every hidden captioned
+# window costs a two-second wait. Unmanaged windows are drawn by Wine itself, title bars too.
+if [[ ! -f "$WINEPREFIX/.unmanaged-windows" ]]; then
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+  wineserver -w
+  touch "$WINEPREFIX/.unmanaged-windows"
+fi
 
 # Ends every Wine process of this prefix (and only of it: each prefix has its own wineserver).
 wine_env_kill() {

@@ -14,7 +14,12 @@ int ScaleValue(int v, int m, int d) {
 }
 }  // namespace
 
-Control::Control(Kind kind, std::string name) : kind_(kind), name_(std::move(name)) {}
+Control::Control(Kind kind, std::string name) : kind_(kind), name_(std::move(name)) {
+  // Text boxes and lists have the window colour, everything else the button face.
+  if (kind == Kind::kEdit || kind == Kind::kMemo || kind == Kind::kRichEdit ||
+      kind == Kind::kListBox)
+    color_ = clr::kWindow;
+}
 Control::~Control() = default;
 
 Control& Control::Add(std::unique_ptr<Control> child) {

@@ -184,7 +184,12 @@ std::optional<std::string> Win32Audio::PlayAsync(const std::string& path) {
   request_ = path;
   const std::uint64_t id = ++requested_;
   wake_.notify_one();
+  // The first tick of a file waits for its opening, so that a missing or unplayable file is
+  // reported at once. Once a file has opened, later ticks do not wait even for that (it sits
+  // between the touch and the key's delivery); a failure then comes back with the next call.
+  if (path == openedPath_) return std::nullopt;
   opened_.wait(lock, [&] { return answered_ >= id; });
+  if (!openError_) openedPath_ = path;
   return openError_;
 }
 
@@ -203,6 +208,11 @@ void Win32Audio::Run() {
     const MCIERROR openError = mciSendStringA(open.c_str(), nullptr, 0, nullptr);
     lock.lock();
     openError_ = openError ? std::optional<std::string>(McIErrorText(openError)) : std::nullopt;
+    if (openError && path == openedPath_) {
+      // Nobody waits for this opening: report it with the next tick.
+      playError_ = openError_;
+      openedPath_.clear();
+    }
     answered_ = id;
     opened_.notify_all();
     lock.unlock();

@@ -86,6 +86,7 @@ class Win32Audio : public IAudio {
   std::optional<std::string> request_;
   std::uint64_t requested_ = 0;
   std::uint64_t answered_ = 0;
+  std::string openedPath_;  // a file that opened once: its ticks no longer wait
   std::optional<std::string> openError_;
   std::optional<std::string> playError_;
   bool stop_ = false;
