@@ -42,4 +42,8 @@ wine "$ROBOT" -c "wait-window TFormTst1 20000" -c "wait-window editor 20000" >/d
 keys=()
 for l in A S D F G H J K L Q W E R T Y U I O P Z X C V B N M; do keys+=("TFormTst1.Im$l"); done
 wine "$ROBOT" latency editor.edit "${keys[@]}" --count 240 --arm TFormTst1.PnlTakeF 2>&1 | tr -d '\r' | grep '^bench '
+# The floor of the same measurement on this machine: the test editor's own key, which posts a
+# character to the edit box with no keyboard program in between.
+wine "$ROBOT" latency editor.edit editor.typekey --count 240 2>&1 | tr -d '\r' | grep '^bench ' |
+  sed 's/^bench touch_to_text_/bench floor_touch_to_text_/'
 rm -rf "$work"

@@ -150,6 +150,7 @@ struct Shell::Node {
 
   // Memos and list boxes.
   long long top = 0;  // first visible row
+  bool boundsPending = false;  // a move waits in pendingBounds_
   int rowHeight = 16;
   std::size_t rows = 0;  // row count last shown
 
@@ -420,7 +421,16 @@ void Shell::OnChanged(Control& control, Change what) {
   if (!n.hwnd) return;
   switch (what) {
     case Change::kBounds:
-      ApplyBounds(n);
+      // While a press handler runs, window moves wait until it has delivered its key (or
+      // lets the message loop run): the touch reaches the editor first, the key sinks after.
+      if (deferBounds_ > 0 && kind != Kind::kForm) {
+        if (!n.boundsPending) {
+          n.boundsPending = true;
+          pendingBounds_.push_back(&n);
+        }
+      } else {
+        ApplyBounds(n);
+      }
       break;
     case Change::kLook:
       ApplyLook(n);
@@ -1019,7 +1029,19 @@ void Shell::MouseDown(Node& n, MouseButton button, WPARAM wParam, LPARAM lParam,
     // A copy: the handler may replace the control's handler while it runs.
     auto handler = c.onMouseDown;
     const forms::MouseEvent event{button, ShiftOf(wParam), x, y};
+    ++deferBounds_;
     Guard([&] { handler(event); });
+    --deferBounds_;
+    FlushBounds();
+  }
+}
+
+void Shell::FlushBounds() {
+  std::vector<Node*> pending;
+  pending.swap(pendingBounds_);
+  for (Node* n : pending) {
+    n->boundsPending = false;
+    if (n->hwnd) ApplyBounds(*n);
   }
 }
 

@@ -47,6 +47,8 @@ class Shell : public forms::IFormObserver {
   void DestroyWindows();
 
   void OnChanged(forms::Control& control, forms::Change what) override;
+  // Applies the window moves held back while a press handler ran.
+  void FlushBounds();
   void OnQuit() override;
 
   // The window of the main form (the first realised form if none is marked main yet).
@@ -159,6 +161,8 @@ class Shell : public forms::IFormObserver {
   HGDIOBJ backOld_ = nullptr;
   int backWidth_ = 0;
   int backHeight_ = 0;
+  int deferBounds_ = 0;
+  std::vector<Node*> pendingBounds_;
 };
 
 }  // namespace tastiera::win32

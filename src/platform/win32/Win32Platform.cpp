@@ -143,6 +143,7 @@ void Win32KeyInput::SetCapsLockByte(bool on) {
 // --- Win32MessagePump ----------------------------------------------------------------------
 
 void Win32MessagePump::ProcessMessages() {
+  if (beforePump) beforePump();
   MSG msg;
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) {

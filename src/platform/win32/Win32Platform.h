@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -51,6 +52,8 @@ class Win32MessagePump : public IMessagePump {
   // main loop, and this returns at once.
   void ProcessMessages() override;
   void Sleep(unsigned milliseconds) override;
+  // Runs before the queue is pumped (the shell applies its held-back window moves).
+  std::function<void()> beforePump;
 };
 
 // The tick through MCI waveaudio devices ("tick0", "tick1", ...), driven by a thread of its

@@ -34,6 +34,7 @@ int Run(HINSTANCE instance) {
   w::Win32WindowSystem windows;
   w::Win32KeyInput input;
   w::Win32MessagePump pump;
+  pump.beforePump = [&shell] { shell.FlushBounds(); };
   w::Win32Audio audio;
   w::Win32FileSystem files;
   w::Win32UserInterface ui(shell);
