@@ -31,6 +31,13 @@ void PostToTarget(Application& app, unsigned msg, unsigned code) {
 }  // namespace
 
 
+// The press feedback of the keys whose mirror lies in their own panel.
+void FormTst1::EditingKeyFeedback(const std::string& key) {
+  StripDown(key);
+  OwnMirrorDown(key);
+  if (kb().SoundOn == 1) PlayTick(app_);
+}
+
 void FormTst1::BackspaceMouseDown(const std::string& key, const MouseEvent& ev) {
   KeyboardState& k = kb();
   SendKeyDesktop(app_, vk::kBack);
@@ -57,9 +64,7 @@ void FormTst1::BackspaceMouseDown(const std::string& key, const MouseEvent& ev) 
       k.PendingChar = vk::kBack;
       break;
   }
-  StripDown(key);
-  OwnMirrorDown(key);
-  if (k.SoundOn == 1) PlayTick(app_);
+  EditingKeyFeedback(key);
   DeliverKey(app_);
   FormPred& pred = app_.Pred();
   if (pred.Visible() && !pred.EdCercaParola().Text().empty()) {
@@ -106,9 +111,7 @@ void FormTst1::ImDelMouseDown(const MouseEvent& ev) {
       SendKeyDownUp(app_, vk::kDelete);
       break;
   }
-  StripDown("Del");
-  OwnMirrorDown("Del");
-  if (k.SoundOn == 1) PlayTick(app_);
+  EditingKeyFeedback("Del");
   DeliverKey(app_);
   if (app_.Pred().Visible()) app_.Pred().EdCercaParola().SetText("");
 }
@@ -146,9 +149,7 @@ void FormTst1::EnterMouseDown(const std::string& key, const MouseEvent& ev) {
       k.PendingChar = vk::kReturn;
       break;
   }
-  StripDown(key);
-  OwnMirrorDown(key);
-  if (k.SoundOn == 1) PlayTick(app_);
+  EditingKeyFeedback(key);
   if (key == "BEnter") SendEnterKeyUp(app_);
   DeliverKey(app_);
   app_.Pred().EdCercaParola().SetText("");

@@ -66,6 +66,7 @@ class FormTst1 : public AppForm {
   void StripUp(const std::string& key);
   void OwnMirrorDown(const std::string& key);
   void OwnMirrorUp(const std::string& key);
+  void EditingKeyFeedback(const std::string& key);
   void CaptureTextBeforeWord();
 
   std::map<std::string, KeyControls> keys_;

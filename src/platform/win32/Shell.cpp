@@ -642,7 +642,10 @@ void Shell::InvalidateOverlays(const Control& control) {
 
 // ============================================================================== [procs]
 
-LRESULT CALLBACK Shell::FormProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+// The window procedures of forms and controls: attach the node at creation, then hand the
+// message to its handler. Guard() catches what the program's handlers throw; this catches the
+// shell's own.
+LRESULT Shell::Dispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool form) {
   if (msg == WM_NCCREATE) {
     auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
     auto* node = static_cast<Node*>(create->lpCreateParams);
@@ -652,29 +655,20 @@ LRESULT CALLBACK Shell::FormProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
   Node* node = NodeOf(hwnd);
   if (!node) return DefWindowProcA(hwnd, msg, wParam, lParam);
   try {
-    return node->shell->HandleForm(*node, msg, wParam, lParam);
+    return form ? node->shell->HandleForm(*node, msg, wParam, lParam)
+                : node->shell->HandleControl(*node, msg, wParam, lParam);
   } catch (...) {
-    // Guard() catches what the program's handlers throw; this catches the shell's own.
     node->shell->ReportErrorLater("Errore interno: eccezione nella finestra");
     return DefWindowProcA(hwnd, msg, wParam, lParam);
   }
 }
 
+LRESULT CALLBACK Shell::FormProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return Dispatch(hwnd, msg, wParam, lParam, true);
+}
+
 LRESULT CALLBACK Shell::ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == WM_NCCREATE) {
-    auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
-    auto* node = static_cast<Node*>(create->lpCreateParams);
-    node->hwnd = hwnd;
-    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(node));
-  }
-  Node* node = NodeOf(hwnd);
-  if (!node) return DefWindowProcA(hwnd, msg, wParam, lParam);
-  try {
-    return node->shell->HandleControl(*node, msg, wParam, lParam);
-  } catch (...) {
-    node->shell->ReportErrorLater("Errore interno: eccezione nella finestra");
-    return DefWindowProcA(hwnd, msg, wParam, lParam);
-  }
+  return Dispatch(hwnd, msg, wParam, lParam, false);
 }
 
 LRESULT CALLBACK Shell::EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
