@@ -10,6 +10,7 @@
 #   # editor-args: ARGS          options of testeditor.exe, split at blanks (write a blank
 #                                inside a text as \x20)
 #   # vocab: FILE                tests/e2e/data/FILE becomes the program's VocabAuto.txt
+#   # remove: FILE...            these files are taken out of the program folder copy
 #
 # Every scenario gets a fresh copy of the program folder as its working folder and a fresh
 # start of both programs; all Wine processes of the prefix are ended after it. Logs (and a
@@ -85,6 +86,7 @@ for scn in "${scenarios[@]}"; do
   needs="$(header "$scn" needs)"
   editor_args="$(header "$scn" editor-args)"
   vocab="$(header "$scn" vocab)"
+  remove="$(header "$scn" remove)"
 
   with_program=0
   if [[ " $needs " == *" tastiera "* ]]; then
@@ -114,6 +116,9 @@ for scn in "${scenarios[@]}"; do
       continue
     fi
   fi
+
+  read -ra removed_files <<<"$remove"
+  for f in "${removed_files[@]}"; do rm -f "$work/$f"; done
 
   read -ra editor_argv <<<"$editor_args"
   started=$EPOCHREALTIME

@@ -1027,6 +1027,7 @@ void Shell::MouseDown(Node& n, MouseButton button, WPARAM wParam, LPARAM lParam,
     Guard([&] { handler(event); });
     --deferBounds_;
     FlushBounds();
+    if (!pendingErrors_.empty() && messageWindow_) PostMessageA(messageWindow_, kMsgShowErrors, 0, 0);
   }
 }
 
@@ -1388,7 +1389,9 @@ void Shell::ShowErrorBox(const std::string& text) {
     errorDisplay_(text);
     return;
   }
-  MessageBoxA(MainWindow(), text.c_str(), "tastiera", MB_OK | MB_ICONWARNING | MB_TOPMOST);
+  // No owner: a box owned by the keyboard would disable it, and the user must be able to go
+  // on typing while the message stands.
+  MessageBoxA(nullptr, text.c_str(), "tastiera", MB_OK | MB_ICONWARNING | MB_TOPMOST);
 }
 
 void Shell::ReportErrorLater(const std::string& text) {
@@ -1400,8 +1403,10 @@ void Shell::ReportErrorLater(const std::string& text) {
 }
 
 void Shell::ShowPendingErrors() {
-  // One box at a time: errors raised while a box is open wait for it to close.
-  if (showingError_) return;
+  // One box at a time: errors raised while a box is open wait for it to close. Not in the
+  // middle of a press either (its handler may let the message loop run): the box would hold
+  // the key down until it is closed.
+  if (showingError_ || deferBounds_ > 0) return;
   showingError_ = true;
   while (!pendingErrors_.empty()) {
     const std::string text = pendingErrors_.front();

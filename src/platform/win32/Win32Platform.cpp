@@ -333,7 +333,9 @@ bool Win32FileSystem::FileExists(const std::string& path) {
 
 // --- Win32UserInterface --------------------------------------------------------------------
 
-void Win32UserInterface::ShowError(const std::string& message) { shell_.ShowErrorBox(message); }
+// The box opens once the handler that met the problem has returned: a key whose tick cannot
+// play is delivered first, and keys touched while the box is open go on working.
+void Win32UserInterface::ShowError(const std::string& message) { shell_.ReportErrorLater(message); }
 
 void Win32UserInterface::SetCursor(CursorShape shape) { shell_.SetCursorShape(shape); }
 
