@@ -1,5 +1,6 @@
 #include "forms/Control.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 

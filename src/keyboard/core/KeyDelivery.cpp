@@ -1,5 +1,7 @@
 #include "keyboard/core/KeyDelivery.h"
 
+#include <iterator>
+
 #include "app/Application.h"
 #include "app/AppState.h"
 #include "desktop/FormDesktop.h"
