@@ -1069,12 +1069,15 @@ void Shell::MouseUp(Node& n, MouseButton button, WPARAM wParam, LPARAM lParam) {
       InvalidateRect(n.hwnd, nullptr, FALSE);
     }
   }
+  // The capture goes before the handler runs: a release handler may take long and let the
+  // loop run (the space bar saves the word list), and the next touches must reach the keys
+  // under the finger, not this one.
+  if (n.buttons == 0 && GetCapture() == n.hwnd && !n.baseProc) ReleaseCapture();
   if (c.onMouseUp) {
     auto handler = c.onMouseUp;
     const forms::MouseEvent event{button, ShiftOf(wParam), x, y};
     Guard([&] { handler(event); });
   }
-  if (n.buttons == 0 && GetCapture() == n.hwnd && !n.baseProc) ReleaseCapture();
   if (!click) return;
   if (kind == Kind::kListBox) {
     // A click picks the item under it; a drag that scrolled the list picks nothing.
