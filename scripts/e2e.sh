@@ -9,7 +9,8 @@
 #   # needs: tastiera            start the keyboard too (without it only the test editor runs)
 #   # editor-args: ARGS          options of testeditor.exe, split at blanks (write a blank
 #                                inside a text as \x20)
-#   # vocab: FILE                tests/e2e/data/FILE becomes the program's VocabAuto.txt
+#   # vocab: FILE                tests/e2e/data/FILE becomes the program's VocabAuto.txt;
+#                                @witalian: Debian's Italian word list (116,758 words)
 #   # remove: FILE...            these files (or folders) are taken out of the program folder copy
 #
 # Every scenario gets a fresh copy of the program folder as its working folder and a fresh
@@ -104,7 +105,14 @@ for scn in "${scenarios[@]}"; do
   work="$work_root/$name"
   mkdir -p "$work"
   if [[ -d "$PROGRAM_DIR" ]]; then cp -a "$PROGRAM_DIR/." "$work/"; fi
-  if [[ -n "$vocab" ]]; then
+  if [[ "$vocab" == @witalian ]]; then
+    if ! "$REPO/scripts/italian-word-list.sh" "$work/VocabAuto.txt"; then
+      echo "FAIL $name: cannot write the Italian word list"
+      failed=$((failed + 1))
+      failures+=("$name")
+      continue
+    fi
+  elif [[ -n "$vocab" ]]; then
     if ! cp "$DATA_DIR/$vocab" "$work/VocabAuto.txt"; then
       echo "FAIL $name: no vocabulary file $DATA_DIR/$vocab"
       failed=$((failed + 1))

@@ -497,6 +497,27 @@ const std::map<std::string, Command>& Commands() {
       {"close-boxes", {1, 1, "close-boxes TITLE", [](const Args& a) {
          for (auto& box : MessageBoxes(a[0])) PostMessageA(box.first, WM_COMMAND, IDOK, 0);
        }}},
+      {"type-burst", {2, 2, "type-burst FORM \"TEXT\"", [](const Args& a) {
+         // Touches the keys of TEXT (letters a-z and blanks) on the keyboard FORM as fast as the
+         // hold and after pauses allow, never waiting for the keyboard: the points are taken
+         // once, before the first touch, so a keyboard busy saving cannot slow the finger.
+         std::map<char, POINT> points;
+         for (char ch : a[1]) {
+           if (points.count(ch)) continue;
+           std::string key;
+           if (ch == ' ') key = "ImBarraSp2";
+           else if (ch >= 'a' && ch <= 'z') key = std::string("Im") + static_cast<char>(ch - 'a' + 'A');
+           else Fail(Format("type-burst types letters a-z and blanks, not %s", Quote(std::string(1, ch)).c_str()));
+           const std::string address = a[0] + "." + key;
+           points[ch] = TargetPoint(Find(address), address);
+         }
+         for (char ch : a[1]) {
+           MouseButton(points[ch], true);
+           Sleep(gSettings.holdMs);
+           MouseButton(points[ch], false);
+           Sleep(gSettings.afterMs);
+         }
+       }}},
       {"fill", {2, 2, "fill ADDR N", [](const Args& a) {
          // N characters of Italian prose in paragraphs of some 400 characters (CR LF between
          // them): a long document. Multi-line editors only, for the line breaks.
