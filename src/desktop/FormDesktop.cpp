@@ -219,6 +219,8 @@ void FormDesktop::CaptureTick() {
   p.pump.Sleep(kTickWaitMs);
   if (!Lab_3hFW().Caption().empty() && !EditDsk().Text().empty()) {
     TimerDskFocus().SetEnabled(false);
+    // The keys typed next are synthesised: they go to the foreground window's focus.
+    p.foreign.BringToForeground(shellHandle);
     p.ui.FocusControl(EditDsk());
     p.ui.MoveCaretToEnd(EditDsk());
   }

@@ -143,6 +143,9 @@ class IForeignFocus {
   virtual bool AttachInput(std::uint32_t thread, bool attach) = 0;
   // The focused window of this thread's (possibly attached) input; 0 when none.
   virtual WindowHandle GetFocus() = 0;
+  // Brings one of this program's windows to the foreground, so that synthesised keystrokes
+  // reach it rather than the program the user selected a name in.
+  virtual void BringToForeground(WindowHandle wnd) = 0;
   // High bit of the right button's asynchronous key state (the logical right button).
   virtual bool IsRightButtonDown() = 0;
 };

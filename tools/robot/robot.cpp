@@ -344,10 +344,26 @@ void Tap(const std::string& address, bool down, bool up, int holdMs = gSettings.
 }
 
 // The clipboard, opened by a window of the robot's own (an ownerless clipboard cannot take
-// new data once emptied); the keyboard may hold it for a moment, so opening is retried.
+// new data once emptied); the keyboard may hold it for a moment, so opening is retried. The
+// owner window lives on a thread of its own that answers messages at once: a program that
+// empties the clipboard waits until its owner has handled WM_DESTROYCLIPBOARD, and the
+// robot's own thread spends its time sleeping between checks.
 HWND ClipboardOwner() {
-  static HWND owner = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                      GetModuleHandleA(nullptr), nullptr);
+  static HWND owner = [] {
+    HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    static HWND created = nullptr;
+    CreateThread(nullptr, 0, [](LPVOID event) -> DWORD {
+      created = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                GetModuleHandleA(nullptr), nullptr);
+      SetEvent(static_cast<HANDLE>(event));
+      MSG msg;
+      while (GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
+      return 0;
+    }, ready, 0, nullptr);
+    WaitForSingleObject(ready, 5000);
+    CloseHandle(ready);
+    return created;
+  }();
   return owner;
 }
 

@@ -106,6 +106,9 @@ LRESULT CALLBACK RenameProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
   switch (m) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
+      // Selecting a name brings its program to the foreground, as on the desktop (Xvfb has
+      // no window manager to do it on a click).
+      SetForegroundWindow(GetAncestor(w, GA_ROOT));
       SetFocus(w);
       SendMessageA(w, EM_SETSEL, 0, -1);
       return 0;

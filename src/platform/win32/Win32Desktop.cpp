@@ -159,6 +159,11 @@ bool Win32ForeignFocus::AttachInput(std::uint32_t thread, bool attach) {
 
 WindowHandle Win32ForeignFocus::GetFocus() { return reinterpret_cast<WindowHandle>(::GetFocus()); }
 
+void Win32ForeignFocus::BringToForeground(WindowHandle wnd) {
+  const HWND h = reinterpret_cast<HWND>(wnd);
+  if (h && ::GetForegroundWindow() != h) SetForegroundWindow(h);
+}
+
 bool Win32ForeignFocus::IsRightButtonDown() {
   const int vk = GetSystemMetrics(SM_SWAPBUTTON) ? VK_LBUTTON : VK_RBUTTON;
   return (GetAsyncKeyState(vk) & 0x8000) != 0;

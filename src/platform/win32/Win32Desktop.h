@@ -39,6 +39,7 @@ class Win32ForeignFocus : public IForeignFocus {
   std::uint32_t GetWindowThread(WindowHandle wnd) override;
   bool AttachInput(std::uint32_t thread, bool attach) override;
   WindowHandle GetFocus() override;
+  void BringToForeground(WindowHandle wnd) override;
   bool IsRightButtonDown() override;
 };
 

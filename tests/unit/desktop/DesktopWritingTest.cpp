@@ -86,6 +86,7 @@ TEST_F(DesktopWriting, CaptureTickCopiesTheFocusedSelectionWhileAttachedThenFocu
       {"cursor", 0, 0, 0, 0, {}},  // the edit phase begins: the default cursor is back
       {"attach", 0, kForeignThread, 0, 1, {}},
       {"sleep", 0, 10, 0, 0, {}},
+      {"to-front", 0, 0, 0, 0, {}},  // the form's window (no window on the fake)
       {"focus", 0, 0, 0, 0, "EditDsk"},
       {"caret-end", 0, 0, 0, 0, "EditDsk"},
   };

@@ -336,4 +336,8 @@ WindowHandle FakePlatform::GetFocus() {
   return focus;
 }
 
+void FakePlatform::BringToForeground(WindowHandle wnd) {
+  calls.push_back({"to-front", wnd, 0, 0, 0, {}});
+}
+
 }  // namespace tastiera::testing

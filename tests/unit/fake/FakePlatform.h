@@ -145,7 +145,7 @@ class FakePlatform : public IWindowSystem,
   bool Restore(const ClipboardContent& content) override;
 
   // --- foreign focus ("foreground", "attach" with a = thread and b = 1 attach / 0 detach,
-  // "getfocus")
+  // "getfocus", "to-front")
   WindowHandle foreground = 0;
   std::map<WindowHandle, std::uint32_t> windowThreads;  // unknown windows: thread 0
   std::map<std::uint32_t, WindowHandle> threadFocus;    // the focused window of each thread
@@ -160,6 +160,7 @@ class FakePlatform : public IWindowSystem,
   std::uint32_t GetWindowThread(WindowHandle wnd) override;
   bool AttachInput(std::uint32_t thread, bool attach) override;
   WindowHandle GetFocus() override;
+  void BringToForeground(WindowHandle wnd) override;
   bool IsRightButtonDown() override { return rightButtonDown; }
 
  private:
