@@ -2,18 +2,24 @@
 // names of the entries of C:\WINDOWS\ that are not plain folders.
 //
 // The window ("TForm1") and its two controls ("Button1", "ListBox1") carry their names for
-// the test robot (ctlname.h).
+// the test robot and assistive technology, as every window of the project's programs does:
+// the window property "CtlName" holding a global atom of the name.
 #include <windows.h>
 
 #include <string>
 #include <vector>
 
-#include "ctlname.h"
 #include "filelist/FolderListing.h"
 
 namespace {
 
 constexpr char kFolder[] = "C:\\WINDOWS\\";
+
+void SetControlName(HWND hwnd, const char* name) {
+  if (ATOM atom = GlobalAddAtomA(name)) {
+    SetPropA(hwnd, "CtlName", reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(atom)));
+  }
+}
 constexpr int kButtonId = 1;
 constexpr int kListId = 2;
 
