@@ -119,8 +119,7 @@ TEST_F(DesktopWriting, CaptureTicksThatFindNothingKeepTheTimerTryingAndAlwaysDet
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    StartApp();
-    SetUp();
+    SetUp();  // a fresh program on the same fake
     c.arrange(fake);
     DesktopKey();
     fake.ClearCalls();
@@ -201,8 +200,7 @@ TEST_F(DesktopWriting, ReplacePastesOnlyPastEveryGuard) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    StartApp();
-    SetUp();
+    SetUp();  // a fresh program on the same fake
     if (c.focus != 0 && c.focus != kRenameBox) fake.AddEditorWithHandle(c.focus, "Edit", "altro");
     OpenAndCapture();
     desk().EditDsk().TextChangedByUser("nuovo.txt");
@@ -287,8 +285,7 @@ TEST_F(DesktopWriting, EveryCloseStopsTheTimerAndPutsTheClipboardBack) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    StartApp();
-    SetUp();
+    SetUp();  // a fresh program on the same fake
     c.reachPhase();
     fake.rightButtonDown = true;  // a right press now must not paste: the window is closing
     c.close();
