@@ -402,6 +402,40 @@ void WriteClipboardText(const std::string& text) {
   if (!ok) Fail(Format("cannot put text on the clipboard, error %lu", GetLastError()));
 }
 
+// A registered clipboard format's bytes (up to the first NUL); false when absent.
+bool ReadClipboardFormat(const std::string& name, std::string& bytes) {
+  const UINT format = RegisterClipboardFormatA(name.c_str());
+  if (!format || !OpenClipboard(ClipboardOwner())) return false;
+  bool found = false;
+  if (HANDLE h = GetClipboardData(format)) {
+    if (const char* p = static_cast<const char*>(GlobalLock(h))) {
+      bytes.assign(p, strnlen(p, GlobalSize(h)));
+      found = true;
+      GlobalUnlock(h);
+    }
+  }
+  CloseClipboard();
+  return found;
+}
+
+// Adds a registered format beside what the robot last put on the clipboard.
+void AddClipboardFormat(const std::string& name, const std::string& bytes) {
+  const UINT format = RegisterClipboardFormatA(name.c_str());
+  if (!format) Fail("cannot register the clipboard format " + name);
+  OpenClipboardOrFail();
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size() + 1);
+  bool ok = false;
+  if (block) {
+    char* p = static_cast<char*>(GlobalLock(block));
+    std::memcpy(p, bytes.c_str(), bytes.size() + 1);
+    GlobalUnlock(block);
+    ok = SetClipboardData(format, block) != nullptr;
+    if (!ok) GlobalFree(block);
+  }
+  CloseClipboard();
+  if (!ok) Fail(Format("cannot put the format %s on the clipboard, error %lu", name.c_str(), GetLastError()));
+}
+
 // The names the file lister shows for a folder: every entry whose attribute value is not
 // exactly FILE_ATTRIBUTE_DIRECTORY, in the order the file system gives them.
 std::vector<std::string> FolderListing(const std::string& folder) {
@@ -500,6 +534,16 @@ const std::map<std::string, Command>& Commands() {
            std::string got;
            if (!ReadClipboardText(got)) return "the clipboard holds no text (or cannot be opened)";
            return got == a[0] ? "" : "the clipboard holds " + Quote(got) + ", expected " + Quote(a[0]);
+         });
+       }}},
+      {"add-clipboard-format", {2, 2, "add-clipboard-format NAME \"DATA\"", [](const Args& a) {
+         AddClipboardFormat(a[0], a[1]);
+       }}},
+      {"expect-clipboard-format", {2, 2, "expect-clipboard-format NAME \"DATA\"", [](const Args& a) {
+         Eventually([&]() -> std::string {
+           std::string got;
+           if (!ReadClipboardFormat(a[0], got)) return "the clipboard holds no format " + a[0];
+           return got == a[1] ? "" : "the format " + a[0] + " holds " + Quote(got) + ", expected " + Quote(a[1]);
          });
        }}},
       {"expect-folder-items", {3, 3, "expect-folder-items ADDR \"FOLDER\" TIMES", [](const Args& a) {
