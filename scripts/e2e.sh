@@ -7,6 +7,7 @@
 #
 # Header lines a scenario may carry (comments the robot skips):
 #   # needs: tastiera            start the keyboard too (without it only the test editor runs)
+#   # needs: filelist            start the file lister (dist/filelist/filelist.exe) too
 #   # editor-args: ARGS          options of testeditor.exe, split at blanks (write a blank
 #                                inside a text as \x20)
 #   # vocab: FILE                tests/e2e/data/FILE becomes the program's VocabAuto.txt;
@@ -25,6 +26,7 @@
 #   TASTIERA_WINEPREFIX      the Wine prefix (default build/wineprefix)
 #   ROBOT, TESTEDITOR        the tools (default build/mingw/tools/...)
 #   PROGRAM_DIR, PROGRAM_EXE the program folder and program (default dist/tastiera, tastiera.exe)
+#   FILELIST_DIR             the file lister's program folder (default dist/filelist)
 #   E2E_OUT                  logs and failure screenshots (default build/e2e)
 set -uo pipefail
 
@@ -33,6 +35,7 @@ ROBOT="${ROBOT:-$REPO/build/mingw/tools/robot/robot.exe}"
 TESTEDITOR="${TESTEDITOR:-$REPO/build/mingw/tools/testeditor/testeditor.exe}"
 PROGRAM_DIR="${PROGRAM_DIR:-$REPO/dist/tastiera}"
 PROGRAM_EXE="${PROGRAM_EXE:-tastiera.exe}"
+FILELIST_DIR="${FILELIST_DIR:-$REPO/dist/filelist}"
 SCENARIO_DIR="$REPO/tests/e2e"
 DATA_DIR="$SCENARIO_DIR/data"
 E2E_OUT="${E2E_OUT:-$REPO/build/e2e}"
@@ -101,6 +104,17 @@ for scn in "${scenarios[@]}"; do
     fi
   fi
 
+  with_filelist=0
+  if [[ " $needs " == *" filelist "* ]]; then
+    with_filelist=1
+    if [[ ! -f "$FILELIST_DIR/filelist.exe" ]]; then
+      echo "FAIL $name: $FILELIST_DIR/filelist.exe is missing"
+      failed=$((failed + 1))
+      failures+=("$name")
+      continue
+    fi
+  fi
+
   # A fresh program folder: the program's own data files, and the scenario's vocabulary.
   work="$work_root/$name"
   mkdir -p "$work"
@@ -135,6 +149,11 @@ for scn in "${scenarios[@]}"; do
     if [[ $with_program == 1 ]]; then
       echo "# program: $work/$PROGRAM_EXE"
       (cd "$work" && exec wine "./$PROGRAM_EXE") &
+      pids+=($!)
+    fi
+    if [[ $with_filelist == 1 ]]; then
+      echo "# program: $FILELIST_DIR/filelist.exe"
+      (cd "$FILELIST_DIR" && exec wine ./filelist.exe) &
       pids+=($!)
     fi
     (cd "$work" && exec timeout "$E2E_TIMEOUT" wine "$ROBOT" "$(winpath "$scn")")

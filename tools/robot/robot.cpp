@@ -227,11 +227,12 @@ POINT TargetPoint(HWND w, const std::string& address) {
               Describe(coveredBy).c_str()));
 }
 
-void MouseButton(POINT p, bool down) {
+void MouseButton(POINT p, bool down, bool right = false) {
   SetCursorPos(p.x, p.y);
   INPUT in = {};
   in.type = INPUT_MOUSE;
-  in.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+  if (right) in.mi.dwFlags = down ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_RIGHTUP;
+  else in.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
   if (SendInput(1, &in, sizeof in) != 1) Fail(Format("SendInput failed, error %lu", GetLastError()));
 }
 
@@ -374,13 +375,121 @@ int ToInt(const std::string& s, const char* what) {
   return static_cast<int>(v);
 }
 
-void Tap(const std::string& address, bool down, bool up, int holdMs = gSettings.holdMs) {
+void Tap(const std::string& address, bool down, bool up, int holdMs = gSettings.holdMs,
+         bool right = false) {
   HWND w = Find(address);
   POINT p = TargetPoint(w, address);
-  if (down) MouseButton(p, true);
+  if (down) MouseButton(p, true, right);
   if (down && up) Sleep(holdMs);
-  if (up) MouseButton(p, false);
+  if (up) MouseButton(p, false, right);
   Sleep(gSettings.afterMs);
+}
+
+// The clipboard, opened by a window of the robot's own (an ownerless clipboard cannot take
+// new data once emptied); the keyboard may hold it for a moment, so opening is retried. The
+// owner window lives on a thread of its own that answers messages at once: a program that
+// empties the clipboard waits until its owner has handled WM_DESTROYCLIPBOARD, and the
+// robot's own thread spends its time sleeping between checks.
+HWND ClipboardOwner() {
+  static HWND owner = [] {
+    HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    static HWND created = nullptr;
+    CreateThread(nullptr, 0, [](LPVOID event) -> DWORD {
+      created = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                GetModuleHandleA(nullptr), nullptr);
+      SetEvent(static_cast<HANDLE>(event));
+      MSG msg;
+      while (GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
+      return 0;
+    }, ready, 0, nullptr);
+    WaitForSingleObject(ready, 5000);
+    CloseHandle(ready);
+    return created;
+  }();
+  return owner;
+}
+
+void OpenClipboardOrFail() {
+  Eventually([] { return OpenClipboard(ClipboardOwner()) ? std::string() : "cannot open the clipboard"; });
+}
+
+// The clipboard's CF_TEXT; false when it holds no text.
+bool ReadClipboardText(std::string& text) {
+  if (!OpenClipboard(ClipboardOwner())) return false;
+  bool found = false;
+  if (HANDLE h = GetClipboardData(CF_TEXT)) {
+    if (const char* p = static_cast<const char*>(GlobalLock(h))) {
+      text.assign(p, strnlen(p, GlobalSize(h)));
+      found = true;
+      GlobalUnlock(h);
+    }
+  }
+  CloseClipboard();
+  return found;
+}
+
+void WriteClipboardText(const std::string& text) {
+  OpenClipboardOrFail();
+  EmptyClipboard();
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+  bool ok = false;
+  if (block) {
+    char* p = static_cast<char*>(GlobalLock(block));
+    std::memcpy(p, text.c_str(), text.size() + 1);
+    GlobalUnlock(block);
+    ok = SetClipboardData(CF_TEXT, block) != nullptr;
+    if (!ok) GlobalFree(block);
+  }
+  CloseClipboard();
+  if (!ok) Fail(Format("cannot put text on the clipboard, error %lu", GetLastError()));
+}
+
+// A registered clipboard format's bytes (up to the first NUL); false when absent.
+bool ReadClipboardFormat(const std::string& name, std::string& bytes) {
+  const UINT format = RegisterClipboardFormatA(name.c_str());
+  if (!format || !OpenClipboard(ClipboardOwner())) return false;
+  bool found = false;
+  if (HANDLE h = GetClipboardData(format)) {
+    if (const char* p = static_cast<const char*>(GlobalLock(h))) {
+      bytes.assign(p, strnlen(p, GlobalSize(h)));
+      found = true;
+      GlobalUnlock(h);
+    }
+  }
+  CloseClipboard();
+  return found;
+}
+
+// Adds a registered format beside what the robot last put on the clipboard.
+void AddClipboardFormat(const std::string& name, const std::string& bytes) {
+  const UINT format = RegisterClipboardFormatA(name.c_str());
+  if (!format) Fail("cannot register the clipboard format " + name);
+  OpenClipboardOrFail();
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size() + 1);
+  bool ok = false;
+  if (block) {
+    char* p = static_cast<char*>(GlobalLock(block));
+    std::memcpy(p, bytes.c_str(), bytes.size() + 1);
+    GlobalUnlock(block);
+    ok = SetClipboardData(format, block) != nullptr;
+    if (!ok) GlobalFree(block);
+  }
+  CloseClipboard();
+  if (!ok) Fail(Format("cannot put the format %s on the clipboard, error %lu", name.c_str(), GetLastError()));
+}
+
+// The names the file lister shows for a folder: every entry whose attribute value is not
+// exactly FILE_ATTRIBUTE_DIRECTORY, in the order the file system gives them.
+std::vector<std::string> FolderListing(const std::string& folder) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA data;
+  HANDLE h = FindFirstFileA((folder + "*.*").c_str(), &data);
+  if (h == INVALID_HANDLE_VALUE) return names;
+  do {
+    if (data.dwFileAttributes != FILE_ATTRIBUTE_DIRECTORY) names.push_back(data.cFileName);
+  } while (FindNextFileA(h, &data));
+  FindClose(h);
+  return names;
 }
 
 // Posts a button message straight into the control's queue: a second finger, which the one
@@ -459,6 +568,45 @@ const std::map<std::string, Command>& Commands() {
       {"release", {1, 1, "release ADDR", [](const Args& a) { Tap(a[0], false, true); }}},
       {"tap", {1, 1, "tap ADDR", [](const Args& a) { Tap(a[0], true, true); }}},
       {"click", {1, 1, "click ADDR", [](const Args& a) { Tap(a[0], true, true, gSettings.clickHoldMs); }}},
+      {"rpress", {1, 1, "rpress ADDR", [](const Args& a) { Tap(a[0], true, false, 0, true); }}},
+      {"rrelease", {1, 1, "rrelease ADDR", [](const Args& a) { Tap(a[0], false, true, 0, true); }}},
+      {"set-clipboard", {1, 1, "set-clipboard \"TEXT\"", [](const Args& a) { WriteClipboardText(a[0]); }}},
+      {"expect-clipboard", {1, 1, "expect-clipboard \"TEXT\"", [](const Args& a) {
+         Eventually([&]() -> std::string {
+           std::string got;
+           if (!ReadClipboardText(got)) return "the clipboard holds no text (or cannot be opened)";
+           return got == a[0] ? "" : "the clipboard holds " + Quote(got) + ", expected " + Quote(a[0]);
+         });
+       }}},
+      {"add-clipboard-format", {2, 2, "add-clipboard-format NAME \"DATA\"", [](const Args& a) {
+         AddClipboardFormat(a[0], a[1]);
+       }}},
+      {"expect-clipboard-format", {2, 2, "expect-clipboard-format NAME \"DATA\"", [](const Args& a) {
+         Eventually([&]() -> std::string {
+           std::string got;
+           if (!ReadClipboardFormat(a[0], got)) return "the clipboard holds no format " + a[0];
+           return got == a[1] ? "" : "the format " + a[0] + " holds " + Quote(got) + ", expected " + Quote(a[1]);
+         });
+       }}},
+      {"expect-folder-items", {3, 3, "expect-folder-items ADDR \"FOLDER\" TIMES", [](const Args& a) {
+         const int times = ToInt(a[2], "TIMES");
+         const std::vector<std::string> names = FolderListing(a[1]);
+         if (names.empty()) Fail("the folder " + Quote(a[1]) + " lists nothing here");
+         std::printf("  %zu entries in %s\n", names.size(), a[1].c_str());
+         Eventually([&]() -> std::string {
+           HWND w = Find(a[0]);
+           const int count = ListCount(w);
+           if (count != times * static_cast<int>(names.size()))
+             return Format("%s has %d items, expected %d x %zu", a[0].c_str(), count, times, names.size());
+           for (int i = 0; i < count; ++i) {
+             std::string item;
+             if (!ListItem(w, i, item)) return Format("%s has no item %d", a[0].c_str(), i);
+             const std::string& want = names[static_cast<size_t>(i) % names.size()];
+             if (item != want) return Format("item %d is %s, expected %s", i, Quote(item).c_str(), Quote(want).c_str());
+           }
+           return "";
+         });
+       }}},
       {"click-at", {2, 2, "click-at X Y", [](const Args& a) {
          POINT p = {ToInt(a[0], "X"), ToInt(a[1], "Y")};
          MouseButton(p, true);

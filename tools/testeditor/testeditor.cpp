@@ -13,6 +13,10 @@
 //   --focus NAME       gives the editor NAME the keyboard focus at start
 //   --pos X,Y          places the window's top-left corner (default 0,0)
 //
+// `rename` is the name box of a file being renamed: it holds its whole text selected (a click
+// or the focus selects it all again), copies the selection on WM_COPY and replaces it on
+// WM_PASTE, as the system's rename boxes do, and shows no menu on a right click.
+//
 // Beside the editors lies `typekey`, a key of the editor's own that posts an "x" to `edit`
 // on every mouse-down: the robot's latency mode measured against it gives the floor of
 // touch-to-text (mouse input and message delivery alone) to compare the keyboard with.
@@ -59,6 +63,7 @@ const EditorSpec kEditors[] = {
     {"trichedit", "TRichEdit", kMultiLine, 108},
     {"wwg", "_WwG", 0, 109},
     {"filelist", "ThunderFileListBox", LBS_NOTIFY | LBS_HASSTRINGS | WS_VSCROLL, 110},
+    {"rename", "TastieraRinomina", kSingleLine, 111},
 };
 
 constexpr int kColumns = 4;
@@ -95,6 +100,37 @@ LRESULT CALLBACK ListBoxSuperProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
 LRESULT CALLBACK RichEditSuperProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
   return CallWindowProcA(gRichEditProc, w, m, wp, lp);
 }
+
+// The rename box: an edit whose whole text stays selected.
+LRESULT CALLBACK RenameProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+  switch (m) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      // Selecting a name brings its program to the foreground, as on the desktop (Xvfb has
+      // no window manager to do it on a click).
+      SetForegroundWindow(GetAncestor(w, GA_ROOT));
+      SetFocus(w);
+      SendMessageA(w, EM_SETSEL, 0, -1);
+      return 0;
+    case WM_LBUTTONUP:
+    case WM_MOUSEMOVE:
+      return 0;
+    case WM_SETFOCUS: {
+      LRESULT r = CallWindowProcA(gEditProc, w, m, wp, lp);
+      SendMessageA(w, EM_SETSEL, 0, -1);
+      return r;
+    }
+    case WM_CONTEXTMENU:
+      return 0;
+  }
+  return CallWindowProcA(gEditProc, w, m, wp, lp);
+}
+
+// The keyboard pastes only into controls whose handle has six or more decimal digits, as the
+// rename boxes that Windows creates anew for every rename have. Wine numbers windows from
+// 65536 upwards and gives a reused number a higher generation (+65536), so the rename box is
+// made again until its handle is that long.
+constexpr UINT_PTR kMinRenameHandle = 100000;
 
 bool RegisterSuperclass(HINSTANCE inst, const char* base, const char* name, WNDPROC proc,
                         WNDPROC* baseProc) {
@@ -321,6 +357,14 @@ void CreateEditors(HWND main, HINSTANCE inst) {
                    GetLastError());
       continue;
     }
+    for (int tries = 0; e.id == 111 && reinterpret_cast<UINT_PTR>(h) < kMinRenameHandle && tries < 64; ++tries) {
+      DestroyWindow(h);
+      h = CreateWindowExA(WS_EX_CLIENTEDGE, e.className, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | e.style, r.left,
+                          r.top, kEditorWidth, kEditorHeight, main,
+                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(e.id)), inst, nullptr);
+      if (!h) break;
+    }
+    if (!h) continue;
     SendMessageA(h, WM_SETFONT, reinterpret_cast<WPARAM>(gFont), FALSE);
     SetControlName(h, e.name);
     gEditors[i] = h;
@@ -396,7 +440,8 @@ int WINAPI WinMain(HINSTANCE inst, HINSTANCE, LPSTR, int show) {
             RegisterSuperclass(inst, "EDIT", "TMemo", EditSuperProc, &gEditProc) &&
             RegisterSuperclass(inst, "EDIT", "TPlusMemo", EditSuperProc, &gEditProc) &&
             RegisterSuperclass(inst, "LISTBOX", "ThunderFileListBox", ListBoxSuperProc, &gListBoxProc) &&
-            RegisterSuperclass(inst, "RICHEDIT50W", "TRichEdit", RichEditSuperProc, &gRichEditProc);
+            RegisterSuperclass(inst, "RICHEDIT50W", "TRichEdit", RichEditSuperProc, &gRichEditProc) &&
+            RegisterSuperclass(inst, "EDIT", "TastieraRinomina", RenameProc, &gEditProc);
   if (!ok) std::fprintf(stderr, "testeditor: a superclass failed to register, error %lu\n", GetLastError());
 
   WNDCLASSEXA wc = {};
@@ -439,7 +484,8 @@ int WINAPI WinMain(HINSTANCE inst, HINSTANCE, LPSTR, int show) {
       continue;
     }
     SetWindowTextA(h, bytes.c_str());
-    SendMessageA(h, EM_SETSEL, bytes.size(), bytes.size());
+    if (name == "rename") SendMessageA(h, EM_SETSEL, 0, -1);
+    else SendMessageA(h, EM_SETSEL, bytes.size(), bytes.size());
   }
   if (status) return status;
 

@@ -223,29 +223,14 @@ void FormTst1::ImWinMouseDown() {
 }
 
 void FormTst1::ImFnzSMouseDown() {
-  KeyboardState& k = kb();
-  FormDesktop& desk = app_.Desktop();
-  if (k.DesktopMode == 0) {
-    app_.GetPlatform().ui.SetCursor(CursorShape::kAppStarting);
-    k.PendingVk = 0;
-    StripDown("FnzS");
-    desk.Show();
-    desk.EditDsk().SetColor(clr::kInfoBk);
-    desk.SetCaption("Evidenzia sul desktop il testo da modificare, oppure scrivi qui");
-    desk.SetHeight(desk.PanelDsk().Height() + 49);
-    desk.SetWidth(desk.PanelDsk().Width() + 22);
-    desk.SetTop(Top() - desk.Height());
-    desk.SetLeft(Left());
-  } else {
-    desk.Close();
-    StripDown("FnzS");
-    app_.GetPlatform().ui.SetCursor(CursorShape::kDefault);
-  }
+  app_.Desktop().ToggleByKey(*this, [this] { StripDown("FnzS"); });
 }
 
 void FormTst1::PnlEsciClick() {
   app_.Hndl().Timer1Hndl().SetEnabled(false);
   app_.Desktop().TimerDskFocus().SetEnabled(false);
+  // Closing desktop writing puts the user's clipboard back before the program ends.
+  if (kb().DesktopMode == 1) app_.Desktop().Close();
   app_.GuidaDiz().Close();
   app_.Pred().Close();
   app_.KeybHelp().Close();
