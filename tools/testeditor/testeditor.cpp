@@ -59,6 +59,7 @@ const EditorSpec kEditors[] = {
     {"trichedit", "TRichEdit", kMultiLine, 108},
     {"wwg", "_WwG", 0, 109},
     {"filelist", "ThunderFileListBox", LBS_NOTIFY | LBS_HASSTRINGS | WS_VSCROLL, 110},
+    {"richedit20", "RichEdit20W", kMultiLine, 111},
 };
 
 constexpr int kColumns = 4;
@@ -391,6 +392,7 @@ int WINAPI WinMain(HINSTANCE inst, HINSTANCE, LPSTR, int show) {
   if (!ParseOptions(__argc, __argv, opt)) return 2;
 
   if (!LoadLibraryA("msftedit.dll")) std::fprintf(stderr, "testeditor: msftedit.dll not loaded\n");
+  if (!LoadLibraryA("riched20.dll")) std::fprintf(stderr, "testeditor: riched20.dll not loaded\n");
   bool ok = RegisterSuperclass(inst, "EDIT", "TEdit", EditSuperProc, &gEditProc) &&
             RegisterSuperclass(inst, "EDIT", "ThunderTextBox", EditSuperProc, &gEditProc) &&
             RegisterSuperclass(inst, "EDIT", "TMemo", EditSuperProc, &gEditProc) &&
