@@ -124,7 +124,7 @@ std::intptr_t FakePlatform::SendMessage(WindowHandle wnd, unsigned msg, std::uin
                                         std::intptr_t lParam) {
   calls.push_back(Send(wnd, msg, wParam, lParam));
   auto it = editors_.find(wnd);
-  if (it == editors_.end()) return 0;
+  if (it == editors_.end() || closed_.count(wnd)) return 0;  // a closed window answers nothing
   if (msg == wm::kGetTextLength) return static_cast<std::intptr_t>(it->second.text.size());
   if (msg == wm::kEmGetTextMode) return it->second.richEdit ? 0x26 : 0;
   if (msg == wm::kEmGetLineCount) {

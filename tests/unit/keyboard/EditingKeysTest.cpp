@@ -169,6 +169,14 @@ TEST_F(EditingKeys, ARichEditThatTakesCharactersGetsThemWhenTheKeysChangeNothing
   }
 }
 
+TEST_F(EditingKeys, AClosedRichEditGetsNoCharacterAfterItsKeys) {
+  for (const char* face : {"ImBCanc", "ImEnter"}) {
+    const auto calls = PressOn("RichEdit20W", face, shift::kLeft,
+                               [this](FakeEditor&) { fake.CloseWindow(target); });
+    for (const Call& c : calls) EXPECT_FALSE(c.kind == "post" && c.a == wm::kChar) << face;
+  }
+}
+
 TEST_F(EditingKeys, ArrowsMoveTheCaretInEveryEditorKind) {
   for (const char* cls : {"Edit", "TMemo", "TRichEdit", "RichEdit20W", "RICHEDIT60W", "ContosoNotes"}) {
     target = PickEditor(cls, "abc", true);
