@@ -10,14 +10,10 @@
 #   # editor-args: ARGS          options of testeditor.exe, split at blanks (write a blank
 #                                inside a text as \x20)
 #   # vocab: FILE                tests/e2e/data/FILE becomes the program's VocabAuto.txt
-<<<<<<< HEAD
-#   # remove: FILE...            these files are taken out of the program folder copy
+#   # remove: FILE...            these files (or folders) are taken out of the program folder copy
 #   # start: PROGRAM...          the programs to start instead of the test editor: `testeditor`
 #                                (with its editor-args) or a program of Wine's own, run as
 #                                `wine PROGRAM` (e.g. wordpad, notepad); default: testeditor
-=======
-#   # remove: FILE...            these files (or folders) are taken out of the program folder copy
->>>>>>> main
 #
 # Every scenario gets a fresh copy of the program folder as its working folder and a fresh
 # start of its programs; all Wine processes of the prefix are ended after it. Logs (and a
