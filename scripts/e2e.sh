@@ -13,9 +13,12 @@
 #   # vocab: FILE                tests/e2e/data/FILE becomes the program's VocabAuto.txt;
 #                                @witalian: Debian's Italian word list (116,758 words)
 #   # remove: FILE...            these files (or folders) are taken out of the program folder copy
+#   # start: PROGRAM...          the programs to start instead of the test editor: `testeditor`
+#                                (with its editor-args) or a program of Wine's own, run as
+#                                `wine PROGRAM` (e.g. wordpad, notepad); default: testeditor
 #
 # Every scenario gets a fresh copy of the program folder as its working folder and a fresh
-# start of both programs; all Wine processes of the prefix are ended after it. Logs (and a
+# start of its programs; all Wine processes of the prefix are ended after it. Logs (and a
 # screenshot of each failure) go to $E2E_OUT. Exits non-zero when any scenario failed.
 #
 # Settings (environment):
@@ -74,6 +77,13 @@ header() {
   sed -n "s/^#[[:space:]]*$2:[[:space:]]*//p" "$1" | head -n1 | sed 's/[[:space:]]*$//'
 }
 
+# The program file of one of Wine's own programs in the prefix (wordpad.exe lies outside the
+# search path, under Program Files); empty when there is none.
+wine_program() {
+  find "$WINEPREFIX/drive_c/windows/system32" "$WINEPREFIX/drive_c/windows" \
+    "$WINEPREFIX/drive_c/Program Files" -maxdepth 3 -iname "$1.exe" 2>/dev/null | head -n1
+}
+
 # A Unix path as Wine's Z: drive shows it.
 winpath() { printf 'Z:%s' "${1//\//\\}"; }
 
@@ -87,6 +97,19 @@ for scn in "${scenarios[@]}"; do
   editor_args="$(header "$scn" editor-args)"
   vocab="$(header "$scn" vocab)"
   remove="$(header "$scn" remove)"
+  start="$(header "$scn" start)"
+  read -ra start_programs <<<"${start:-testeditor}"
+  bad_program=""
+  for prog in "${start_programs[@]}"; do
+    [[ "$prog" == testeditor ]] && continue
+    [[ "$prog" =~ ^[A-Za-z0-9_]+$ && -n "$(wine_program "$prog")" ]] || bad_program="$prog"
+  done
+  if [[ -n "$bad_program" ]]; then
+    echo "FAIL $name: '# start:' names no program of Wine's own: $bad_program"
+    failed=$((failed + 1))
+    failures+=("$name")
+    continue
+  fi
 
   with_program=0
   if [[ " $needs " == *" tastiera "* ]]; then
@@ -143,9 +166,17 @@ for scn in "${scenarios[@]}"; do
   pids=()
   {
     echo "# $scn"
-    echo "# editor: $TESTEDITOR ${editor_argv[*]}"
-    (cd "$work" && exec wine "$TESTEDITOR" "${editor_argv[@]}") &
-    pids+=($!)
+    for prog in "${start_programs[@]}"; do
+      if [[ "$prog" == testeditor ]]; then
+        echo "# editor: $TESTEDITOR ${editor_argv[*]}"
+        (cd "$work" && exec wine "$TESTEDITOR" "${editor_argv[@]}") &
+      else
+        exe="$(wine_program "$prog")"
+        echo "# started: wine $exe"
+        (cd "$work" && exec wine "$exe") &
+      fi
+      pids+=($!)
+    done
     if [[ $with_program == 1 ]]; then
       echo "# program: $work/$PROGRAM_EXE"
       (cd "$work" && exec wine "./$PROGRAM_EXE") &

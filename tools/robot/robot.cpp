@@ -8,7 +8,9 @@
 //                                    (--arm: a control tapped before touching the editor)
 //
 // Windows are found by the name each carries in its "CtlName" property (src/platform/win32/CtlName.h): an
-// address is "Form.Control" (a child window anywhere below the form) or "Form" alone.
+// address is "Form.Control" (a child window anywhere below the form) or "Form" alone. Either
+// part may be "@CLASS" instead, a window of that class (for programs whose windows carry no
+// names, e.g. "@Notepad.@Edit").
 // Exit status: 0 when every command passed, 1 at the first failure, 2 on bad usage.
 //
 // [SECTION] Small helpers
@@ -118,9 +120,13 @@ struct NameSearch {
   std::vector<HWND> found;
 };
 
+// A name "@CLASS" stands for a window of that class: other programs' windows carry no names.
 BOOL CALLBACK CollectNamed(HWND w, LPARAM lp) {
   auto* s = reinterpret_cast<NameSearch*>(lp);
-  if (_stricmp(NameOf(w).c_str(), s->name.c_str()) == 0) s->found.push_back(w);  // atoms ignore case
+  const bool byClass = !s->name.empty() && s->name[0] == '@';
+  const std::string have = byClass ? ClassOf(w) : NameOf(w);
+  const char* want = s->name.c_str() + (byClass ? 1 : 0);
+  if (_stricmp(have.c_str(), want) == 0) s->found.push_back(w);  // atoms and classes ignore case
   return TRUE;
 }
 
@@ -131,10 +137,16 @@ HWND PickVisible(const std::vector<HWND>& found) {
   return found.empty() ? nullptr : found.front();
 }
 
+// Top-level windows found by class: "settle" waits for their programs too.
+std::vector<HWND> gFormsByClass;
+
 HWND FindForm(const std::string& name) {
   NameSearch s{name, {}};
   EnumWindows(CollectNamed, reinterpret_cast<LPARAM>(&s));
-  return PickVisible(s.found);
+  HWND w = PickVisible(s.found);
+  if (w && name[0] == '@' && std::find(gFormsByClass.begin(), gFormsByClass.end(), w) == gFormsByClass.end())
+    gFormsByClass.push_back(w);
+  return w;
 }
 
 HWND FindChild(HWND parent, const std::string& name) {
@@ -254,6 +266,8 @@ void Settle(int ms) {
   Sleep(ms);
   std::vector<HWND> forms;
   EnumWindows(CollectNamedForms, reinterpret_cast<LPARAM>(&forms));
+  for (HWND w : gFormsByClass)
+    if (IsWindow(w)) forms.push_back(w);
   std::vector<DWORD> pids;
   for (HWND w : forms) {
     DWORD pid = 0;
@@ -612,6 +626,15 @@ const std::map<std::string, Command>& Commands() {
          MouseButton(p, true);
          Sleep(gSettings.clickHoldMs);
          MouseButton(p, false);
+         Sleep(gSettings.afterMs);
+       }}},
+      {"move", {5, 5, "move FORM X Y WIDTH HEIGHT", [](const Args& a) {
+         // Another program's window, out of the keyboard's way: without a window manager a
+         // clicked window is raised above the keyboard and would hide its keys.
+         HWND w = Find(a[0]);
+         if (!SetWindowPos(w, nullptr, ToInt(a[1], "X"), ToInt(a[2], "Y"), ToInt(a[3], "WIDTH"), ToInt(a[4], "HEIGHT"),
+                           SWP_NOZORDER | SWP_NOACTIVATE))
+           Fail(Format("cannot move %s, error %lu", a[0].c_str(), GetLastError()));
          Sleep(gSettings.afterMs);
        }}},
       {"post-press", {1, 1, "post-press ADDR", [](const Args& a) { PostButton(a[0], WM_LBUTTONDOWN); }}},

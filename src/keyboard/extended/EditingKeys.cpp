@@ -24,6 +24,20 @@ void SendKeyDownUp(Application& app, unsigned code) {
   w.SendMessage(t, wm::kKeyUp, code, 0);
 }
 
+// Rich edits do not agree on where they take Backspace and Enter: some only as key messages
+// (Wine's, whatever their version, ignore a posted character 8 or 13), others as the
+// character. The key messages go first; when the editor's text length did not change, the
+// character is left in PendingChar for DeliverKey to post. Where the keys did their work no
+// character follows, so nothing is done twice.
+void SendKeysOrCharacter(Application& app, unsigned code) {
+  IWindowSystem& w = app.GetPlatform().windows;
+  const WindowHandle t = app.State().kb.TargetWnd;
+  const std::intptr_t before = w.SendMessage(t, wm::kGetTextLength, 0, 0);
+  SendKeyDownUp(app, code);
+  const std::intptr_t after = w.SendMessage(t, wm::kGetTextLength, 0, 0);
+  app.State().kb.PendingChar = static_cast<unsigned char>(before == after ? code : 0);
+}
+
 void PostToTarget(Application& app, unsigned msg, unsigned code) {
   app.GetPlatform().windows.PostMessage(app.State().kb.TargetWnd, msg, code, 0);
 }
@@ -46,8 +60,7 @@ void FormTst1::BackspaceMouseDown(const std::string& key, const MouseEvent& ev) 
     case EditorFamily::kRichEditVcl:
     case EditorFamily::kPlusMemo:
     case EditorFamily::kSystemRichEdit:
-      k.PendingChar = 0;
-      SendKeyDownUp(app_, vk::kBack);
+      SendKeysOrCharacter(app_, vk::kBack);
       break;
     case EditorFamily::kMemo:
     case EditorFamily::kPlainEdit:
@@ -90,14 +103,11 @@ void FormTst1::ImDelMouseDown(const MouseEvent& ev) {
     case EditorFamily::kPlusMemo:
     case EditorFamily::kMemo:
     case EditorFamily::kSystemRichEdit:
+    case EditorFamily::kPlainEdit:
+      // Every edit control erases the character after the caret on the Delete key itself (a
+      // step right and a backspace would erase the one before it at the end of the text).
       k.PendingChar = 0;
       SendKeyDownUp(app_, vk::kDelete);
-      break;
-    case EditorFamily::kPlainEdit:
-      // Plain edit boxes take no delete key: step right, then erase backwards.
-      k.PendingChar = vk::kRight;
-      DeliverNavKey(app_);
-      k.PendingChar = vk::kBack;
       break;
     case EditorFamily::kWordProcessor:
       PostToTarget(app_, wm::kKeyDown, vk::kRight);
@@ -133,16 +143,19 @@ void FormTst1::EnterMouseDown(const std::string& key, const MouseEvent& ev) {
         break;
       }
       [[fallthrough]];
-    case EditorFamily::kRichEditVcl:
     case EditorFamily::kPlusMemo:
     case EditorFamily::kMemo:
     case EditorFamily::kWordProcessor:
       k.PendingChar = vk::kReturn;
       SendModifiedKey(app_, st().dict.SpaceKeyCode, ev.shift, false);
       break;
+    case EditorFamily::kRichEditVcl:
+      // A rich edit underneath: the line break as for the system rich edit.
+      SendKeysOrCharacter(app_, vk::kReturn);
+      SendModifiedKey(app_, st().dict.SpaceKeyCode, ev.shift, false);
+      break;
     case EditorFamily::kSystemRichEdit:
-      k.PendingChar = 0;
-      SendKeyDownUp(app_, vk::kReturn);
+      SendKeysOrCharacter(app_, vk::kReturn);
       break;
     case EditorFamily::kFileList:
     case EditorFamily::kUnknown:

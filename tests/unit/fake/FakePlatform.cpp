@@ -1,5 +1,6 @@
 #include "fake/FakePlatform.h"
 
+#include <cctype>
 #include <ostream>
 
 #include "forms/Control.h"
@@ -48,9 +49,11 @@ WindowHandle FakePlatform::AddEditor(const std::string& className, const std::st
   e.text = text;
   e.caret = text.size();
   e.multiline = multiline;
-  for (const char* rich : {"RICHEDIT50W", "RichEdit50W", "TRichEdit", "TPlusMemo"}) {
-    if (className == rich) e.richKeys = true;
-  }
+  // Rich edits of every version, and the memo that behaves like one.
+  std::string lower = className;
+  for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  e.richEdit = lower.find("richedit") != std::string::npos;
+  e.richKeys = e.richEdit || className == "TPlusMemo";
   editors_[w] = e;
   return w;
 }
@@ -135,8 +138,11 @@ std::intptr_t FakePlatform::SendMessage(WindowHandle wnd, unsigned msg, std::uin
                                         std::intptr_t lParam) {
   calls.push_back(Send(wnd, msg, wParam, lParam));
   auto it = editors_.find(wnd);
-  if (it == editors_.end()) return 0;
+  if (it == editors_.end() || closed_.count(wnd)) return 0;  // a closed window answers nothing
+  if (msg == wm::kGetTextLength) return static_cast<std::intptr_t>(it->second.text.size());
+  if (msg == wm::kEmGetTextMode) return it->second.richEdit ? 0x26 : 0;
   if (msg == wm::kEmGetLineCount) {
+    if (!it->second.editControl) return 0;
     std::intptr_t lines = 1;
     for (char ch : it->second.text) lines += ch == '\n';
     return lines;

@@ -1,7 +1,7 @@
 #pragma once
 // A recording fake of the window system. It records every outgoing call in order with its
 // parameters, and simulates foreign editors (text, caret, WM_CHAR, WM_KEYDOWN, WM_SETTEXT,
-// WM_GETTEXT, EM_GETLINECOUNT), files, the tick's audio device and the message pump.
+// WM_GETTEXT, EM_GETLINECOUNT, EM_GETTEXTMODE), files, the tick's audio device and the message pump.
 #include <deque>
 #include <functional>
 #include <map>
@@ -39,6 +39,8 @@ struct FakeEditor {
   std::size_t caret = 0;
   bool multiline = false;
   bool richKeys = false;  // takes backspace, delete and Enter as key messages
+  bool editControl = true;  // answers EM_GETLINECOUNT (a window that is no edit control: 0)
+  bool richEdit = false;    // answers EM_GETTEXTMODE with a text mode, as rich edits do
 };
 
 class FakePlatform : public IWindowSystem,
