@@ -11,6 +11,8 @@
 #                                inside a text as \x20)
 #   # vocab: FILE                tests/e2e/data/FILE becomes the program's VocabAuto.txt
 #   # remove: FILE...            these files are taken out of the program folder copy
+#   # vocab-state: STATE         read-only: VocabAuto.txt is made read-only; folder: a folder
+#                                named VocabAuto.txt (holding dentro.txt) takes its place
 #
 # Every scenario gets a fresh copy of the program folder as its working folder and a fresh
 # start of both programs; all Wine processes of the prefix are ended after it. Logs (and a
@@ -83,6 +85,7 @@ for scn in "${scenarios[@]}"; do
   editor_args="$(header "$scn" editor-args)"
   vocab="$(header "$scn" vocab)"
   remove="$(header "$scn" remove)"
+  vocab_state="$(header "$scn" vocab-state)"
 
   with_program=0
   if [[ " $needs " == *" tastiera "* ]]; then
@@ -115,6 +118,23 @@ for scn in "${scenarios[@]}"; do
 
   read -ra removed_files <<<"$remove"
   for f in "${removed_files[@]}"; do rm -f "$work/$f"; done
+
+  case "$vocab_state" in
+    "") ;;
+    # Wine shows a file without write permission as read-only.
+    read-only) chmod a-w "$work/VocabAuto.txt" ;;
+    folder)
+      rm -f "$work/VocabAuto.txt"
+      mkdir "$work/VocabAuto.txt"
+      printf 'non toccare\r\n' >"$work/VocabAuto.txt/dentro.txt"
+      ;;
+    *)
+      echo "FAIL $name: unknown vocab-state $vocab_state"
+      failed=$((failed + 1))
+      failures+=("$name")
+      continue
+      ;;
+  esac
 
   read -ra editor_argv <<<"$editor_args"
   started=$EPOCHREALTIME

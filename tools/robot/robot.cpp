@@ -393,6 +393,29 @@ void ExpectFile(const std::string& path, const std::string& want, bool whole) {
   });
 }
 
+// The keyboard's message boxes: visible top-level dialogs captioned "tastiera".
+BOOL CALLBACK CollectMessageBoxes(HWND w, LPARAM lp) {
+  char caption[64] = {};
+  if (IsWindowVisible(w) && ClassOf(w) == "#32770" && GetWindowTextA(w, caption, sizeof caption) &&
+      std::string(caption) == "tastiera") {
+    reinterpret_cast<std::vector<HWND>*>(lp)->push_back(w);
+  }
+  return TRUE;
+}
+
+std::vector<HWND> MessageBoxes() {
+  std::vector<HWND> boxes;
+  EnumWindows(CollectMessageBoxes, reinterpret_cast<LPARAM>(&boxes));
+  return boxes;
+}
+
+// The text of a message box (its static control 0xFFFF).
+std::string MessageText(HWND box) {
+  char text[4096] = {};
+  GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+  return text;
+}
+
 struct Command {
   int minArgs, maxArgs;
   const char* usage;
@@ -524,6 +547,36 @@ const std::map<std::string, Command>& Commands() {
       {"expect-file", {2, 2, "expect-file PATH \"TEXT\"", [](const Args& a) { ExpectFile(a[0], a[1], true); }}},
       {"expect-file-contains", {2, 2, "expect-file-contains PATH \"TEXT\"",
                                 [](const Args& a) { ExpectFile(a[0], a[1], false); }}},
+      {"expect-no-file", {1, 1, "expect-no-file PATTERN", [](const Args& a) {
+         WIN32_FIND_DATAA data;
+         const HANDLE found = FindFirstFileA(a[0].c_str(), &data);
+         if (found == INVALID_HANDLE_VALUE) return;
+         FindClose(found);
+         Fail(Format("%s matches %s", a[0].c_str(), data.cFileName));
+       }}},
+      {"expect-message", {1, 1, "expect-message \"TEXT\"", [](const Args& a) {
+         Eventually([&]() -> std::string {
+           const auto boxes = MessageBoxes();
+           if (boxes.size() != 1) return Format("%d message boxes open, expected 1", int(boxes.size()));
+           const std::string text = MessageText(boxes[0]);
+           if (text.find(a[0]) != std::string::npos) return "";
+           return "the message box says " + Quote(text) + ", not " + Quote(a[0]);
+         });
+       }}},
+      {"close-message", {0, 0, "close-message", [](const Args&) {
+         const auto boxes = MessageBoxes();
+         if (boxes.empty()) Fail("no message box open");
+         SendMessageA(boxes[0], WM_COMMAND, IDOK, 0);
+         Eventually([] { return MessageBoxes().empty() ? std::string() : "the message box stays open"; });
+       }}},
+      {"expect-no-message", {0, 1, "expect-no-message [MS]", [](const Args& a) {
+         const double until = NowMs() + (a.empty() ? 500 : ToInt(a[0], "MS"));
+         do {
+           const auto boxes = MessageBoxes();
+           if (!boxes.empty()) Fail("a message box is open: " + Quote(MessageText(boxes[0])));
+           Sleep(gSettings.pollMs);
+         } while (NowMs() < until);
+       }}},
       {"settle", {0, 1, "settle [MS]", [](const Args& a) { Settle(a.empty() ? 100 : ToInt(a[0], "MS")); }}},
       {"sleep", {1, 1, "sleep MS", [](const Args& a) { Sleep(ToInt(a[0], "MS")); }}},
       {"set", {2, 2, "set hold|click-hold|after|timeout MS", [](const Args& a) {
