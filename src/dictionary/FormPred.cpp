@@ -227,8 +227,9 @@ void FormPred::FormCreate() {
   DecodedWordFile file = DecodeWordFile(*bytes);
   setAside_ = std::move(file.setAside);
   ReplaceWords(std::move(file.entries));
-  if (!file.setAsideLines.empty()) p.ui.ShowError(SetAsideText(path, file.setAsideLines));
   p.pump.ProcessMessages();
+  // After the pump: a box opened inside it would hold the start-up until it is closed.
+  if (!file.setAsideLines.empty()) p.ui.ShowError(SetAsideText(path, file.setAsideLines));
 }
 
 void FormPred::RichEdPredKeyDown(std::uint16_t, ShiftState) {

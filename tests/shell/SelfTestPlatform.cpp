@@ -152,6 +152,16 @@ void SelfTest::Files() {
         "a write whose temporary file cannot be created fails");
   Check(FolderNames(dir_) == withFolders, "a failed write leaves nothing behind");
   RemoveDirectoryA((blocked + ".tmp").c_str());
+  // A file held open without leave to delete it: the move over it may fail; whatever happens,
+  // no temporary file of any name stays beside it.
+  const std::vector<std::string> beforeHeld = FolderNames(dir_);
+  const HANDLE held = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const auto heldWrite = files.WriteFileReplacing(path, "nuovo");
+  if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
+  Check(FolderNames(dir_) == beforeHeld,
+        "a write over a file held open leaves nothing behind (" +
+            (heldWrite.Written() ? std::string("written") : heldWrite.error) + ")");
   RemoveDirectoryA(folder.c_str());
   Check(FolderNames(dir_) == before, "refused writes leave nothing behind");
   DeleteFileA(path.c_str());
