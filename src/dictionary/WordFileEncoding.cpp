@@ -71,12 +71,42 @@ void AppendUtf8(std::string& out, char32_t cp) {
   } else if (cp < 0x800) {
     out.push_back(static_cast<char>(0xC0 | cp >> 6));
     out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    // Windows-1252 has nothing above the Basic Multilingual Plane.
+  } else if (cp < 0x10000) {
     out.push_back(static_cast<char>(0xE0 | cp >> 12));
     out.push_back(static_cast<char>(0x80 | (cp >> 6 & 0x3F)));
     out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | cp >> 18));
+    out.push_back(static_cast<char>(0x80 | (cp >> 12 & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp >> 6 & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
   }
+}
+
+// UTF-16 text (after its byte-order mark) as UTF-8. An unpaired surrogate or a last odd byte
+// becomes U+FFFD, which has no Windows-1252 form: its line is set aside, not disfigured.
+std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
+  auto unit = [&](std::size_t i) -> char32_t {
+    const unsigned a = Byte(bytes, i), b = Byte(bytes, i + 1);
+    return bigEndian ? a << 8 | b : b << 8 | a;
+  };
+  std::string out;
+  out.reserve(bytes.size());
+  std::size_t i = 0;
+  for (; i + 1 < bytes.size(); i += 2) {
+    char32_t cp = unit(i);
+    if (cp >= 0xD800 && cp <= 0xDBFF && i + 3 < bytes.size()) {
+      const char32_t low = unit(i + 2);
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+        i += 2;
+      }
+    }
+    if (cp >= 0xD800 && cp <= 0xDFFF) cp = 0xFFFD;
+    AppendUtf8(out, cp);
+  }
+  if (i < bytes.size()) AppendUtf8(out, 0xFFFD);
+  return out;
 }
 
 bool HasHighByte(std::string_view s) {
@@ -123,8 +153,16 @@ std::string Cp1252ToUtf8(std::string_view cp1252) {
 
 DecodedWordFile DecodeWordFile(std::string_view bytes) {
   DecodedWordFile file;
-  const bool marked = bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark;
+  bool marked = bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark;
   if (marked) bytes.remove_prefix(kByteOrderMark.size());
+  // Notepad's "UTF-16 LE" and "UTF-16 BE": read as the same text in UTF-8.
+  std::string fromUtf16;
+  const std::string_view start = bytes.substr(0, 2);
+  if (!marked && (start == "\xFF\xFE" || start == "\xFE\xFF")) {
+    fromUtf16 = Utf16ToUtf8(bytes.substr(2), start == "\xFE\xFF");
+    bytes = fromUtf16;
+    marked = true;
+  }
   // A valid file of ASCII only has no multi-byte sequence: it reads the same either way.
   file.wasUtf8 = marked || (HasHighByte(bytes) && IsValidUtf8(bytes));
   std::vector<std::string> lines = ParseWordFile(bytes);

@@ -19,6 +19,10 @@
 // again in a Windows-1252 file (valid UTF-8 holding a character outside Windows-1252), so it
 // survives any number of saves and loads. A line of a file with a byte-order mark that is not
 // valid UTF-8 is kept byte for byte, as in a Windows-1252 file.
+//
+// Notepad can also save UTF-16 ("UTF-16 LE", "UTF-16 BE"), always with its byte-order mark
+// FF FE or FE FF: such a file is read as the same text in UTF-8 (its set-aside lines are kept
+// in UTF-8), instead of as bytes that the next save would cut apart at every line feed.
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -35,7 +39,7 @@ struct DecodedWordFile {
   std::vector<std::string> setAside;
   // Their line numbers in the file (1 = first line), for the message to the user.
   std::vector<std::size_t> setAsideLines;
-  // The file was UTF-8: the next save writes it in Windows-1252.
+  // The file was UTF-8 (or UTF-16): the next save writes it in Windows-1252.
   bool wasUtf8 = false;
 };
 

@@ -45,6 +45,12 @@ TEST(WordFileEncoding, DecodesUtf8AndLeavesWindows1252AsItIs) {
       {"surrogate", "\xED\xA0\x80\n", {"\xED\xA0\x80"}, {}, {}, false},
       {"above U+10FFFF", "\xF4\x90\x80\x80", {"\xF4\x90\x80\x80"}, {}, {}, false},
       {"cut sequence at the end", "citt\xC3", {"citt\xC3"}, {}, {}, false},
+      {"UTF-16 LE", std::string("\xFF\xFE" "C\0\xE0\0 \0\r\0\n\0A\0\x41\x01\n\0", 18), {"C\xE0 "},
+       {"A\xC5\x81"}, {2}, true},
+      {"UTF-16 BE with a pair", std::string("\xFE\xFF\0o\0k\xD8\x3D\xDE\x00\0\n\0\xE8", 14),
+       {"\xE8"}, {"ok\xF0\x9F\x98\x80"}, {1}, true},
+      {"UTF-16 with a lone surrogate and an odd byte", std::string("\xFF\xFE\x00\xDCx", 5), {},
+       {"\xEF\xBF\xBD\xEF\xBF\xBD"}, {1}, true},
   };
   for (const auto& c : cases) {
     const DecodedWordFile file = DecodeWordFile(c.bytes);
