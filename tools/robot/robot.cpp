@@ -460,6 +460,11 @@ const std::map<std::string, Command>& Commands() {
          PostMessageA(w, WM_KEYDOWN, vk, 1);
          PostMessageA(w, WM_KEYUP, vk, 1 | (1u << 30) | (1u << 31));
        }}},
+      {"close", {1, 1, "close ADDR", [](const Args& a) {
+         // WM_CLOSE: a form closes as by its close box; a child control is destroyed by the
+         // default handling, like an editor closed under a keyboard that still points at it.
+         PostMessageA(Find(a[0]), WM_CLOSE, 0, 0);
+       }}},
       {"set-text", {2, 2, "set-text ADDR \"TEXT\"", [](const Args& a) {
          DWORD_PTR result;
          if (!SendMessageTimeoutA(Find(a[0]), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(a[1].c_str()), SMTO_ABORTIFHUNG,
