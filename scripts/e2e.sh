@@ -10,7 +10,7 @@
 #   # editor-args: ARGS          options of testeditor.exe, split at blanks (write a blank
 #                                inside a text as \x20)
 #   # vocab: FILE                tests/e2e/data/FILE becomes the program's VocabAuto.txt
-#   # remove: FILE...            these files are taken out of the program folder copy
+#   # remove: FILE...            these files (or folders) are taken out of the program folder copy
 #   # vocab-state: STATE         read-only: VocabAuto.txt is made read-only; folder: a folder
 #                                named VocabAuto.txt (holding dentro.txt) takes its place
 #
@@ -117,14 +117,14 @@ for scn in "${scenarios[@]}"; do
   fi
 
   read -ra removed_files <<<"$remove"
-  for f in "${removed_files[@]}"; do rm -f "$work/$f"; done
+  for f in "${removed_files[@]}"; do rm -rf "${work:?}/$f"; done
 
   case "$vocab_state" in
     "") ;;
     # Wine shows a file without write permission as read-only.
     read-only) chmod a-w "$work/VocabAuto.txt" ;;
     folder)
-      rm -f "$work/VocabAuto.txt"
+      rm -rf "${work:?}/VocabAuto.txt"
       mkdir "$work/VocabAuto.txt"
       printf 'non toccare\r\n' >"$work/VocabAuto.txt/dentro.txt"
       ;;

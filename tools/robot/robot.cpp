@@ -294,6 +294,39 @@ bool ReadFile(const std::string& path, std::string& bytes) {
 
 std::string Quote(const std::string& bytes) { return "\"" + escapes::Escape(bytes) + "\""; }
 
+// The visible message boxes (dialog class "#32770") titled `title`, of any program, with the
+// text of their static controls joined.
+std::vector<std::pair<HWND, std::string>> MessageBoxes(const std::string& title) {
+  struct Found {
+    std::string title;
+    std::vector<std::pair<HWND, std::string>> boxes;
+  } found{title, {}};
+  EnumWindows(
+      [](HWND w, LPARAM p) -> BOOL {
+        auto* f = reinterpret_cast<Found*>(p);
+        char cls[64] = {}, caption[256] = {};
+        GetClassNameA(w, cls, sizeof cls);
+        GetWindowTextA(w, caption, sizeof caption);
+        if (std::string(cls) != "#32770" || !IsWindowVisible(w) || f->title != caption) return TRUE;
+        std::string text;
+        EnumChildWindows(
+            w,
+            [](HWND c, LPARAM t) -> BOOL {
+              char k[64] = {}, buf[2048] = {};
+              GetClassNameA(c, k, sizeof k);
+              if (_stricmp(k, "Static") == 0 && GetWindowTextA(c, buf, sizeof buf) > 0) {
+                *reinterpret_cast<std::string*>(t) += buf;
+              }
+              return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&text));
+        f->boxes.emplace_back(w, text);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found.boxes;
+}
+
 // A list box's item count and items, by the standard list-box messages.
 int ListCount(HWND w) {
   DWORD_PTR count = 0;
@@ -393,29 +426,6 @@ void ExpectFile(const std::string& path, const std::string& want, bool whole) {
   });
 }
 
-// The keyboard's message boxes: visible top-level dialogs captioned "tastiera".
-BOOL CALLBACK CollectMessageBoxes(HWND w, LPARAM lp) {
-  char caption[64] = {};
-  if (IsWindowVisible(w) && ClassOf(w) == "#32770" && GetWindowTextA(w, caption, sizeof caption) &&
-      std::string(caption) == "tastiera") {
-    reinterpret_cast<std::vector<HWND>*>(lp)->push_back(w);
-  }
-  return TRUE;
-}
-
-std::vector<HWND> MessageBoxes() {
-  std::vector<HWND> boxes;
-  EnumWindows(CollectMessageBoxes, reinterpret_cast<LPARAM>(&boxes));
-  return boxes;
-}
-
-// The text of a message box (its static control 0xFFFF).
-std::string MessageText(HWND box) {
-  char text[4096] = {};
-  GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
-  return text;
-}
-
 struct Command {
   int minArgs, maxArgs;
   const char* usage;
@@ -459,6 +469,24 @@ const std::map<std::string, Command>& Commands() {
          WPARAM vk = static_cast<WPARAM>(ToInt(a[1], "VK"));
          PostMessageA(w, WM_KEYDOWN, vk, 1);
          PostMessageA(w, WM_KEYUP, vk, 1 | (1u << 30) | (1u << 31));
+       }}},
+      {"expect-boxes", {2, 2, "expect-boxes TITLE N", [](const Args& a) {
+         const int want = ToInt(a[1], "N");
+         Eventually([&]() -> std::string {
+           const int n = static_cast<int>(MessageBoxes(a[0]).size());
+           return n == want ? std::string() : Format("%d message boxes titled %s, not %d", n, a[0].c_str(), want);
+         });
+       }}},
+      {"expect-box-text", {2, 2, "expect-box-text TITLE \"TEXT\"", [](const Args& a) {
+         Eventually([&]() -> std::string {
+           for (auto& box : MessageBoxes(a[0])) {
+             if (box.second.find(a[1]) != std::string::npos) return {};
+           }
+           return "no message box titled " + a[0] + " says " + Quote(a[1]);
+         });
+       }}},
+      {"close-boxes", {1, 1, "close-boxes TITLE", [](const Args& a) {
+         for (auto& box : MessageBoxes(a[0])) PostMessageA(box.first, WM_COMMAND, IDOK, 0);
        }}},
       {"close", {1, 1, "close ADDR", [](const Args& a) {
          // WM_CLOSE: a form closes as by its close box; a child control is destroyed by the
@@ -558,29 +586,6 @@ const std::map<std::string, Command>& Commands() {
          if (found == INVALID_HANDLE_VALUE) return;
          FindClose(found);
          Fail(Format("%s matches %s", a[0].c_str(), data.cFileName));
-       }}},
-      {"expect-message", {1, 1, "expect-message \"TEXT\"", [](const Args& a) {
-         Eventually([&]() -> std::string {
-           const auto boxes = MessageBoxes();
-           if (boxes.size() != 1) return Format("%d message boxes open, expected 1", int(boxes.size()));
-           const std::string text = MessageText(boxes[0]);
-           if (text.find(a[0]) != std::string::npos) return "";
-           return "the message box says " + Quote(text) + ", not " + Quote(a[0]);
-         });
-       }}},
-      {"close-message", {0, 0, "close-message", [](const Args&) {
-         const auto boxes = MessageBoxes();
-         if (boxes.empty()) Fail("no message box open");
-         SendMessageA(boxes[0], WM_COMMAND, IDOK, 0);
-         Eventually([] { return MessageBoxes().empty() ? std::string() : "the message box stays open"; });
-       }}},
-      {"expect-no-message", {0, 1, "expect-no-message [MS]", [](const Args& a) {
-         const double until = NowMs() + (a.empty() ? 500 : ToInt(a[0], "MS"));
-         do {
-           const auto boxes = MessageBoxes();
-           if (!boxes.empty()) Fail("a message box is open: " + Quote(MessageText(boxes[0])));
-           Sleep(gSettings.pollMs);
-         } while (NowMs() < until);
        }}},
       {"settle", {0, 1, "settle [MS]", [](const Args& a) { Settle(a.empty() ? 100 : ToInt(a[0], "MS")); }}},
       {"sleep", {1, 1, "sleep MS", [](const Args& a) { Sleep(ToInt(a[0], "MS")); }}},

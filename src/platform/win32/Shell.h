@@ -140,6 +140,7 @@ class Shell : public forms::IFormObserver {
   void PaintRows(Node& node, HDC dc, const RECT& client);
   HDC BackBuffer(int width, int height);
   HFONT FontFor(const forms::Font& font);
+  void PaintLegend(const forms::Control& c, HDC dc, const RECT& r);
   HBRUSH BrushFor(Color color);
 
   HINSTANCE instance_;
@@ -155,6 +156,11 @@ class Shell : public forms::IFormObserver {
   CursorShape cursor_ = CursorShape::kDefault;
   std::deque<std::string> pendingErrors_;
   bool showingError_ = false;
+  // Pictures that could not be loaded: told once, in one message, whatever their number.
+  void PictureMissing(const std::string& path);
+  std::string MissingPicturesText() const;
+  std::vector<std::string> missingPictures_;
+  bool missingPicturesTold_ = false;
   std::function<void(const std::string&)> errorDisplay_;
   std::unique_ptr<PictureCache> pictures_;
   std::unordered_map<std::string, HFONT> fonts_;
