@@ -138,6 +138,10 @@ void SelfTest::Files() {
   read = files.ReadFile(path, &error);
   Check(read && *read == big && files.Probe(path) == PathKind::kReadOnlyFile,
         "the read-only file keeps its content and stays read-only");
+  SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_HIDDEN);
+  Check(files.WriteFileReplacing(path, "nascosto").Written() &&
+            (GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_HIDDEN),
+        "a hidden file is replaced and stays hidden");
   SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
   const std::string folder = dir_ + "\\selftest-folder.txt";
   CreateDirectoryA(folder.c_str(), nullptr);
