@@ -194,6 +194,15 @@ POINT TargetPoint(HWND w, const std::string& address) {
   POINT centre = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
   HWND hit = WindowFromPoint(centre);
   if (hit && IsSelfOrAncestor(w, hit)) return centre;
+  // A decoration of the same form that lets the mouse through (HTTRANSPARENT, such as a
+  // key's highlight lying over it for a moment) does not stop a real touch.
+  DWORD_PTR hitTest = 0;
+  if (hit && GetAncestor(hit, GA_ROOT) == GetAncestor(w, GA_ROOT) &&
+      SendMessageTimeoutA(hit, WM_NCHITTEST, 0, MAKELPARAM(centre.x, centre.y), SMTO_ABORTIFHUNG,
+                          10000, &hitTest) &&
+      static_cast<LRESULT>(hitTest) == HTTRANSPARENT) {
+    return centre;
+  }
 
   constexpr int kSteps = 8;
   bool found = false;
@@ -487,6 +496,22 @@ const std::map<std::string, Command>& Commands() {
        }}},
       {"close-boxes", {1, 1, "close-boxes TITLE", [](const Args& a) {
          for (auto& box : MessageBoxes(a[0])) PostMessageA(box.first, WM_COMMAND, IDOK, 0);
+       }}},
+      {"fill", {2, 2, "fill ADDR N", [](const Args& a) {
+         // N characters of Italian prose in paragraphs of some 400 characters (CR LF between
+         // them): a long document. Multi-line editors only, for the line breaks.
+         const int n = ToInt(a[1], "N");
+         static const char kProse[] = "la casa sul mare ha una porta verde e tre finestre ";
+         std::string text;
+         text.reserve(static_cast<size_t>(n));
+         for (int sentence = 1; static_cast<int>(text.size()) < n; ++sentence) {
+           text += kProse;
+           if (sentence % 8 == 0) text += "\r\n";
+         }
+         text.resize(static_cast<size_t>(n));
+         DWORD_PTR ignored = 0;
+         SendMessageTimeoutA(Find(a[0]), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()),
+                             SMTO_ABORTIFHUNG, 10000, &ignored);
        }}},
       {"close", {1, 1, "close ADDR", [](const Args& a) {
          // WM_CLOSE: a form closes as by its close box; a child control is destroyed by the
