@@ -110,10 +110,11 @@ class IFileSystem {
   virtual std::optional<std::string> ReadFile(const std::string& path, std::string* error) = 0;
   // Writes beside the file and replaces it, so the file on disk is always the old or the new
   // content, never a part. A read-only file, and anything that is not a regular file, is never
-  // replaced, moved or renamed: the write is refused before anything is created. Whatever the
-  // outcome, nothing is left beside the file (no temporary file survives a failed write). A
-  // replaced file keeps its hidden and system attributes.
+  // replaced, moved or renamed: the write is refused before anything is created. A refused or
+  // failed write leaves nothing beside the file (no temporary file of any name). A replaced
+  // file keeps its hidden and system attributes.
   virtual WriteResult WriteFileReplacing(const std::string& path, const std::string& content) = 0;
+  // What stands at `path`.
   virtual PathKind Probe(const std::string& path) = 0;
   // A regular file, read-only or not.
   bool FileExists(const std::string& path) {
