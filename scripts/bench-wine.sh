@@ -137,5 +137,7 @@ lost_touches || { echo "bench-wine: the fast-typing run failed" >&2; status=1; }
 wine_env_kill
 
 # The shell's own figures, on its demonstration model.
-"$REPO/tests/shell/run-shelldemo.sh" bench "$REPO/build/mingw" | grep '^bench ' || status=1
+# In a prefix of its own: this script holds the lock of the bench's prefix until it ends.
+TASTIERA_WINEPREFIX="$REPO/build/wineprefix-shell" \
+  "$REPO/tests/shell/run-shelldemo.sh" bench "$REPO/build/mingw" | grep '^bench ' || status=1
 exit $status

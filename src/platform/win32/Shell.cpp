@@ -811,7 +811,7 @@ bool Shell::HandleCommon(Node& n, UINT msg, WPARAM wParam, LPARAM lParam, LRESUL
       return true;
     }
     case WM_LBUTTONDOWN:
-      MouseDown(n, MouseButton::kLeft, wParam, lParam, true);
+      if (!Reroute(n, msg, wParam, lParam)) MouseDown(n, MouseButton::kLeft, wParam, lParam, true);
       *result = 0;
       return true;
     case WM_RBUTTONDOWN:
@@ -823,7 +823,7 @@ bool Shell::HandleCommon(Node& n, UINT msg, WPARAM wParam, LPARAM lParam, LRESUL
       *result = 0;
       return true;
     case WM_LBUTTONUP:
-      MouseUp(n, MouseButton::kLeft, wParam, lParam);
+      if (!Reroute(n, msg, wParam, lParam)) MouseUp(n, MouseButton::kLeft, wParam, lParam);
       *result = 0;
       return true;
     case WM_RBUTTONUP:
@@ -1108,6 +1108,27 @@ void Shell::MouseDown(Node& n, MouseButton button, WPARAM wParam, LPARAM lParam,
     FlushBounds();
     if (!pendingErrors_.empty() && messageWindow_) PostMessageA(messageWindow_, kMsgShowErrors, 0, 0);
   }
+}
+
+bool Shell::Reroute(Node& n, UINT msg, WPARAM wParam, LPARAM lParam) {
+  // The system gives a mouse message to the window holding the capture when the input
+  // happened. A touch that came while an earlier key still held it (its handler was running)
+  // therefore reaches that key, at a point outside it; the key under the finger must get it.
+  // A release outside a key whose button is down is that key's own (the finger slid off).
+  RECT client;
+  GetClientRect(n.hwnd, &client);
+  POINT pt{XOf(lParam), YOf(lParam)};
+  if (PtInRect(&client, pt)) return false;
+  if (msg == WM_LBUTTONUP && (n.buttons & ButtonBit(MouseButton::kLeft)) != 0) return false;
+  POINT screen = pt;
+  ClientToScreen(n.hwnd, &screen);
+  if (GetCapture() == n.hwnd && n.buttons == 0) ReleaseCapture();
+  HWND under = ::WindowFromPoint(screen);
+  // Nothing of ours there: the touch was meant for no key of this window, so none is pressed.
+  if (!under || under == n.hwnd || !NodeOf(under)) return true;
+  ScreenToClient(under, &screen);
+  SendMessageA(under, msg, wParam, MAKELPARAM(screen.x, screen.y));
+  return true;
 }
 
 double Shell::NowMs() {

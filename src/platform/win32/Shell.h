@@ -163,6 +163,9 @@ class Shell : public forms::IFormObserver {
   std::vector<std::string> missingPictures_;
   // TASTIERA_TOUCH_PROBE=FILE: the time each touch's handlers take, a line per touch (bench).
   static double NowMs();
+  // A button message that reached this window only because it held the mouse when the touch
+  // happened: sent on to the window under the point. True when it was (or must be dropped).
+  bool Reroute(Node& n, UINT msg, WPARAM wParam, LPARAM lParam);
   void WriteTouchProbe(const std::string& name, const char* what, double ms);
   std::string touchProbe_;
   int handlerDepth_ = 0;
