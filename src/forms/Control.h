@@ -120,7 +120,9 @@ class Control {
   int FormLeft() const;
   int FormTop() const;
   // Multiplies every position, size and font size of this control and its descendants by m/d,
-  // rounded to the nearest integer, then re-aligns them.
+  // rounded to the nearest integer, then re-aligns them. The left/top and right/bottom edges
+  // are scaled (a size is the difference of its scaled edges), so adjacent controls stay
+  // adjacent at every scale.
   void ScaleBy(int m, int d);
   // Lays out the aligned children again (after a child's size changed).
   void Realign();

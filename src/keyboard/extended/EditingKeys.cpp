@@ -10,6 +10,7 @@
 #include "keyboard/core/KeyDelivery.h"
 #include "keyboard/extended/FormKeybHelp.h"
 #include "keyboard/extended/FormTst1.h"
+#include "keyboard/extended/KeyboardForm.h"
 
 namespace tastiera {
 
@@ -31,14 +32,7 @@ void PostToTarget(Application& app, unsigned msg, unsigned code) {
 }  // namespace
 
 
-// The press feedback of the keys whose mirror lies in their own panel.
-void FormTst1::EditingKeyFeedback(const std::string& key) {
-  StripDown(key);
-  OwnMirrorDown(key);
-  if (kb().SoundOn == 1) PlayTick(app_);
-}
-
-void FormTst1::BackspaceMouseDown(const std::string& key, const MouseEvent& ev) {
+void KeyboardForm::BackspaceMouseDown(const std::string& key, const MouseEvent& ev) {
   KeyboardState& k = kb();
   SendKeyDesktop(app_, vk::kBack);
   const EditorFamily f = TargetFamily(app_);
@@ -74,15 +68,15 @@ void FormTst1::BackspaceMouseDown(const std::string& key, const MouseEvent& ev) 
   }
 }
 
-void FormTst1::BackspaceMouseUp(const std::string& key) {
-  if (key == "BnCanc") SendEnterKeyUp(app_);
+void KeyboardForm::BackspaceMouseUp(const std::string& key, bool enterUp, bool postMove) {
+  if (enterUp) SendEnterKeyUp(app_);
   OwnMirrorUp(key);
   StripUp(key);
   CaptureTextBeforeWord();
-  if (key == "BCanc") PostToTarget(app_, wm::kMove, 0);
+  if (postMove) PostToTarget(app_, wm::kMove, 0);
 }
 
-void FormTst1::ImDelMouseDown(const MouseEvent& ev) {
+void KeyboardForm::DelMouseDown(const std::string& key, const MouseEvent& ev) {
   KeyboardState& k = kb();
   SendKeyDesktop(app_, vk::kDelete);
   switch (TargetFamily(app_)) {
@@ -111,19 +105,19 @@ void FormTst1::ImDelMouseDown(const MouseEvent& ev) {
       SendKeyDownUp(app_, vk::kDelete);
       break;
   }
-  EditingKeyFeedback("Del");
+  EditingKeyFeedback(key);
   DeliverKey(app_);
   if (app_.Pred().Visible()) app_.Pred().EdCercaParola().SetText("");
 }
 
-void FormTst1::ImDelMouseUp() {
+void KeyboardForm::DelMouseUp(const std::string& key) {
   SendEnterKeyUp(app_);
-  OwnMirrorUp("Del");
-  StripUp("Del");
+  OwnMirrorUp(key);
+  StripUp(key);
   CaptureTextBeforeWord();
 }
 
-void FormTst1::EnterMouseDown(const std::string& key, const MouseEvent& ev) {
+void KeyboardForm::EnterMouseDown(const std::string& key, const MouseEvent& ev, bool enterUp) {
   KeyboardState& k = kb();
   switch (TargetFamily(app_)) {
     case EditorFamily::kPlainEdit:
@@ -150,18 +144,18 @@ void FormTst1::EnterMouseDown(const std::string& key, const MouseEvent& ev) {
       break;
   }
   EditingKeyFeedback(key);
-  if (key == "BEnter") SendEnterKeyUp(app_);
+  if (enterUp) SendEnterKeyUp(app_);
   DeliverKey(app_);
   app_.Pred().EdCercaParola().SetText("");
 }
 
-void FormTst1::EnterMouseUp(const std::string& key) {
+void KeyboardForm::EnterMouseUp(const std::string& key) {
   OwnMirrorUp(key);
   StripUp(key);
   CaptureTextBeforeWord();
 }
 
-void FormTst1::ArrowMouseDown(const std::string& key, unsigned code) {
+void KeyboardForm::ArrowMouseDown(const std::string& key, unsigned code) {
   KeyboardState& k = kb();
   switch (TargetFamily(app_)) {
     case EditorFamily::kMemo:
@@ -184,7 +178,7 @@ void FormTst1::ArrowMouseDown(const std::string& key, unsigned code) {
   if (k.SoundOn == 1) PlayTick(app_);
 }
 
-void FormTst1::ArrowMouseUp(const std::string& key, unsigned code) {
+void KeyboardForm::ArrowMouseUp(const std::string& key, unsigned code) {
   IWindowSystem& w = app_.GetPlatform().windows;
   const WindowHandle t = kb().TargetWnd;
   w.PostMessage(t, wm::kKeyUp, code, 0);
@@ -222,13 +216,13 @@ void FormTst1::ImWinMouseDown() {
   }
 }
 
-void FormTst1::ImFnzSMouseDown() {
+void KeyboardForm::DesktopKeyMouseDown(const std::string& key) {
   KeyboardState& k = kb();
   FormDesktop& desk = app_.Desktop();
   if (k.DesktopMode == 0) {
     app_.GetPlatform().ui.SetCursor(CursorShape::kAppStarting);
     k.PendingVk = 0;
-    StripDown("FnzS");
+    StripDown(key);
     desk.Show();
     desk.EditDsk().SetColor(clr::kInfoBk);
     desk.SetCaption("Evidenzia sul desktop il testo da modificare, oppure scrivi qui");
@@ -238,7 +232,7 @@ void FormTst1::ImFnzSMouseDown() {
     desk.SetLeft(Left());
   } else {
     desk.Close();
-    StripDown("FnzS");
+    StripDown(key);
     app_.GetPlatform().ui.SetCursor(CursorShape::kDefault);
   }
 }

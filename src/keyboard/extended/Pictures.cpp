@@ -1,5 +1,6 @@
 #include "keyboard/extended/Pictures.h"
 
+#include "keyboard/compact/CompactKeyTable.h"
 #include "keyboard/extended/KeyTable.h"
 
 namespace tastiera {
@@ -19,6 +20,23 @@ std::vector<PictureSpec> AllPictureSpecs() {
                              slot.name == "BEnter" || slot.name == "BCanc" ||
                              slot.name == "BnCanc" || slot.name == "Del";
       if (ownMirror || (ck && ck->press == PressPicture::kMirror)) {
+        specs.push_back({"tasti/Mir" + slot.name + ".bmp", slot.label, PictureStyle::kMirror, w, h});
+      }
+      if (ck && ck->press == PressPicture::kClearFace) {
+        specs.push_back({"tasti/Im" + slot.name + "cl.bmp", slot.label, PictureStyle::kClear, w, h});
+      }
+    }
+  }
+  // The compact keyboard: 44-pixel keys in 52-pixel rows, drawn at twice their size too.
+  for (const LayoutRow& row : CompactLayout()) {
+    const int h = 2 * (52 - 2 - 2 - 4);
+    for (const LayoutSlot& slot : row.slots) {
+      if (slot.kind != SlotKind::kKey || slot.name == "2Win" || slot.name == "2QMB") continue;
+      const int w = 2 * (slot.units * 44 - 2);
+      specs.push_back({"tasti/Im" + slot.name + ".bmp", slot.label, PictureStyle::kFace, w, h});
+      const CharKeyRow* ck = FindCompactCharKey(slot.name);
+      if (slot.name == "2BarraSp" || slot.name == "2Canc" || slot.name == "2Del" || slot.name == "2Enter" ||
+                 (ck && ck->press == PressPicture::kMirror)) {
         specs.push_back({"tasti/Mir" + slot.name + ".bmp", slot.label, PictureStyle::kMirror, w, h});
       }
       if (ck && ck->press == PressPicture::kClearFace) {
