@@ -15,6 +15,8 @@ packages=(
   wine wine64 xvfb xauth xdotool x11-utils
   # generated pictures
   imagemagick fonts-dejavu-core
+  # the Italian word list the dictionary benchmark and tests read
+  witalian
 )
 
 # One dpkg-query for all: it prints "name status" for the packages it knows.

@@ -10,10 +10,10 @@
 
 #include "app/Application.h"
 #include "app/ProgramFolder.h"
+#include "app/TargetPicker.h"
 #include "dictionary/FormPred.h"
 #include "keyboard/compact/CompactKeyTable.h"
 #include "keyboard/core/Feedback.h"
-#include "keyboard/core/TargetPicker.h"
 #include "keyboard/extended/FormTst1.h"
 
 namespace tastiera {

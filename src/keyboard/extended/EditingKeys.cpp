@@ -175,7 +175,7 @@ void KeyboardForm::ArrowMouseDown(const std::string& key, unsigned code) {
   }
   if ((code == vk::kLeft || code == vk::kRight) && k.DesktopMode == 1) SendKeyDesktop(app_, code);
   StripDown(key);
-  if (k.SoundOn == 1) PlayTick(app_);
+  PlayTick(app_);
 }
 
 void KeyboardForm::ArrowMouseUp(const std::string& key, unsigned code) {

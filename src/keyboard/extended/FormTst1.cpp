@@ -8,16 +8,17 @@
 #include "keyboard/extended/FormTst1.h"
 
 #include <cassert>
+#include <stdexcept>
 
 #include "app/Application.h"
 #include "app/ProgramFolder.h"
+#include "app/TargetPicker.h"
 #include "desktop/FormDesktop.h"
 #include "dictionary/FormPred.h"
 #include "dictionary/FrmGuidaDiz.h"
 #include "keyboard/core/Feedback.h"
 #include "keyboard/core/FormHndl.h"
 #include "keyboard/core/KeyDelivery.h"
-#include "keyboard/core/TargetPicker.h"
 #include "keyboard/extended/FormKeybHelp.h"
 #include "speech/frontend/Reader.h"
 

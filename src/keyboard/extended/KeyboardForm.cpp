@@ -6,7 +6,7 @@
 // (the editing, arrow and desktop-writing keys are in EditingKeys.cpp)
 #include "keyboard/extended/KeyboardForm.h"
 
-#include <cassert>
+#include <stdexcept>
 
 #include "app/Application.h"
 #include "desktop/FormDesktop.h"
@@ -35,7 +35,7 @@ KeyboardForm::KeyboardForm(Application& app, std::string name, std::string capsK
 
 const KeyControls& KeyboardForm::Key(const std::string& name) const {
   auto it = keys_.find(name);
-  assert(it != keys_.end() && "Key(): no key of that name on this keyboard");
+  if (it == keys_.end()) throw std::logic_error("Key(): " + Name() + " has no key named " + name);
   return it->second;
 }
 
@@ -68,7 +68,7 @@ void KeyboardForm::OwnMirrorUp(const std::string& key) { Key(key).mirror->SetHei
 void KeyboardForm::EditingKeyFeedback(const std::string& key) {
   StripDown(key);
   OwnMirrorDown(key);
-  if (kb().SoundOn == 1) PlayTick(app_);
+  PlayTick(app_);
 }
 
 void KeyboardForm::CaptureTextBeforeWord() {
@@ -113,7 +113,7 @@ void KeyboardForm::CharKeyDown(const CharKeyRow& row, const MouseEvent&) {
       key.mirror->SetHeight(MirrorHeightFor(key.face->Height()));
     }
   }
-  if (k.SoundOn == 1) PlayTick(app_);
+  PlayTick(app_);
   // 5. Delivery.
   DeliverKey(app_);
   // 6. Spelling, by the shift state as it stands now.
@@ -140,7 +140,7 @@ void KeyboardForm::SpaceMouseDown(const std::string& key) {
   st().dict.SpaceKeyCode = vk::kSpace;
   StripDown(key);
   OwnMirrorDown(key);
-  if (k.SoundOn == 1) PlayTick(app_);
+  PlayTick(app_);
   DeliverKey(app_);
 }
 
@@ -181,7 +181,7 @@ void KeyboardForm::ShiftMouseDown(const std::string& key) {
   if (kb().ShiftOn != 0) return;
   kb().ShiftOn = 1;
   SetCapsLook(true);
-  if (kb().SoundOn == 1) PlayTick(app_);
+  PlayTick(app_);
 }
 
 void KeyboardForm::ShiftMouseUp(const std::string& key) {
@@ -194,12 +194,12 @@ void KeyboardForm::CapsClick() {
   if (kb().ShiftOn == 0) {
     kb().ShiftOn = 1;
     SetCapsLook(true);
-    if (kb().SoundOn == 1) PlayTick(app_);
+    PlayTick(app_);
   } else if (CapsPanel().GetColor() == clr::kBtnFace) {
     // Upper case chosen on the other keyboard does not light this one: then nothing happens.
     kb().ShiftOn = 0;
     SetCapsLook(false);
-    if (kb().SoundOn == 1) PlayTick(app_);
+    PlayTick(app_);
   }
 }
 
