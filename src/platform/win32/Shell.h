@@ -138,6 +138,9 @@ class Shell : public forms::IFormObserver {
   void PaintRows(Node& node, HDC dc, const RECT& client);
   HDC BackBuffer(int width, int height);
   HFONT FontFor(const forms::Font& font);
+  // FontFor(font), made smaller until `text` fits width x height pixels on `dc`.
+  HFONT FittedFont(HDC dc, const forms::Font& font, const std::string& text, int width,
+                   int height);
   HBRUSH BrushFor(Color color);
 
   HINSTANCE instance_;
