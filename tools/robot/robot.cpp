@@ -414,6 +414,9 @@ void ExpectRect(const std::string& address, int left, int top, int width, int he
 void Screenshot(const std::string& name) {
   const int w = GetSystemMetrics(SM_CXSCREEN);
   const int h = GetSystemMetrics(SM_CYSCREEN);
+  // The pointer goes to a corner first, so that no tooltip covers what is shown.
+  SetCursorPos(w - 1, h - 1);
+  Sleep(700);
   HDC screen = GetDC(nullptr);
   HDC mem = CreateCompatibleDC(screen);
   HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);

@@ -1,5 +1,6 @@
 #include "keyboard/extended/FormKeybHelp.h"
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,23 @@ const char* const kGuideText[] = {
     "frecce) usano i messaggi generici.",
 };
 
+// The memo shows one line per row: paragraphs are broken at blanks into lines of at most
+// `width` characters, which fit the memo's width in its 10-point type.
+std::vector<std::string> Wrap(const char* const* paragraphs, std::size_t count, std::size_t width) {
+  std::vector<std::string> lines;
+  for (std::size_t i = 0; i < count; ++i) {
+    std::string rest = paragraphs[i];
+    while (rest.size() > width) {
+      std::size_t cut = rest.rfind(' ', width);
+      if (cut == std::string::npos || cut == 0) cut = width;
+      lines.push_back(rest.substr(0, cut));
+      rest.erase(0, rest[cut] == ' ' ? cut + 1 : cut);
+    }
+    lines.push_back(rest);
+  }
+  return lines;
+}
+
 }  // namespace
 
 FormKeybHelp::FormKeybHelp(Application& app) : AppForm(app, "TFormKeybHelp") {
@@ -124,7 +142,7 @@ FormKeybHelp::FormKeybHelp(Application& app) : AppForm(app, "TFormKeybHelp") {
   auto& memo = Place(box, Kind::kMemo, "Memo1", 12, 136, 471, 200);
   memo.SetReadOnly(true);
   memo.SetFont({"Tahoma", 10, clr::kBlack, false});
-  memo.SetLines(std::vector<std::string>(std::begin(kGuideText), std::end(kGuideText)));
+  memo.SetLines(Wrap(kGuideText, std::size(kGuideText), 72));
   auto& close = Place(box, Kind::kButton, "Button1", 203, 348, 90, 28);
   close.SetCaption("Chiudi");
   close.onClick = [this] { Close(); };
@@ -132,8 +150,8 @@ FormKeybHelp::FormKeybHelp(Application& app) : AppForm(app, "TFormKeybHelp") {
 }
 
 void FormKeybHelp::FormCreate() {
-  // The emblem is the spelling key's artwork.
-  C("Image1").SetPicture(app_.State().kb.AppDir + "GRIFF2.JPG");
+  // The emblem is the spelling key's artwork (as the key shows it switched on).
+  C("Image1").SetPicture(app_.State().kb.AppDir + "GRIFF2cc.BMP");
 }
 
 }  // namespace tastiera
