@@ -5,15 +5,21 @@
 
 namespace tastiera {
 
+namespace {
+// Key pictures are drawn at three times the designed key size: the shell only ever shrinks
+// them while the keyboard is at most three times its designed size (eleven Zoom+ steps), so
+// faces stay sharp instead of being blown up.
+constexpr int kPictureScale = 3;
+}  // namespace
+
 std::vector<PictureSpec> AllPictureSpecs() {
   std::vector<PictureSpec> specs;
   const auto& rows = ExtendedLayout();
   for (std::size_t r = 0; r < rows.size(); ++r) {
-    // Drawn at twice the key's size, so they stay sharp when the keyboard is zoomed.
-    const int h = 2 * ((r == 0 ? 49 : 46) - 6);
+    const int h = kPictureScale * ((r == 0 ? 49 : 46) - 6);
     for (const LayoutSlot& slot : rows[r].slots) {
       if (slot.kind != SlotKind::kKey || slot.name == "Win" || slot.name == "QMB") continue;
-      const int w = 2 * (slot.units * 45 - 2);
+      const int w = kPictureScale * (slot.units * 45 - 2);
       specs.push_back({"tasti/Im" + slot.name + ".bmp", slot.label, PictureStyle::kFace, w, h});
       const CharKeyRow* ck = FindCharKey(slot.name);
       const bool ownMirror = slot.name == "BarraSp2" || slot.name == "Enter" ||
@@ -27,12 +33,12 @@ std::vector<PictureSpec> AllPictureSpecs() {
       }
     }
   }
-  // The compact keyboard: 44-pixel keys in 52-pixel rows, drawn at twice their size too.
+  // The compact keyboard: 44-pixel keys in 52-pixel rows.
   for (const LayoutRow& row : CompactLayout()) {
-    const int h = 2 * (52 - 2 - 2 - 4);
+    const int h = kPictureScale * (52 - 2 - 2 - 4);
     for (const LayoutSlot& slot : row.slots) {
       if (slot.kind != SlotKind::kKey || slot.name == "2Win" || slot.name == "2QMB") continue;
-      const int w = 2 * (slot.units * 44 - 2);
+      const int w = kPictureScale * (slot.units * 44 - 2);
       specs.push_back({"tasti/Im" + slot.name + ".bmp", slot.label, PictureStyle::kFace, w, h});
       const CharKeyRow* ck = FindCompactCharKey(slot.name);
       if (slot.name == "2BarraSp" || slot.name == "2Canc" || slot.name == "2Del" || slot.name == "2Enter" ||
