@@ -77,5 +77,7 @@ wine "$ROBOT" latency editor.edit "${keys[@]}" --count 240 --arm TFormTst2.Pnl2T
 wine_env_kill
 
 # The shell's own figures, on its demonstration model.
-"$REPO/tests/shell/run-shelldemo.sh" bench "$REPO/build/mingw" | grep '^bench ' || status=1
+# In a prefix of its own: this script holds the lock of its prefix until it ends.
+TASTIERA_WINEPREFIX="$REPO/build/wineprefix-shell" \
+  "$REPO/tests/shell/run-shelldemo.sh" bench "$REPO/build/mingw" | grep '^bench ' || status=1
 exit $status

@@ -269,12 +269,14 @@ void Shell::Realise(Form& form) {
   node.placedValid = true;
   SetControlName(node.hwnd, form.Name().c_str());
   SetPropA(node.hwnd, kTabletProperty, reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(kTabletFlags)));
-  for (auto& child : form.Children()) CreateTree(*child, node);
+  for (auto it = form.Children().rbegin(); it != form.Children().rend(); ++it) {
+    CreateTree(**it, node, false);
+  }
   form.SetObserver(this);
   if (form.Visible()) ShowWindow(node.hwnd, SW_SHOW);
 }
 
-void Shell::CreateTree(Control& control, Node& parent) {
+void Shell::CreateTree(Control& control, Node& parent, bool raise) {
   if (FindNode(control)) return;
   Node& node = NewNode(control);
   const Kind kind = control.GetKind();
@@ -286,12 +288,14 @@ void Shell::CreateTree(Control& control, Node& parent) {
     return;
   }
   if (!HasWindow(kind)) return;
-  CreateControlWindow(node, parent);
+  CreateControlWindow(node, parent, raise);
   if (!node.hwnd) return;
-  for (auto& child : control.Children()) CreateTree(*child, node);
+  for (auto it = control.Children().rbegin(); it != control.Children().rend(); ++it) {
+    CreateTree(**it, node, false);
+  }
 }
 
-void Shell::CreateControlWindow(Node& node, Node& parent) {
+void Shell::CreateControlWindow(Node& node, Node& parent, bool raise) {
   Control& c = *node.control;
   const Kind kind = c.GetKind();
   const Control& p = *parent.control;
@@ -336,8 +340,11 @@ void Shell::CreateControlWindow(Node& node, Node& parent) {
   node.placedValid = true;
   c.shellHandle = reinterpret_cast<std::uintptr_t>(hwnd);
   SetControlName(hwnd, c.Name().c_str());
-  // Later children above earlier ones, whatever the system's default order for new windows.
-  SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  // Later children lie above earlier ones. The system puts a new child window at the bottom
+  // of its siblings, so a form's children are created last to first (CreateTree) and land in
+  // order by themselves; only a control added later is raised (a server round trip each,
+  // which some 300 windows at start would pay for nothing).
+  if (raise) SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 
   if (IsEditKind(kind)) {
     SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&node));
@@ -367,7 +374,7 @@ void Shell::EnsureRealised(Control& control) {
   if (FindNode(control) || !control.Parent()) return;
   Node* parent = FindNode(*control.Parent());
   if (!parent || (!parent->hwnd && control.GetKind() != Kind::kTimer)) return;
-  CreateTree(control, *parent);
+  CreateTree(control, *parent, true);
 }
 
 void Shell::PaintNow() {
@@ -1070,12 +1077,15 @@ void Shell::MouseUp(Node& n, MouseButton button, WPARAM wParam, LPARAM lParam) {
       InvalidateRect(n.hwnd, nullptr, FALSE);
     }
   }
+  // The capture goes before the handler runs: a release handler may take long and let the
+  // loop run (the space bar saves the word list), and the next touches must reach the keys
+  // under the finger, not this one.
+  if (n.buttons == 0 && GetCapture() == n.hwnd && !n.baseProc) ReleaseCapture();
   if (c.onMouseUp) {
     auto handler = c.onMouseUp;
     const forms::MouseEvent event{button, ShiftOf(wParam), x, y};
     Guard([&] { handler(event); });
   }
-  if (n.buttons == 0 && GetCapture() == n.hwnd && !n.baseProc) ReleaseCapture();
   if (!click) return;
   if (kind == Kind::kListBox) {
     // A click picks the item under it; a drag that scrolled the list picks nothing.

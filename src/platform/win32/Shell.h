@@ -94,8 +94,10 @@ class Shell : public forms::IFormObserver {
   void RegisterClasses();
   Node* FindNode(const forms::Control& control) const;
   Node& NewNode(forms::Control& control);
-  void CreateTree(forms::Control& control, Node& parent);
-  void CreateControlWindow(Node& node, Node& parent);
+  // raise: put the new window above its siblings (a control added after its form was
+  // realised); the first realisation creates children last to first instead.
+  void CreateTree(forms::Control& control, Node& parent, bool raise);
+  void CreateControlWindow(Node& node, Node& parent, bool raise);
   void EnsureRealised(forms::Control& control);
 
   LRESULT HandleForm(Node& node, UINT msg, WPARAM wParam, LPARAM lParam);
