@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/Application.h"
+#include "forms/TextWrap.h"
 
 namespace tastiera {
 
@@ -12,7 +13,7 @@ using forms::Kind;
 
 namespace {
 
-// The guide, one paragraph a line (the memo wraps them), in Windows-1252.
+// The guide, one paragraph a line, in Windows-1252.
 const char* const kGuideText[] = {
     "- GUIDA ALLE TASTIERE VIRTUALI -",
     "",
@@ -108,23 +109,6 @@ const char* const kGuideText[] = {
     "frecce) usano i messaggi generici.",
 };
 
-// The memo shows one line per row: paragraphs are broken at blanks into lines of at most
-// `width` characters, which fit the memo's width in its 10-point type.
-std::vector<std::string> Wrap(const char* const* paragraphs, std::size_t count, std::size_t width) {
-  std::vector<std::string> lines;
-  for (std::size_t i = 0; i < count; ++i) {
-    std::string rest = paragraphs[i];
-    while (rest.size() > width) {
-      std::size_t cut = rest.rfind(' ', width);
-      if (cut == std::string::npos || cut == 0) cut = width;
-      lines.push_back(rest.substr(0, cut));
-      rest.erase(0, rest[cut] == ' ' ? cut + 1 : cut);
-    }
-    lines.push_back(rest);
-  }
-  return lines;
-}
-
 }  // namespace
 
 FormKeybHelp::FormKeybHelp(Application& app) : AppForm(app, "TFormKeybHelp") {
@@ -142,7 +126,8 @@ FormKeybHelp::FormKeybHelp(Application& app) : AppForm(app, "TFormKeybHelp") {
   auto& memo = Place(box, Kind::kMemo, "Memo1", 12, 136, 471, 200);
   memo.SetReadOnly(true);
   memo.SetFont({"Tahoma", 10, clr::kBlack, false});
-  memo.SetLines(Wrap(kGuideText, std::size(kGuideText), 72));
+  // The memo shows one line per row: 72 characters fill its width in 10-point type.
+  memo.SetLines(forms::WrapParagraphs({std::begin(kGuideText), std::end(kGuideText)}, 72));
   auto& close = Place(box, Kind::kButton, "Button1", 203, 348, 90, 28);
   close.SetCaption("Chiudi");
   close.onClick = [this] { Close(); };
