@@ -10,7 +10,7 @@
 #   # editor-args: ARGS          options of testeditor.exe, split at blanks (write a blank
 #                                inside a text as \x20)
 #   # vocab: FILE                tests/e2e/data/FILE becomes the program's VocabAuto.txt
-#   # remove: FILE...            these files are taken out of the program folder copy
+#   # remove: FILE...            these files (or folders) are taken out of the program folder copy
 #
 # Every scenario gets a fresh copy of the program folder as its working folder and a fresh
 # start of both programs; all Wine processes of the prefix are ended after it. Logs (and a
@@ -115,7 +115,7 @@ for scn in "${scenarios[@]}"; do
   fi
 
   read -ra removed_files <<<"$remove"
-  for f in "${removed_files[@]}"; do rm -f "$work/$f"; done
+  for f in "${removed_files[@]}"; do rm -rf "${work:?}/$f"; done
 
   read -ra editor_argv <<<"$editor_args"
   started=$EPOCHREALTIME

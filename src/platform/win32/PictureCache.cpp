@@ -110,7 +110,7 @@ const PictureCache::Source& PictureCache::Load(const std::string& path) {
     }
   }
   const Source& stored = sources_.emplace(path, source).first->second;
-  if (!stored.bitmap && onError_) onError_("Impossibile caricare l'immagine " + path);
+  if (!stored.bitmap && onError_) onError_(path);
   return stored;
 }
 

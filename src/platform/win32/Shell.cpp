@@ -184,7 +184,7 @@ Shell::Shell(HINSTANCE instance, std::string programDir)
   ReleaseDC(nullptr, screen);
   if (dpi_ <= 0) dpi_ = 96;
   pictures_ = std::make_unique<PictureCache>(
-      programDir_, [this](const std::string& text) { ReportErrorLater(text); });
+      programDir_, [this](const std::string& path) { PictureMissing(path); });
 }
 
 Shell::~Shell() {
@@ -1240,6 +1240,38 @@ void Shell::Paint(Node& n) {
   EndPaint(n.hwnd, &ps);
 }
 
+void Shell::PaintLegend(const Control& c, HDC dc, const RECT& r) {
+  const std::string& label = c.OwnLabel();
+  // Legends are UTF-8 (the key table's) or Windows-1252.
+  UINT codePage = CP_UTF8;
+  int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, label.data(),
+                              static_cast<int>(label.size()), nullptr, 0);
+  if (n <= 0) {
+    codePage = CP_ACP;
+    n = MultiByteToWideChar(CP_ACP, 0, label.data(), static_cast<int>(label.size()), nullptr, 0);
+  }
+  if (n <= 0) return;
+  std::wstring wide(static_cast<std::size_t>(n), L'\0');
+  MultiByteToWideChar(codePage, 0, label.data(), static_cast<int>(label.size()), &wide[0], n);
+  DrawEdge(dc, const_cast<RECT*>(&r), EDGE_RAISED, BF_RECT);
+  const int height = r.bottom - r.top;
+  const int width = static_cast<int>(r.right - r.left);
+  const int pixels = std::max(8, std::min(height * 2 / 5, width * 3 / 5));
+  forms::Font font{"Tahoma", std::max(6, pixels * 72 / dpi_), clr::kBlack, true};
+  HGDIOBJ old = SelectObject(dc, FontFor(font));
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, RGB(0, 0, 0));
+  // A legend may hold two lines (the shifted character above the plain one): centre the block.
+  RECT box = r;
+  const UINT format = DT_CENTER | DT_NOPREFIX;
+  DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &box, format | DT_CALCRECT);
+  const int textHeight = box.bottom - box.top;
+  box = r;
+  box.top += std::max(0, (height - textHeight) / 2);
+  DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &box, format);
+  SelectObject(dc, old);
+}
+
 void Shell::PaintSurface(const Control& c, HDC dc, const RECT& rect) {
   RECT r = rect;
   const int w = r.right - r.left;
@@ -1268,6 +1300,8 @@ void Shell::PaintSurface(const Control& c, HDC dc, const RECT& rect) {
       HBITMAP picture = c.Picture().empty() ? nullptr : pictures_->Get(c.Picture(), w, h);
       if (!picture) {
         FillRect(dc, &r, BrushFor(c.GetColor()));
+        // A key whose picture is missing shows its legend, so the keyboard stays usable.
+        if (!c.Picture().empty() && !c.OwnLabel().empty()) PaintLegend(c, dc, r);
         break;
       }
       HDC from = CreateCompatibleDC(dc);
@@ -1439,11 +1473,49 @@ void Shell::ReportErrorLater(const std::string& text) {
   if (messageWindow_) PostMessageA(messageWindow_, kMsgShowErrors, 0, 0);
 }
 
+void Shell::PictureMissing(const std::string& path) {
+  missingPictures_.push_back(path);
+  if (!missingPicturesTold_ && messageWindow_) PostMessageA(messageWindow_, kMsgShowErrors, 0, 0);
+}
+
+std::string Shell::MissingPicturesText() const {
+  const std::string& first = missingPictures_.front();
+  const std::size_t slash = first.find_last_of("\\/");
+  const std::string folder = slash == std::string::npos ? std::string() : first.substr(0, slash);
+  bool sameFolder = !folder.empty();
+  for (const std::string& p : missingPictures_) {
+    if (p.compare(0, folder.size() + 1, folder + "\\") != 0) sameFolder = false;
+  }
+  const bool absolute = folder.size() >= 2 && (folder[1] == ':' || folder[0] == '\\');
+  const std::string where =
+      absolute || programDir_.empty() ? folder : programDir_ + "\\" + folder;
+  const DWORD attributes = sameFolder ? GetFileAttributesA(where.c_str()) : INVALID_FILE_ATTRIBUTES;
+  std::string text;
+  if (sameFolder && (attributes == INVALID_FILE_ATTRIBUTES ||
+                     (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)) {
+    text = "Manca la cartella delle immagini dei tasti:\n" + where + "\n";
+  } else if (missingPictures_.size() == 1) {
+    text = "Impossibile caricare l'immagine " + first + ".\n";
+  } else {
+    text = "Impossibile caricare " + std::to_string(missingPictures_.size()) +
+           " immagini (la prima: " + first + ").\n";
+  }
+  return text +
+         "I tasti restano utilizzabili e mostrano la loro scritta al posto dell'immagine.\n"
+         "Per riavere le immagini, reinstallare il programma o ricopiare la sua cartella "
+         "completa.";
+}
+
 void Shell::ShowPendingErrors() {
   // One box at a time: errors raised while a box is open wait for it to close. Not in the
   // middle of a press either (its handler may let the message loop run): the box would hold
   // the key down until it is closed.
   if (showingError_ || deferBounds_ > 0) return;
+  if (!missingPictures_.empty() && !missingPicturesTold_) {
+    // Every picture the first paint missed is counted by now: one message for them all.
+    missingPicturesTold_ = true;
+    pendingErrors_.push_back(MissingPicturesText());
+  }
   showingError_ = true;
   while (!pendingErrors_.empty()) {
     const std::string text = pendingErrors_.front();

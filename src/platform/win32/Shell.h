@@ -143,6 +143,7 @@ class Shell : public forms::IFormObserver {
   // FontFor(font), made smaller until `text` fits width x height pixels on `dc`.
   HFONT FittedFont(HDC dc, const forms::Font& font, const std::string& text, int width,
                    int height);
+  void PaintLegend(const forms::Control& c, HDC dc, const RECT& r);
   HBRUSH BrushFor(Color color);
 
   HINSTANCE instance_;
@@ -158,6 +159,11 @@ class Shell : public forms::IFormObserver {
   CursorShape cursor_ = CursorShape::kDefault;
   std::deque<std::string> pendingErrors_;
   bool showingError_ = false;
+  // Pictures that could not be loaded: told once, in one message, whatever their number.
+  void PictureMissing(const std::string& path);
+  std::string MissingPicturesText() const;
+  std::vector<std::string> missingPictures_;
+  bool missingPicturesTold_ = false;
   std::function<void(const std::string&)> errorDisplay_;
   std::unique_ptr<PictureCache> pictures_;
   std::unordered_map<std::string, HFONT> fonts_;
