@@ -227,6 +227,10 @@ class Form : public Control {
   // The main form's close ends the program.
   void SetMain(bool on) { main_ = on; }
   bool IsMain() const { return main_; }
+  // A large form hidden at start may have its controls' windows made only when it is first
+  // shown (the model is complete either way): start-up does not pay for them.
+  void SetRealiseWhenShown(bool on) { realiseWhenShown_ = on; }
+  bool RealiseWhenShown() const { return realiseWhenShown_; }
   void Show();
   void Hide();
   // Runs onClose, hides the form; for the main form, reports the end of the program.
@@ -240,6 +244,7 @@ class Form : public Control {
   IFormObserver* observer_ = nullptr;
   bool topMost_ = false;
   bool main_ = false;
+  bool realiseWhenShown_ = false;
 };
 
 }  // namespace tastiera::forms

@@ -64,6 +64,8 @@ void Fit(Control& panel, const std::vector<FontBand>& table) {
 // [SECTION] Layout -----------------------------------------------------------------------------
 
 FormTst2::FormTst2(Application& app) : KeyboardForm(app, "TFormTst2", "2Caps") {
+  // Hidden until the user switches to it: its 250-odd windows are made then, not at start.
+  SetRealiseWhenShown(true);
   BuildLayout();
   BindHandlers();
 }

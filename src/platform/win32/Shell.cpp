@@ -147,6 +147,7 @@ struct Shell::Node {
   bool applyingBounds = false;  // a form's move that came from the model
   bool settingText = false;     // an edit's text that came from the model
   bool richEdit = false;
+  bool childrenDeferred = false;  // a form whose controls get windows at its first showing
 
   // Memos and list boxes.
   long long top = 0;  // first visible row
@@ -269,11 +270,24 @@ void Shell::Realise(Form& form) {
   node.placedValid = true;
   SetControlName(node.hwnd, form.Name().c_str());
   SetPropA(node.hwnd, kTabletProperty, reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(kTabletFlags)));
-  for (auto it = form.Children().rbegin(); it != form.Children().rend(); ++it) {
-    CreateTree(**it, node, false);
+  if (form.RealiseWhenShown() && !form.Visible()) {
+    node.childrenDeferred = true;
+  } else {
+    for (auto it = form.Children().rbegin(); it != form.Children().rend(); ++it) {
+      CreateTree(**it, node, false);
+    }
   }
   form.SetObserver(this);
   if (form.Visible()) ShowWindow(node.hwnd, SW_SHOW);
+}
+
+void Shell::RealiseDeferredChildren(Node& formNode) {
+  if (!formNode.childrenDeferred) return;
+  formNode.childrenDeferred = false;
+  Control& form = *formNode.control;
+  for (auto it = form.Children().rbegin(); it != form.Children().rend(); ++it) {
+    CreateTree(**it, formNode, false);
+  }
 }
 
 void Shell::CreateTree(Control& control, Node& parent, bool raise) {
@@ -413,6 +427,15 @@ HWND Shell::MainWindow() const {
 // ============================================================================== [changes]
 
 void Shell::OnChanged(Control& control, Change what) {
+  if (Form* form = control.OwnerForm()) {
+    Node* formNode = FindNode(*form);
+    if (formNode && formNode->childrenDeferred) {
+      // Controls of a form not shown yet get their windows, from the model as it then is,
+      // when the form is first shown.
+      if (&control != form) return;
+      if (what == Change::kVisible && form->Visible()) RealiseDeferredChildren(*formNode);
+    }
+  }
   Node* node = FindNode(control);
   if (!node) {
     EnsureRealised(control);

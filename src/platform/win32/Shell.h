@@ -99,6 +99,8 @@ class Shell : public forms::IFormObserver {
   void CreateTree(forms::Control& control, Node& parent, bool raise);
   void CreateControlWindow(Node& node, Node& parent, bool raise);
   void EnsureRealised(forms::Control& control);
+  // The windows of a form's controls whose making waited for its first showing.
+  void RealiseDeferredChildren(Node& formNode);
 
   LRESULT HandleForm(Node& node, UINT msg, WPARAM wParam, LPARAM lParam);
   LRESULT HandleControl(Node& node, UINT msg, WPARAM wParam, LPARAM lParam);
