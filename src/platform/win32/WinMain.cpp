@@ -8,6 +8,7 @@
 #include "platform/win32/PictureCache.h"
 #include "platform/win32/Runtime.h"
 #include "platform/win32/Shell.h"
+#include "platform/win32/Win32Desktop.h"
 #include "platform/win32/Win32Platform.h"
 
 namespace {
@@ -40,7 +41,9 @@ int Run(HINSTANCE instance) {
   w::Win32Audio audio;
   w::Win32FileSystem files;
   w::Win32UserInterface ui(shell);
-  tastiera::Platform platform{windows, input, pump, audio, files, ui};
+  w::Win32Clipboard clipboard;
+  w::Win32ForeignFocus foreign;
+  tastiera::Platform platform{windows, input, pump, audio, files, ui, clipboard, foreign};
 
   try {
     tastiera::Application app(platform, programPath);
