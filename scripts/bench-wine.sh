@@ -66,6 +66,14 @@ wine "$ROBOT" latency editor.edit "${keys[@]}" --count 240 --arm TFormTst1.PnlTa
 # character to the edit box with no keyboard program in between.
 wine "$ROBOT" latency editor.edit editor.typekey --count 240 2>&1 | tr -d '\r' | grep '^bench ' |
   sed 's/^bench touch_to_text_/bench floor_touch_to_text_/' || status=1
+# The same on the compact keyboard: its letter keys, after the switch from the extended one.
+wine "$ROBOT" -c "tap TFormTst1.ImGranPicc" -c "wait-window TFormTst2 20000" -c "settle 500" \
+  >/dev/null 2>&1 || status=1
+keys=()
+for l in A B C D E F G H I L M N O P Q R S T U V Z Y J K W; do keys+=("TFormTst2.Im2$l"); done
+wine "$ROBOT" latency editor.edit "${keys[@]}" --count 240 --arm TFormTst2.Pnl2TakeF 2>&1 |
+  tr -d '\r' | grep '^bench ' | sed 's/^bench touch_to_text_/bench compact_touch_to_text_/' ||
+  status=1
 wine_env_kill
 
 # The keyboard's own time per touch (its press and release handlers, whatever runs nested in
