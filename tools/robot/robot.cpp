@@ -241,10 +241,17 @@ POINT TargetPoint(HWND w, const std::string& address) {
 
 void MouseButton(POINT p, bool down, bool right = false) {
   SetCursorPos(p.x, p.y);
+  // The button event carries its own position: a button event without one takes the cursor's
+  // position as the input queue knows it, which may still be the previous point when the
+  // program under it is busy, and the touch would land on the previous key.
   INPUT in = {};
   in.type = INPUT_MOUSE;
-  if (right) in.mi.dwFlags = down ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_RIGHTUP;
-  else in.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+  const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+  in.mi.dx = static_cast<LONG>((p.x * 65535 + (width - 1) / 2) / std::max(1, width - 1));
+  in.mi.dy = static_cast<LONG>((p.y * 65535 + (height - 1) / 2) / std::max(1, height - 1));
+  in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  if (right) in.mi.dwFlags |= down ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_RIGHTUP;
+  else in.mi.dwFlags |= down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
   if (SendInput(1, &in, sizeof in) != 1) Fail(Format("SendInput failed, error %lu", GetLastError()));
 }
 
