@@ -9,6 +9,7 @@
 #include "keyboard/extended/FormKeybHelp.h"
 #include "keyboard/extended/FormTst1.h"
 #include "speech/frontend/Form1.h"
+#include "speech/frontend/Reader.h"
 
 namespace tastiera {
 
@@ -16,6 +17,16 @@ Application::Application(Platform& platform, std::string programPath)
     : platform_(platform), programPath_(std::move(programPath)), state_(std::make_unique<AppState>()) {}
 
 Application::~Application() = default;
+
+void Application::SetSpeechBackend(ISpeechBackend* backend) {
+  if (backend == nullptr) {
+    reader_.reset();
+  } else if (reader_) {
+    reader_->SetBackend(*backend);
+  } else {
+    reader_ = std::make_unique<TextReader>(platform_.pump, *backend, state_->kb.SpellingOn);
+  }
+}
 
 void Application::Start(const std::function<void(forms::Form&)>& realise) {
   // Each form is built, realised and given its creation handler before the next one exists.

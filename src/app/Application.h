@@ -22,6 +22,8 @@ class FormDesktop;
 class Form1;
 class FormGDesk;
 class FormTst2;
+class ISpeechBackend;
+class TextReader;
 
 class Application {
  public:
@@ -54,6 +56,11 @@ class Application {
   FormGDesk& GDesk() { return *gDesk_; }
   FormTst2& Tst2() { return *tst2_; }
 
+  // Attaches the speech engine the keys are spoken through (null detaches it). Until one is
+  // attached the reader does not exist and ReadText only keeps the text in SpeakText.
+  void SetSpeechBackend(ISpeechBackend* backend);
+  TextReader* SpeechReader() { return reader_.get(); }
+
  private:
   Platform& platform_;
   std::string programPath_;
@@ -67,6 +74,7 @@ class Application {
   std::unique_ptr<Form1> form1_;
   std::unique_ptr<FormGDesk> gDesk_;
   std::unique_ptr<FormTst2> tst2_;
+  std::unique_ptr<TextReader> reader_;
 };
 
 }  // namespace tastiera
