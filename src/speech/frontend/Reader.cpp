@@ -5,8 +5,6 @@
 #include <ctime>
 #include <limits>
 
-#include "app/AppState.h"
-#include "app/Application.h"
 #include "platform/Platform.h"
 #include "speech/frontend/Numbers.h"
 #include "speech/frontend/Punctuation.h"
@@ -367,12 +365,6 @@ void TextReader::ReadText(const std::string& given) {
       if (Superseded(reading)) return;
     }
   }
-}
-
-void ReadText(Application& app, const std::string& text) {
-  const std::string copy = text;  // `text` may be SpeakText itself
-  app.State().kb.SpeakText = copy;
-  if (TextReader* reader = app.SpeechReader()) reader->ReadText(copy);
 }
 
 }  // namespace tastiera
