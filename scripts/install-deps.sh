@@ -15,6 +15,8 @@ packages=(
   wine wine64 xvfb xauth xdotool x11-utils
   # generated pictures
   imagemagick fonts-dejavu-core
+  # the Italian word list the dictionary benchmark and tests read
+  witalian
   # fuzz targets (libFuzzer with clang's sanitizers; see fuzz/README.md)
   clang libclang-rt-14-dev
 )

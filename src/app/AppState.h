@@ -40,6 +40,9 @@ struct DictionaryState {
   std::string UndoText;        // target text before the last insertion
   bool HasUndoText = false;    // an insertion happened in this run (UndoText is meaningful)
   std::uint16_t SpaceKeyCode = 0;  // 32 once a space bar was pressed
+  // Correction mode of the word list: no key is delivered while it is on. The dictionary's
+  // correction button shows it (caption purple while on, red while off).
+  Flag CorrectionOn = 0;
 };
 
 struct AppState {

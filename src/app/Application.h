@@ -38,6 +38,10 @@ class Application {
   // then the main form is shown. Pass an empty function in tests.
   void Start(const std::function<void(forms::Form&)>& realise = {});
 
+  // A key reached delivery in normal mode: from now on the word list can no longer be
+  // corrected in this run (the dictionary's correction button is disabled).
+  void KeyReachedDelivery();
+
   // The forms in creation order (valid after Start).
   std::vector<forms::Form*> Forms();
   forms::Form* FindForm(const std::string& name);

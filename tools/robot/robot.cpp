@@ -7,7 +7,7 @@
 //                                    times touch-to-text for the keys and prints the figures
 //                                    (--arm: a control tapped before touching the editor)
 //
-// Windows are found by the name each carries in its "CtlName" property (ctlname.h): an
+// Windows are found by the name each carries in its "CtlName" property (src/platform/win32/CtlName.h): an
 // address is "Form.Control" (a child window anywhere below the form) or "Form" alone.
 // Exit status: 0 when every command passed, 1 at the first failure, 2 on bad usage.
 //
@@ -33,7 +33,7 @@
 #include <string>
 #include <vector>
 
-#include "ctlname.h"
+#include "platform/win32/CtlName.h"
 #include "escapes.h"
 
 namespace {

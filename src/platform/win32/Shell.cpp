@@ -19,7 +19,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "ctlname.h"
+#include "platform/win32/CtlName.h"
 #include "platform/win32/PictureCache.h"
 
 namespace tastiera::win32 {

@@ -5,7 +5,7 @@
 //  - A form is a captioned, sizable top-level window; its model bounds are the outer window
 //    rectangle and its caption is the title. Closing it runs Form::Close(); the model decides.
 //  - Every visual control is a child window, created in child order, later children above
-//    earlier ones, each carrying its name (tools/robot/ctlname.h) and, as window text, its
+//    earlier ones, each carrying its name (platform/win32/CtlName.h) and, as window text, its
 //    readable label (edits: their content). Timers are SetTimer timers on their form's window;
 //    media players have no window.
 //  - Model changes reach the windows at once through OnChanged; what the user does (mouse

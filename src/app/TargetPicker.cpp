@@ -1,4 +1,4 @@
-#include "keyboard/core/TargetPicker.h"
+#include "app/TargetPicker.h"
 
 #include <algorithm>
 #include <string>
@@ -38,7 +38,7 @@ void TickFor(Application& app, forms::Control& own, forms::Control& other) {
   if (w.IsLeftButtonDown() && own.GetColor() == clr::kRed) {
     if (auto pos = w.GetCursorPos()) Pick(app, *pos);
   }
-  if (std::to_string(kb.TargetWnd) != "0") {
+  if (kb.TargetWnd != 0) {
     app.Hndl().Timer1Hndl().SetEnabled(false);
     for (forms::Control* panel : {&own, &other}) {
       panel->SetCaption("Focused");
