@@ -112,6 +112,8 @@ class SpeechEngine {
   std::optional<std::int32_t> TableHasKey(const std::string& key);
 
   // ---- test and tool hooks
+  // The interjection mixes a token into short texts now and then (on in the program).
+  bool interjections = true;
   // The clock text the interjection reads its offset from ("HH:MM:SS" by default).
   std::function<std::string()> timeText;
   std::mt19937& Random() { return rng_; }

@@ -245,7 +245,7 @@ void SpeechEngine::Segment(std::string w) {
 
 std::int32_t SpeechEngine::SynthWord(const std::string& input) {
   std::string text = input;
-  Interjection(text);
+  if (interjections) Interjection(text);
 
   Pump();
   st_.UnitEnd = 0;
