@@ -19,6 +19,8 @@ packages=(
   witalian
   # fuzz targets (libFuzzer with clang's sanitizers; see fuzz/README.md)
   clang libclang-rt-14-dev
+  # the speech cipher's native tests compare it with libgcrypt's Blowfish
+  libgcrypt20-dev
 )
 
 # One dpkg-query for all: it prints "name status" for the packages it knows.
