@@ -26,6 +26,7 @@ class NoMessages : public tastiera::IMessagePump {
   int pumps = 0;
   void ProcessMessages() override { ++pumps; }
   void Sleep(unsigned) override {}
+  std::uint64_t TickCount() override { return 0; }
 };
 
 class NullEngine : public tastiera::ISpeechBackend {

@@ -97,6 +97,7 @@ class Pump : public IMessagePump {
     }
   }
   void Sleep(unsigned ms) override { Check(ms == 5, "the wait before a phrase is not 5 ms"); }
+  std::uint64_t TickCount() override { return 0; }
 };
 
 }  // namespace

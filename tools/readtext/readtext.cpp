@@ -29,6 +29,7 @@ class NoMessages : public tastiera::IMessagePump {
  public:
   void ProcessMessages() override {}
   void Sleep(unsigned) override {}
+  std::uint64_t TickCount() override { return 0; }
 };
 
 // An engine that lays nothing and keeps each word it is given.

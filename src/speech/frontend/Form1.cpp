@@ -6,7 +6,7 @@ namespace tastiera {
 
 using forms::Kind;
 
-Form1::Form1(Application& app) : AppForm(app, "TForm1") {
+Form1::Form1(Application& app) : AppForm(app, "TForm1"), engineBackend_(app.Speech()) {
   SetBounds(137, 588, 438, 81);
   SetColor(clr::kSilver);
   SetCaption("Form1");
@@ -19,7 +19,11 @@ Form1::Form1(Application& app) : AppForm(app, "TForm1") {
   app.Speech().SetHost(this);
 }
 
-void Form1::FormCreate() { app_.Speech().Start(app_.ProgramPath()); }
+void Form1::FormCreate() {
+  app_.Speech().Start(app_.ProgramPath());
+  // From now on every key is read through the engine.
+  app_.SetSpeechBackend(&engineBackend_);
+}
 
 void Form1::stacco(PlayEnd how) { app_.Speech().stacco(how); }
 

@@ -4,6 +4,7 @@
 #include "app/AppForm.h"
 #include "platform/Platform.h"
 #include "speech/backend/SpeechEngine.h"
+#include "speech/frontend/EngineBackend.h"
 
 namespace tastiera {
 
@@ -24,6 +25,9 @@ class Form1 : public AppForm, public speech::IEngineHost {
   void SetCaption(const std::string& text) override;
   void Hide() override;
   void CloseSecondPlayer() override {}  // MediaPlayer2 is never opened
+
+ private:
+  EngineBackend engineBackend_;  // the reader speaks through it once the engine has started
 };
 
 }  // namespace tastiera

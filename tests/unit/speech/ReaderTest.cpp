@@ -2,6 +2,8 @@
 
 #include "fake/AppFixture.h"
 #include "fake/FakeSpeechBackend.h"
+#include "fake/VoiceFolder.h"
+#include "speech/backend/SpeechEngine.h"
 #include "speech/frontend/Punctuation.h"
 #include "speech/frontend/Reader.h"
 
@@ -307,15 +309,67 @@ TEST_F(ReaderInApp, AnEmptyTextDuringAPlayDoesNotCutIt) {
   EXPECT_EQ(fake.CallsOf("closeplayer").size(), 1u);
 }
 
-TEST(ReaderWithoutEngine, KeysOnlyKeepTheirTextUntilAnEngineIsAttached) {
+TEST(ReaderWithoutEngine, KeysOnlyKeepTheirTextUntilTheEngineHasStarted) {
   FakePlatform fake;
+  LayVoiceFolderFor(fake, "C:\\Prog\\tastiera.exe");
   Application app(fake.platform(), "C:\\Prog\\tastiera.exe");
-  app.Start();
-  fake.ClearCalls();
   EXPECT_EQ(app.SpeechReader(), nullptr);
   ReadText(app, "alet ");
   EXPECT_EQ(app.State().kb.SpeakText, "alet ");
   EXPECT_TRUE(fake.CallsOf("pump").empty());
+  app.Start();  // the engine's host window starts the engine and attaches it
+  EXPECT_NE(app.SpeechReader(), nullptr);
+}
+
+// The whole road on the program's own engine: a key's code word is looked up in the word
+// database, its recording laid in the buffer, written as BUFFER21.WAV and played.
+class SpokenOnTheEngine : public AppFixture {
+ protected:
+  void SetUp() override {
+    VoiceFolder voice(fake, "C:\\Prog\\");
+    voice.LayEmpty();
+    voice.File("parole.db", "ALET=alet\r\nBLET=blet\r\n");
+    voice.Sample("parlun", "alet", std::string(400, 'a'));
+    voice.Sample("parlun", "blet", std::string(600, 'b'));
+    AppFixture::SetUp();
+    app->Speech().interjections = false;
+    kb().SpellingOn = 1;
+  }
+  // The sound bytes of the last BUFFER21.WAV, without its header and the silence around.
+  std::string LastSound() {
+    const std::string& wav = fake.files.at("C:\\Prog\\BUFFER21.WAV");
+    const std::size_t first = wav.find_first_not_of('\0', 44);
+    const std::size_t last = wav.find_last_not_of('\0');
+    return first == std::string::npos || last < first ? std::string()
+                                                      : wav.substr(first, last - first + 1);
+  }
+};
+
+TEST_F(SpokenOnTheEngine, AKeyPlaysItsOwnRecording) {
+  fake.playsEndAtPump = true;
+  Tap("ImA");
+  EXPECT_EQ(fake.playedPath, "C:\\Prog\\BUFFER21.WAV");
+  EXPECT_EQ(LastSound(), std::string(400, 'a'));
+  Tap("ImB");
+  EXPECT_EQ(LastSound(), std::string(600, 'b'));
+  EXPECT_FALSE(fake.PlayPending());
+}
+
+TEST_F(SpokenOnTheEngine, ASecondTouchDuringThePlayIsTheOneHeardToItsEnd) {
+  bool touched = false;
+  fake.onPump = [&] {
+    if (fake.PlayPending() && !touched) {
+      touched = true;
+      fake.playsEndAtPump = true;  // B's play runs to its end
+      Tap("ImB");
+    }
+  };
+  Tap("ImA");
+  fake.onPump = nullptr;
+  EXPECT_TRUE(touched);
+  EXPECT_EQ(LastSound(), std::string(600, 'b'));
+  EXPECT_EQ(fake.CallsOf("mciplay").size(), 2u);
+  EXPECT_FALSE(fake.PlayPending());
 }
 
 }  // namespace
