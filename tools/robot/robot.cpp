@@ -393,6 +393,20 @@ void ExpectFile(const std::string& path, const std::string& want, bool whole) {
   });
 }
 
+// The file holds the whole of another file's bytes in one piece (a recording inside a WAV).
+void ExpectFileHolds(const std::string& path, const std::string& part) {
+  std::string want;
+  if (!ReadFile(part, want)) Fail("cannot read file " + part);
+  if (want.empty()) Fail("file " + part + " is empty");
+  Eventually([&]() -> std::string {
+    std::string got;
+    if (!ReadFile(path, got)) return "cannot read file " + path;
+    if (got.find(want) != std::string::npos) return "";
+    return Format("file %s (%zu bytes) does not hold the %zu bytes of %s", path.c_str(), got.size(),
+                  want.size(), part.c_str());
+  });
+}
+
 struct Command {
   int minArgs, maxArgs;
   const char* usage;
@@ -524,6 +538,8 @@ const std::map<std::string, Command>& Commands() {
       {"expect-file", {2, 2, "expect-file PATH \"TEXT\"", [](const Args& a) { ExpectFile(a[0], a[1], true); }}},
       {"expect-file-contains", {2, 2, "expect-file-contains PATH \"TEXT\"",
                                 [](const Args& a) { ExpectFile(a[0], a[1], false); }}},
+      {"expect-file-holds", {2, 2, "expect-file-holds PATH OTHER",
+                             [](const Args& a) { ExpectFileHolds(a[0], a[1]); }}},
       {"settle", {0, 1, "settle [MS]", [](const Args& a) { Settle(a.empty() ? 100 : ToInt(a[0], "MS")); }}},
       {"sleep", {1, 1, "sleep MS", [](const Args& a) { Sleep(ToInt(a[0], "MS")); }}},
       {"set", {2, 2, "set hold|click-hold|after|timeout MS", [](const Args& a) {

@@ -193,8 +193,8 @@ bool TextReader::BuildPhrases(std::string& text, std::uint64_t reading) {
     std::string phrase;
     bool ended = false;
     while (!ended) {
-      // 1. The phrase as it was before this character.
-      std::string before = phrase;
+      // 1. The phrase as it was before this character (phrases only grow, so its length says it).
+      std::size_t before = phrase.size();
       ++p;
       if (!Step(reading)) return false;
       const long long cPos = p;
@@ -227,14 +227,14 @@ bool TextReader::BuildPhrases(std::string& text, std::uint64_t reading) {
             m = MarkSymbol(at(p), be);
             if (m == " " || !HasUpperCase(m)) break;
             phrase += m;
-            before = phrase;  // so a number right after the word does not take it away
+            before = phrase.size();  // so a number right after the word does not take it away
             ++p;
           }
         } else if (count >= 2 && count <= 7) {
           // An acronym is spelled letter by letter.
           for (const std::string& letter : letters) {
             phrase += LetterName(letter);
-            before = phrase;
+            before = phrase.size();
           }
         }
         // Eight or more capitals without a vowel are left out.
@@ -257,7 +257,7 @@ bool TextReader::BuildPhrases(std::string& text, std::uint64_t reading) {
       bool decimalComma = false;
       bool afterOrdinal = false;
       if (IsDigit(at(p))) {
-        phrase = before;
+        phrase.resize(before);
         std::string digits;
         std::string zeroPrefix;
         int dots = 0;
