@@ -85,10 +85,12 @@ TEST_F(Playback, PlayBufferReturnsWhenTheNotificationReportsTheEnd) {
     if (!fake.PlayPending()) return;
     ++pumps;
     EXPECT_EQ(st().Playing, 1);
-    // A superseded notification before the end changes nothing.
-    if (pumps == 2) fake.EndPlay(PlayEnd::kSuperseded, 5);
-    if (pumps == 2) EXPECT_EQ(st().Playing, 1);
-    if (pumps == 2) fake.playsEndAtPump = true;  // the next pump ends the play
+    if (pumps == 2) {
+      // A superseded notification before the end changes nothing.
+      fake.EndPlay(PlayEnd::kSuperseded, 5);
+      EXPECT_EQ(st().Playing, 1);
+      fake.playsEndAtPump = true;  // the next pump ends the play
+    }
   };
   Speak("ALET ");
   returned = true;
