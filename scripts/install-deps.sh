@@ -15,6 +15,8 @@ packages=(
   wine wine64 xvfb xauth xdotool x11-utils
   # generated pictures
   imagemagick fonts-dejavu-core
+  # the speech cipher's native tests compare it with libgcrypt's Blowfish
+  libgcrypt20-dev
 )
 
 # One dpkg-query for all: it prints "name status" for the packages it knows.
