@@ -174,6 +174,9 @@ Recording UnitRecording(const std::string& folder, const std::string& name,
                         const std::string& unit) {
   bool vowel = std::any_of(unit.begin(), unit.end(), IsVowel);
   if (vowel) return {folder, name, "text", SyllableText(unit)};
+  // c' and g' come before a vowel (c'era, c'è): the voice has no diphone that ends their
+  // sound alone, so they are said with the i that spells them.
+  if (unit == "C'" || unit == "G'") return {folder, name, "text", unit == "C'" ? "ci" : "gi"};
   bool elided = unit.find('\'') != std::string::npos;
   std::string phones;
   for (char c : unit) {
