@@ -12,8 +12,7 @@
 #   7. the folders and databases moved into OUTDIR
 #
 # STAGE is scratch space (kept for inspection). The user's own words (utente.db and utente\)
-# are created when missing and never overwritten. Settings: VOICE_FESTIVAL (the Festival
-# voice, default lp_diphone; pc_diphone is the male one).
+# are created when missing and never overwritten.
 set -euo pipefail
 
 if [[ $# -lt 4 || $# -gt 5 ]]; then

@@ -442,8 +442,8 @@ int Plan(const fs::path& wordList, const fs::path& lexicon, const fs::path& stag
 
   std::string manifest, scm;
   scm += ";; Written by voicedata plan: every recording the voice needs, in one run.\n";
-  scm += "(voice_" + std::string(std::getenv("VOICE_FESTIVAL") ? std::getenv("VOICE_FESTIVAL")
-                                                               : "lp_diphone") + ")\n";
+  // The female Italian diphone voice (festvox-italp16k); pc_diphone is the male one.
+  scm += "(voice_lp_diphone)\n";
   scm += "(define (tt f s) (utt.save.wave (SynthText s) f 'riff))\n";
   scm += "(define (tp f p) (let ((u (eval (list 'Utterance 'Phones p)))) (utt.synth u)"
          " (utt.save.wave u f 'riff)))\n";
