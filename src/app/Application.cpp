@@ -8,12 +8,16 @@
 #include "keyboard/core/FormHndl.h"
 #include "keyboard/extended/FormKeybHelp.h"
 #include "keyboard/extended/FormTst1.h"
+#include "speech/backend/SpeechEngine.h"
 #include "speech/frontend/Form1.h"
 
 namespace tastiera {
 
 Application::Application(Platform& platform, std::string programPath)
-    : platform_(platform), programPath_(std::move(programPath)), state_(std::make_unique<AppState>()) {}
+    : platform_(platform),
+      programPath_(std::move(programPath)),
+      state_(std::make_unique<AppState>()),
+      speech_(std::make_unique<speech::SpeechEngine>(platform)) {}
 
 Application::~Application() = default;
 

@@ -12,6 +12,10 @@
 
 namespace tastiera {
 
+namespace speech {
+class SpeechEngine;
+}
+
 struct AppState;
 class FormTst1;
 class FormHndl;
@@ -41,6 +45,8 @@ class Application {
   forms::Form* FindForm(const std::string& name);
 
   AppState& State() { return *state_; }
+  // The speech engine (its host window TForm1 starts it).
+  speech::SpeechEngine& Speech() { return *speech_; }
   Platform& GetPlatform() { return platform_; }
   const std::string& ProgramPath() const { return programPath_; }
 
@@ -58,6 +64,7 @@ class Application {
   Platform& platform_;
   std::string programPath_;
   std::unique_ptr<AppState> state_;
+  std::unique_ptr<speech::SpeechEngine> speech_;
   std::unique_ptr<FormTst1> tst1_;
   std::unique_ptr<FormHndl> hndl_;
   std::unique_ptr<FormKeybHelp> keybHelp_;

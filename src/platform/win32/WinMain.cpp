@@ -38,7 +38,8 @@ int Run(HINSTANCE instance) {
   w::Win32Audio audio;
   w::Win32FileSystem files;
   w::Win32UserInterface ui(shell);
-  tastiera::Platform platform{windows, input, pump, audio, files, ui};
+  w::Win32MediaPlayer player;
+  tastiera::Platform platform{windows, input, pump, audio, files, ui, player};
 
   try {
     tastiera::Application app(platform, programPath);
