@@ -17,6 +17,8 @@ packages=(
   imagemagick fonts-dejavu-core
   # the speech cipher's native tests compare it with libgcrypt's Blowfish
   libgcrypt20-dev
+  # the voice data: Festival's Italian voice, the resampler, the Italian word list
+  festival festvox-italp16k sox witalian
 )
 
 # One dpkg-query for all: it prints "name status" for the packages it knows.
