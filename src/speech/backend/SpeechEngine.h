@@ -57,6 +57,8 @@ class SpeechEngine {
   std::string StoreEngineConfig(const std::string& programPath);
   void LoadEngineConfig();
   void StartEngine();
+  // How long the last Start took, in milliseconds.
+  double StartupMilliseconds() const { return startupMs_; }
   // Path of default.txt: ConfigDir, a backslash, "default.txt".
   std::string ConfigPath() const { return st_.ConfigDir + "\\default.txt"; }
 
@@ -157,6 +159,7 @@ class SpeechEngine {
   bool deviceErrorShown_ = false;
   std::uint64_t playGeneration_ = 0;
   std::uint32_t blockAlign_ = 2;  // of the header last prepared
+  double startupMs_ = 0;
 };
 
 // Parses a database text into `list` (kind as LoadDb); the number of key=value lines without
