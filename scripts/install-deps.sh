@@ -21,6 +21,8 @@ packages=(
   clang libclang-rt-14-dev
   # the speech cipher's native tests compare it with libgcrypt's Blowfish
   libgcrypt20-dev
+  # the voice data: Festival's Italian voice and the resampler (the word list is above)
+  festival festvox-italp16k sox
 )
 
 # One dpkg-query for all: it prints "name status" for the packages it knows.

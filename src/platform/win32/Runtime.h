@@ -22,4 +22,8 @@ double MillisecondsSinceProcessStart();
 // painted: the program is ready for the first touch) is written there, in milliseconds.
 int RunMessageLoop();
 
+// When the environment variable named `variable` names a file, writes `milliseconds` there
+// ("%.2f" and a line end). For the benchmarks' probes.
+void WriteProbe(const char* variable, double milliseconds);
+
 }  // namespace tastiera::win32

@@ -61,6 +61,7 @@ void SpeechEngine::Report(const std::string& text) {
 }
 
 void SpeechEngine::Start(const std::string& programPath) {
+  const auto began = std::chrono::steady_clock::now();
   starting_ = true;
   startupProblems_.clear();
   StoreEngineConfig(programPath);
@@ -68,6 +69,8 @@ void SpeechEngine::Start(const std::string& programPath) {
   st_.WordPause = 10;
   StartEngine();
   starting_ = false;
+  startupMs_ =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
   if (!startupProblems_.empty()) {
     std::string text = "La voce non \xE8 completa:";
     for (const std::string& p : startupProblems_) {

@@ -57,6 +57,8 @@ class SpeechEngine {
   std::string StoreEngineConfig(const std::string& programPath);
   void LoadEngineConfig();
   void StartEngine();
+  // How long the last Start took, in milliseconds.
+  double StartupMilliseconds() const { return startupMs_; }
   // Path of default.txt: ConfigDir, a backslash, "default.txt".
   std::string ConfigPath() const { return st_.ConfigDir + "\\default.txt"; }
 
@@ -119,6 +121,12 @@ class SpeechEngine {
   std::mt19937& Random() { return rng_; }
   // Called with each unit as it is laid: folder code, sample name, byte length laid.
   std::function<void(std::int32_t, const std::string&, std::int64_t)> onUnitLaid;
+  // When false the loader reads no sample: it reports each unit (with 0 bytes) and lays
+  // nothing (the tools measure how words are cut this way).
+  bool layUnits = true;
+  // Called when a word has been cut into syllables, before its units are loaded, with the
+  // number of unit slots it asks for (UnitList holds them).
+  std::function<void(int)> onSegmented;
   // Bytes of the last BUFFER21.WAV written.
   std::string lastWav;
 
@@ -151,6 +159,7 @@ class SpeechEngine {
   bool deviceErrorShown_ = false;
   std::uint64_t playGeneration_ = 0;
   std::uint32_t blockAlign_ = 2;  // of the header last prepared
+  double startupMs_ = 0;
 };
 
 // Parses a database text into `list` (kind as LoadDb); the number of key=value lines without

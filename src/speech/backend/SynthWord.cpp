@@ -240,6 +240,7 @@ void SpeechEngine::Segment(std::string w) {
                          std::to_string(kUnitSlots) + " parti");
   }
   const int count = n <= 1 ? 1 : std::min(i - 1, kUnitSlots);
+  if (onSegmented) onSegmented(count);
   LoadAndGap(count);
 }
 
