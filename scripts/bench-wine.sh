@@ -6,6 +6,9 @@
 #   - touch to text: robot mouse-down on a key to the character present in a standard edit
 #     control of the test editor, median and 99th percentile over 240 keys, beside the floor
 #     (the test editor's own key);
+#   - touch to sound with the spelling key on: robot mouse-down on a key to the start of the
+#     play of its name, and touch to text in the same run, median and 99th percentile;
+#   - the keyboard's peak memory after start-up and after 200 spelled keys;
 #   - the Win32 shell's own figures (benchmarks/shell).
 # Exits non-zero when a figure could not be measured.
 set -uo pipefail
@@ -80,6 +83,22 @@ wine "$ROBOT" latency editor.edit "${keys[@]}" --count 240 --arm TFormTst1.PnlTa
 # character to the edit box with no keyboard program in between.
 wine "$ROBOT" latency editor.edit editor.typekey --count 240 2>&1 | tr -d '\r' | grep '^bench ' |
   sed 's/^bench touch_to_text_/bench floor_touch_to_text_/' || status=1
+
+# Touch to sound, and touch to text with the spelling key on, in one run: every key touched is
+# also spoken, and each touch cuts the sound of the one before. The keyboard appends the moment
+# each play starts to a probe file, which the robot reads.
+wine_env_kill
+playprobe="$work/plays.txt"
+rm -f "$playprobe"
+wine "$TESTEDITOR" >/dev/null 2>&1 &
+TASTIERA_PLAY_PROBE="$(winepath -w "$playprobe" 2>/dev/null)" wine tastiera.exe >/dev/null 2>&1 &
+wine "$ROBOT" -c "wait-window TFormTst1 20000" -c "wait-window editor 20000" -c "settle 500" \
+  -c "tap TFormTst1.ImQMB" >/dev/null 2>&1
+wine "$ROBOT" latency editor.edit "${keys[@]}" --count 240 --arm TFormTst1.PnlTakeF 2>&1 |
+  tr -d '\r' | grep '^bench ' | sed 's/^bench touch_to_text_/bench spelling_touch_to_text_/' ||
+  status=1
+wine "$ROBOT" latency-sound "$(winepath -w "$playprobe" 2>/dev/null)" "${keys[@]}" --count 240 2>&1 |
+  tr -d '\r' | grep '^bench ' || status=1
 
 # Peak resident memory of the keyboard (the Wine process whose folder is this copy): after
 # start-up, and after 200 keys spelled aloud (spelling key on, each key played to its end).

@@ -283,13 +283,21 @@ std::string ReadCaption(HWND w) {
   return std::string(buf, n > 0 ? n : 0);
 }
 
+// Reads a whole file, sharing it with every kind of access: the robot's polling must never
+// stop the program from replacing the file it watches (a replace over a file that another
+// process holds open without delete sharing fails with "access denied").
 bool ReadFile(const std::string& path, std::string& bytes) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) return false;
-  std::ostringstream s;
-  s << f.rdbuf();
-  bytes = s.str();
-  return true;
+  const HANDLE h = CreateFileA(path.c_str(), GENERIC_READ,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  bytes.clear();
+  char buf[65536];
+  DWORD got = 0;
+  bool ok = true;
+  while ((ok = ::ReadFile(h, buf, sizeof buf, &got, nullptr) != 0) && got > 0) bytes.append(buf, got);
+  CloseHandle(h);
+  return ok;
 }
 
 std::string Quote(const std::string& bytes) { return "\"" + escapes::Escape(bytes) + "\""; }
@@ -784,11 +792,84 @@ int RunLatency(const Args& args) {
   }
 }
 
+// Touch to sound: the keyboard (started with TASTIERA_PLAY_PROBE=PROBE) appends the moment of
+// every play it starts to PROBE; for each touch, the time from the mouse-down on a key to the
+// start of the play that the touch caused.
+std::vector<double> ProbeTimes(const std::string& path) {
+  std::vector<double> times;
+  std::string text;
+  if (!ReadFile(path, text)) return times;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) break;  // a line still being written
+    const std::string line = text.substr(start, end - start);
+    if (!line.empty()) times.push_back(std::atof(line.c_str()));
+    start = end + 1;
+  }
+  return times;
+}
+
+int RunSoundLatency(const Args& args) {
+  std::string probe, spellAddress;
+  Args keys;
+  int count = 100;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--count" && i + 1 < args.size()) count = std::atoi(args[++i].c_str());
+    else if (args[i] == "--spell" && i + 1 < args.size()) spellAddress = args[++i];
+    else if (probe.empty()) probe = args[i];
+    else keys.push_back(args[i]);
+  }
+  if (probe.empty() || keys.empty() || count <= 0) {
+    std::fprintf(stderr, "usage: robot.exe latency-sound PROBE KEY... [--count N] [--spell ADDR]\n");
+    return 2;
+  }
+  try {
+    std::vector<POINT> keyPoints;
+    for (auto& k : keys) keyPoints.push_back(TargetPoint(Find(k), k));
+    if (!spellAddress.empty()) {
+      Tap(spellAddress, true, true);
+      Settle(300);
+    }
+    std::vector<double> samples;
+    int lost = 0;
+    for (int i = 0; i < count; ++i) {
+      const POINT p = keyPoints[i % keyPoints.size()];
+      const std::size_t before = ProbeTimes(probe).size();
+      const double start = NowMs();
+      MouseButton(p, true);
+      double played = -1;
+      while (NowMs() - start < 2000) {
+        const std::vector<double> times = ProbeTimes(probe);
+        if (times.size() > before) {
+          played = times[before];
+          break;
+        }
+        Sleep(1);
+      }
+      MouseButton(p, false);
+      if (played >= 0) samples.push_back(played - start);
+      else ++lost;
+      Settle(10);
+    }
+    if (samples.empty()) Fail("no touch started a play");
+    std::printf("bench touch_to_sound_samples: %zu\n", samples.size());
+    std::printf("bench touch_to_sound_lost: %d\n", lost);
+    std::printf("bench touch_to_sound_median: %.2f ms\n", Percentile(samples, 0.5));
+    std::printf("bench touch_to_sound_p99: %.2f ms\n", Percentile(samples, 0.99));
+    return lost == 0 ? 0 : 1;
+  } catch (const Failure& f) {
+    std::printf("FAIL latency-sound: %s\n", f.message.c_str());
+    return 1;
+  }
+}
+
 int Usage() {
   std::fprintf(stderr,
                "usage: robot.exe SCENARIO.scn\n"
                "       robot.exe -c \"COMMAND\" [-c \"COMMAND\" ...]\n"
                "       robot.exe latency EDITOR KEY... [--count N] [--clear-every N] [--arm ADDR]\n"
+               "       robot.exe latency-sound PROBE KEY... [--count N] [--spell ADDR]\n"
                "commands:\n");
   for (auto& [name, c] : Commands()) std::fprintf(stderr, "  %s\n", c.usage);
   std::fprintf(stderr, "  expect-fail COMMAND...\n");
@@ -802,6 +883,7 @@ int main(int argc, char** argv) {
   if (argc < 2) return Usage();
   std::string first = argv[1];
   if (first == "latency") return RunLatency(Args(argv + 2, argv + argc));
+  if (first == "latency-sound") return RunSoundLatency(Args(argv + 2, argv + argc));
   if (first == "-c") {
     for (int i = 1; i < argc; i += 2) {
       if (std::string(argv[i]) != "-c" || i + 1 >= argc) return Usage();

@@ -6,6 +6,7 @@
 #include <mmsystem.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -191,6 +192,9 @@ Win32MediaPlayer::Win32MediaPlayer() {
   // before that thread has left the driver's code: a close made on the notification (as every
   // play here ends) could unload the code under the running thread, which then crashes.
   driver_ = LoadLibraryA("mciwave.dll");
+  char probe[MAX_PATH] = {};
+  const DWORD n = GetEnvironmentVariableA("TASTIERA_PLAY_PROBE", probe, sizeof probe);
+  if (n > 0 && n < sizeof probe) playProbe_ = probe;
   WNDCLASSA wc{};
   wc.lpfnWndProc = PlayerWindowProc;
   wc.hInstance = GetModuleHandleA(nullptr);
@@ -201,6 +205,27 @@ Win32MediaPlayer::Win32MediaPlayer() {
   if (wnd) SetWindowLongPtrA(wnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   window_ = wnd;
 }
+
+namespace {
+
+// Appends the moment a play started to the probe file: milliseconds of the performance
+// counter, the clock the test robot reads too (Wine shares it between processes).
+void RecordPlayStart(const std::string& probe) {
+  LARGE_INTEGER freq, now;
+  QueryPerformanceFrequency(&freq);
+  QueryPerformanceCounter(&now);
+  char text[64];
+  std::snprintf(text, sizeof text, "%.3f\r\n",
+                1000.0 * static_cast<double>(now.QuadPart) / static_cast<double>(freq.QuadPart));
+  const HANDLE h = CreateFileA(probe.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                               nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return;
+  DWORD written = 0;
+  WriteFile(h, text, static_cast<DWORD>(std::strlen(text)), &written, nullptr);
+  CloseHandle(h);
+}
+
+}  // namespace
 
 Win32MediaPlayer::~Win32MediaPlayer() {
   Close();
@@ -234,6 +259,7 @@ std::optional<std::string> Win32MediaPlayer::Play(std::int64_t from, std::int64_
     notify_ = nullptr;
     return McIErrorText(e);
   }
+  if (!playProbe_.empty()) RecordPlayStart(playProbe_);
   return std::nullopt;
 }
 

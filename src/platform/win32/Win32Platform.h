@@ -128,6 +128,9 @@ class Win32MediaPlayer : public IMediaPlayer {
   unsigned deviceId_ = 0;
   unsigned next_ = 0;
   std::function<void(PlayEnd)> notify_;
+  // TASTIERA_PLAY_PROBE: a file that receives the moment every play starts (for the
+  // touch-to-sound benchmark); empty when not asked for.
+  std::string playProbe_;
 };
 
 class Win32FileSystem : public IFileSystem {
