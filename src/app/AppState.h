@@ -18,6 +18,7 @@ struct KeyboardState {
   unsigned char PendingVk = 0;   // virtual key for desktop writing; 0 = none
   Flag PendingShifted = 0;       // desktop writing: synthesise PendingVk with Shift held
   WindowHandle TargetWnd = 0;    // the picked editor; 0 = none
+  Flag TargetClosed = 0;         // the picked editor was closed and no new one picked yet
   Flag DesktopMode = 0;          // keys go to the desktop-writing edit box
   Flag PredictionOn = 0;         // letters are appended to the dictionary's search box
   Flag DictionaryOpen = 0;       // the dictionary was opened by a keyboard's dictionary key

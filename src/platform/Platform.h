@@ -35,6 +35,9 @@ class IWindowSystem {
   virtual std::string GetWindowText(WindowHandle wnd) = 0;
   // WM_SETTEXT, sent synchronously.
   virtual void SetWindowText(WindowHandle wnd, const std::string& text) = 0;
+  // Whether the handle still names a window (IsWindow): an editor picked earlier may have been
+  // closed since.
+  virtual bool IsWindow(WindowHandle wnd) = 0;
   // The deepest child window containing the screen point; 0 when there is none.
   virtual WindowHandle WindowFromPoint(Point p) = 0;
   // The window class name (up to 255 bytes); nullopt when it cannot be read.
@@ -100,6 +103,30 @@ class IAudio {
   virtual std::optional<std::string> PlayAsync(const std::string& path) = 0;
 };
 
+// What stands at a path, as far as reading and replacing it go.
+enum class PathKind {
+  kMissing,       // nothing (or the folder that should hold it is missing): writing creates it
+  kFile,          // a regular file: it may be read and replaced
+  kReadOnlyFile,  // a regular file its owner marked read-only: it may be read, never replaced
+  kNotAFile,      // a folder, a device, a link or anything else that is not a regular file:
+                  // never read as a file, moved, renamed or replaced
+  kUnknown,       // it cannot be examined (access to the folder refused...): reading may fail
+};
+
+// The outcome of WriteFileReplacing.
+enum class WriteStatus {
+  kWritten,
+  kReadOnly,   // the file is read-only: left as it is, nothing written
+  kNotAFile,   // something that is not a regular file stands there: left as it is
+  kFailed,     // any other failure (disk full, folder missing, file locked...)
+};
+struct WriteResult {
+  WriteStatus status = WriteStatus::kWritten;
+  // What went wrong, in Italian, naming the file; empty when written.
+  std::string error;
+  bool Written() const { return status == WriteStatus::kWritten; }
+};
+
 // Whole-file access. Paths are in the Windows code page, as built from AppDir.
 class IFileSystem {
  public:
@@ -107,10 +134,18 @@ class IFileSystem {
   // nullopt with an error text in `error` when the file cannot be read.
   virtual std::optional<std::string> ReadFile(const std::string& path, std::string* error) = 0;
   // Writes beside the file and replaces it, so the file on disk is always the old or the new
-  // content, never a part. Returns an error text on failure.
-  virtual std::optional<std::string> WriteFileReplacing(const std::string& path,
-                                                        const std::string& content) = 0;
-  virtual bool FileExists(const std::string& path) = 0;
+  // content, never a part. A read-only file, and anything that is not a regular file, is never
+  // replaced, moved or renamed: the write is refused before anything is created. A refused or
+  // failed write leaves nothing beside the file (no temporary file of any name). A replaced
+  // file keeps its hidden and system attributes.
+  virtual WriteResult WriteFileReplacing(const std::string& path, const std::string& content) = 0;
+  // What stands at `path`.
+  virtual PathKind Probe(const std::string& path) = 0;
+  // A regular file, read-only or not.
+  bool FileExists(const std::string& path) {
+    const PathKind kind = Probe(path);
+    return kind == PathKind::kFile || kind == PathKind::kReadOnlyFile;
+  }
   // The size of a file in bytes; nullopt when it cannot be found (or is not known).
   virtual std::optional<std::uint64_t> FileSize(const std::string& path) { return std::nullopt; }
 };
@@ -128,6 +163,53 @@ class IUserInterface {
   virtual void FocusControl(forms::Control& control) = 0;
   // Runs the font dialog; the chosen font name and size, or nullopt if cancelled.
   virtual std::optional<std::pair<std::string, int>> ChooseFont() { return std::nullopt; }
+  // Puts the caret of one of the program's own edit boxes after its last character.
+  virtual void MoveCaretToEnd(forms::Control& edit) = 0;
+};
+
+// One clipboard format with its data, as the clipboard held it.
+struct ClipboardItem {
+  unsigned format = 0;  // the clipboard format number (CF_TEXT = 1, registered ones >= 0xC000)
+  std::string data;     // the bytes of the format's memory block
+  bool operator==(const ClipboardItem& o) const { return format == o.format && data == o.data; }
+};
+using ClipboardContent = std::vector<ClipboardItem>;
+
+// The system clipboard. Every call opens the clipboard and closes it again before returning;
+// when another program holds it open the call fails at once (nullopt or false) and changes
+// nothing, so the caller may try again a moment later.
+class IClipboard {
+ public:
+  virtual ~IClipboard() = default;
+  // The clipboard's text (CF_TEXT, Windows-1252); "" when it holds no text.
+  virtual std::optional<std::string> GetText() = 0;
+  // Empties the clipboard and puts the text on it.
+  virtual bool SetText(const std::string& text) = 0;
+  virtual bool Empty() = 0;
+  // Every format whose data can be copied out and put back later, in the clipboard's order.
+  virtual std::optional<ClipboardContent> Save() = 0;
+  // Empties the clipboard and puts back what Save returned (nothing: the clipboard stays empty).
+  virtual bool Restore(const ClipboardContent& content) = 0;
+};
+
+// The window in the foreground and the control that has the keyboard focus in it, which may
+// belong to another program: desktop writing reads and writes names through that control.
+class IForeignFocus {
+ public:
+  virtual ~IForeignFocus() = default;
+  virtual WindowHandle GetForegroundWindow() = 0;
+  // The identifier of the thread that created the window; 0 when there is none.
+  virtual std::uint32_t GetWindowThread(WindowHandle wnd) = 0;
+  // AttachThreadInput(this thread, thread, attach): while attached, GetFocus reports the
+  // other thread's focused control. False when the system refuses (the same thread, no thread).
+  virtual bool AttachInput(std::uint32_t thread, bool attach) = 0;
+  // The focused window of this thread's (possibly attached) input; 0 when none.
+  virtual WindowHandle GetFocus() = 0;
+  // Brings one of this program's windows to the foreground, so that synthesised keystrokes
+  // reach it rather than the program the user selected a name in.
+  virtual void BringToForeground(WindowHandle wnd) = 0;
+  // High bit of the right button's asynchronous key state (the logical right button).
+  virtual bool IsRightButtonDown() = 0;
 };
 
 // Everything the core needs from the platform, handed in at start-up.
@@ -139,6 +221,8 @@ struct Platform {
   IFileSystem& files;
   IUserInterface& ui;
   IMediaPlayer& player;
+  IClipboard& clipboard;
+  IForeignFocus& foreign;
 };
 
 }  // namespace tastiera

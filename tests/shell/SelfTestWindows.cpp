@@ -159,10 +159,10 @@ void SelfTest::PictureErrorsOncePerPath() {
   }
   int count = 0;
   for (auto& e : errors_) {
-    if (e == "Impossibile caricare l'immagine demo-pictures\\mancante.bmp") ++count;
+    if (e.rfind("Impossibile caricare l'immagine demo-pictures\\mancante.bmp", 0) == 0) ++count;
   }
   Check(count == 1, "a missing picture is reported once (" + std::to_string(count) +
-                        " times), in Italian");
+                        " times), in Italian, naming it");
   int others = 0;
   for (auto& e : errors_) {
     if (e.rfind("Impossibile caricare", 0) == 0 && e.find("mancante") == std::string::npos) {

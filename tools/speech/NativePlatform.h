@@ -21,9 +21,12 @@ class NativePlatform : public IWindowSystem,
                        public IAudio,
                        public IFileSystem,
                        public IUserInterface,
-                       public IMediaPlayer {
+                       public IMediaPlayer,
+                       public IClipboard,
+                       public IForeignFocus {
  public:
-  NativePlatform() : platform_{*this, *this, *this, *this, *this, *this, *this} {}
+  NativePlatform()
+      : platform_{*this, *this, *this, *this, *this, *this, *this, *this, *this} {}
   Platform& platform() { return platform_; }
 
   // Engine paths use backslashes; on this side they are slashes.
@@ -45,6 +48,7 @@ class NativePlatform : public IWindowSystem,
   std::string GetWindowText(WindowHandle) override { return {}; }
   void SetWindowText(WindowHandle, const std::string&) override {}
   WindowHandle WindowFromPoint(Point) override { return 0; }
+  bool IsWindow(WindowHandle) override { return false; }
   std::optional<std::string> GetClassName(WindowHandle) override { return std::nullopt; }
   bool IsLeftButtonDown() override { return false; }
   std::optional<Point> GetCursorPos() override { return std::nullopt; }
@@ -82,14 +86,16 @@ class NativePlatform : public IWindowSystem,
     }
     return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
   }
-  std::optional<std::string> WriteFileReplacing(const std::string& path,
-                                                const std::string& content) override {
+  // Writes are kept in memory: the program folder on disk is never changed.
+  WriteResult WriteFileReplacing(const std::string& path, const std::string& content) override {
     written[path] = content;
-    return std::nullopt;
+    return {};
   }
-  bool FileExists(const std::string& path) override {
+  PathKind Probe(const std::string& path) override {
+    if (written.count(path)) return PathKind::kFile;
     struct stat st;
-    return written.count(path) || (stat(Native(path).c_str(), &st) == 0 && S_ISREG(st.st_mode));
+    if (stat(Native(path).c_str(), &st) != 0) return PathKind::kMissing;
+    return S_ISREG(st.st_mode) ? PathKind::kFile : PathKind::kNotAFile;
   }
   std::optional<std::uint64_t> FileSize(const std::string& path) override {
     if (auto it = written.find(path); it != written.end()) return it->second.size();
@@ -103,6 +109,7 @@ class NativePlatform : public IWindowSystem,
   }
   void SetCursor(CursorShape) override {}
   void FocusControl(forms::Control&) override {}
+  void MoveCaretToEnd(forms::Control&) override {}
   // IMediaPlayer: plays end at once.
   std::optional<std::string> Open(const std::string&) override { return std::nullopt; }
   std::optional<std::string> Play(std::int64_t, std::int64_t to,
@@ -113,6 +120,18 @@ class NativePlatform : public IWindowSystem,
   }
   std::int64_t Position() override { return position_; }
   void Close() override { notify_ = nullptr; }
+  // IClipboard and IForeignFocus: the engine uses neither.
+  std::optional<std::string> GetText() override { return std::string(); }
+  bool SetText(const std::string&) override { return false; }
+  bool Empty() override { return false; }
+  std::optional<ClipboardContent> Save() override { return std::nullopt; }
+  bool Restore(const ClipboardContent&) override { return false; }
+  WindowHandle GetForegroundWindow() override { return 0; }
+  std::uint32_t GetWindowThread(WindowHandle) override { return 0; }
+  bool AttachInput(std::uint32_t, bool) override { return false; }
+  WindowHandle GetFocus() override { return 0; }
+  void BringToForeground(WindowHandle) override {}
+  bool IsRightButtonDown() override { return false; }
 
  private:
   Platform platform_;

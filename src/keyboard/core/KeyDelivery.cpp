@@ -99,7 +99,10 @@ void DeliverKey(Application& app) {
   kb.PendingShifted = 0;
   if (!CorrectionGateOpen(app)) return;
   app.KeyReachedDelivery();
-  if (kb.TargetWnd == 0) return;
+  if (!TargetAlive(app)) {
+    if (kb.TargetClosed == 1) app.KeyReachedClosedEditor();
+    return;
+  }
   if (kb.PendingChar != 0) {
     p.windows.PostMessage(kb.TargetWnd, wm::kChar, kb.PendingChar, 0);
     p.pump.Sleep(1);
@@ -115,7 +118,10 @@ void DeliverNavKey(Application& app) {
   Platform& p = app.GetPlatform();
   if (!CorrectionGateOpen(app)) return;
   app.KeyReachedDelivery();
-  if (kb.TargetWnd == 0) return;
+  if (!TargetAlive(app)) {
+    if (kb.TargetClosed == 1) app.KeyReachedClosedEditor();
+    return;
+  }
   const unsigned c = kb.PendingChar;
   if (c == vk::kLeft || c == vk::kRight || c == vk::kUp || c == vk::kDown) {
     p.windows.SendMessage(kb.TargetWnd, wm::kKeyDown, c, 0);

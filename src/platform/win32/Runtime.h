@@ -26,4 +26,8 @@ int RunMessageLoop();
 // ("%.2f" and a line end). For the benchmarks' probes.
 void WriteProbe(const char* variable, double milliseconds);
 
+// Where start-up time goes: when the environment variable TASTIERA_STARTUP_TRACE names a file,
+// each call appends "<milliseconds since process start> <what>" to it. Costs nothing otherwise.
+void StartupTrace(const char* what);
+
 }  // namespace tastiera::win32

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -183,8 +184,11 @@ Shell::Shell(HINSTANCE instance, std::string programDir)
   dpi_ = GetDeviceCaps(screen, LOGPIXELSY);
   ReleaseDC(nullptr, screen);
   if (dpi_ <= 0) dpi_ = 96;
+  char probe[MAX_PATH] = {};
+  const DWORD probeLength = GetEnvironmentVariableA("TASTIERA_TOUCH_PROBE", probe, sizeof probe);
+  if (probeLength > 0 && probeLength < sizeof probe) touchProbe_ = probe;
   pictures_ = std::make_unique<PictureCache>(
-      programDir_, [this](const std::string& text) { ReportErrorLater(text); });
+      programDir_, [this](const std::string& path) { PictureMissing(path); });
 }
 
 Shell::~Shell() {
@@ -269,12 +273,14 @@ void Shell::Realise(Form& form) {
   node.placedValid = true;
   SetControlName(node.hwnd, form.Name().c_str());
   SetPropA(node.hwnd, kTabletProperty, reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(kTabletFlags)));
-  for (auto& child : form.Children()) CreateTree(*child, node);
+  for (auto it = form.Children().rbegin(); it != form.Children().rend(); ++it) {
+    CreateTree(**it, node, false);
+  }
   form.SetObserver(this);
   if (form.Visible()) ShowWindow(node.hwnd, SW_SHOW);
 }
 
-void Shell::CreateTree(Control& control, Node& parent) {
+void Shell::CreateTree(Control& control, Node& parent, bool raise) {
   if (FindNode(control)) return;
   Node& node = NewNode(control);
   const Kind kind = control.GetKind();
@@ -286,12 +292,14 @@ void Shell::CreateTree(Control& control, Node& parent) {
     return;
   }
   if (!HasWindow(kind)) return;
-  CreateControlWindow(node, parent);
+  CreateControlWindow(node, parent, raise);
   if (!node.hwnd) return;
-  for (auto& child : control.Children()) CreateTree(*child, node);
+  for (auto it = control.Children().rbegin(); it != control.Children().rend(); ++it) {
+    CreateTree(**it, node, false);
+  }
 }
 
-void Shell::CreateControlWindow(Node& node, Node& parent) {
+void Shell::CreateControlWindow(Node& node, Node& parent, bool raise) {
   Control& c = *node.control;
   const Kind kind = c.GetKind();
   const Control& p = *parent.control;
@@ -336,8 +344,11 @@ void Shell::CreateControlWindow(Node& node, Node& parent) {
   node.placedValid = true;
   c.shellHandle = reinterpret_cast<std::uintptr_t>(hwnd);
   SetControlName(hwnd, c.Name().c_str());
-  // Later children above earlier ones, whatever the system's default order for new windows.
-  SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  // Later children lie above earlier ones. The system puts a new child window at the bottom
+  // of its siblings, so a form's children are created last to first (CreateTree) and land in
+  // order by themselves; only a control added later is raised (a server round trip each,
+  // which some 300 windows at start would pay for nothing).
+  if (raise) SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 
   if (IsEditKind(kind)) {
     SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&node));
@@ -367,7 +378,7 @@ void Shell::EnsureRealised(Control& control) {
   if (FindNode(control) || !control.Parent()) return;
   Node* parent = FindNode(*control.Parent());
   if (!parent || (!parent->hwnd && control.GetKind() != Kind::kTimer)) return;
-  CreateTree(control, *parent);
+  CreateTree(control, *parent, true);
 }
 
 void Shell::PaintNow() {
@@ -584,16 +595,80 @@ void Shell::ApplyWindowText(Node& n) {
   SetWindowTextA(n.hwnd, text.c_str());
 }
 
+namespace {
+
+// The position an edit control gives a byte offset of its text: a rich edit keeps a line break
+// (CR LF) as one character, a plain edit as two. Empty when the text has lone CRs or LFs,
+// whose count in a rich edit is not certain.
+std::optional<std::size_t> EditPosition(const std::string& text, std::size_t offset,
+                                        bool richEdit) {
+  if (!richEdit) return offset;
+  std::size_t position = 0;
+  for (std::size_t i = 0; i < offset; ++i) {
+    const char c = text[i];
+    if (c == '\r') {
+      if (i + 1 >= text.size() || text[i + 1] != '\n') return std::nullopt;
+      ++i;  // CR LF: one character, the LF being inside the offset too
+      if (i >= offset) return std::nullopt;
+    } else if (c == '\n') {
+      return std::nullopt;
+    }
+    ++position;
+  }
+  return position;
+}
+
+}  // namespace
+
 void Shell::ApplyEditText(Node& n) {
   const std::string text = n.control->Text();
-  if (WindowTextOf(n.hwnd) == text) {
-    n.text = text;
-    return;
-  }
+  // n.text is what the window holds: every change of the user's comes back through EN_CHANGE.
+  if (n.text == text) return;
   n.settingText = true;
-  SetWindowTextA(n.hwnd, text.c_str());
+  if (!ReplaceChangedPart(n, text)) SetWindowTextA(n.hwnd, text.c_str());
   n.settingText = false;
   n.text = text;
+}
+
+// Replaces only the part of the window's text that differs from `text`: a key typed at the end
+// of a long document then costs the edit control one character, not the whole text laid out
+// again. False (nothing done) when the part cannot be located with certainty.
+bool Shell::ReplaceChangedPart(Node& n, const std::string& text) {
+  const std::string& old = n.text;
+  constexpr std::size_t kWorthIt = 512;  // short texts are simply set again
+  if (old.size() < kWorthIt || text.size() < kWorthIt) return false;
+  std::size_t prefix = 0;
+  const std::size_t shorter = std::min(old.size(), text.size());
+  while (prefix < shorter && old[prefix] == text[prefix]) ++prefix;
+  std::size_t suffix = 0;
+  while (suffix < shorter - prefix &&
+         old[old.size() - 1 - suffix] == text[text.size() - 1 - suffix]) {
+    ++suffix;
+  }
+  // Never split a line break.
+  while (prefix > 0 && (old[prefix - 1] == '\r' || text[prefix - 1] == '\r')) --prefix;
+  while (suffix > 0 && (old[old.size() - suffix] == '\n' || text[text.size() - suffix] == '\n')) {
+    --suffix;
+  }
+  const auto from = EditPosition(old, prefix, n.richEdit);
+  const auto to = EditPosition(old, old.size() - suffix, n.richEdit);
+  if (!from || !to || !EditPosition(text, text.size(), n.richEdit)) return false;
+  const std::string middle = text.substr(prefix, text.size() - suffix - prefix);
+  DWORD selStart = 0, selEnd = 0;
+  SendMessageA(n.hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&selStart),
+               reinterpret_cast<LPARAM>(&selEnd));
+  SendMessageA(n.hwnd, EM_SETSEL, static_cast<WPARAM>(*from), static_cast<LPARAM>(*to));
+  SendMessageA(n.hwnd, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(middle.c_str()));
+  // The window must now hold exactly `text`: its length says so cheaply.
+  if (static_cast<std::size_t>(GetWindowTextLengthA(n.hwnd)) != text.size()) return false;
+  // The caret goes back where it was when it lay before the change, else to the end.
+  if (selEnd <= *from) {
+    SendMessageA(n.hwnd, EM_SETSEL, selStart, selEnd);
+  } else {
+    const auto end = EditPosition(text, text.size(), n.richEdit);
+    SendMessageA(n.hwnd, EM_SETSEL, static_cast<WPARAM>(*end), static_cast<LPARAM>(*end));
+  }
+  return true;
 }
 
 void Shell::ApplyRegion(Node& n) {
@@ -1024,11 +1099,40 @@ void Shell::MouseDown(Node& n, MouseButton button, WPARAM wParam, LPARAM lParam,
     auto handler = c.onMouseDown;
     const forms::MouseEvent event{button, ShiftOf(wParam), x, y};
     ++deferBounds_;
+    const double started = touchProbe_.empty() ? 0 : NowMs();
+    ++handlerDepth_;
     Guard([&] { handler(event); });
+    --handlerDepth_;
+    if (!touchProbe_.empty() && handlerDepth_ == 0) WriteTouchProbe(c.Name(), "down", NowMs() - started);
     --deferBounds_;
     FlushBounds();
     if (!pendingErrors_.empty() && messageWindow_) PostMessageA(messageWindow_, kMsgShowErrors, 0, 0);
   }
+}
+
+double Shell::NowMs() {
+  static const double frequency = [] {
+    LARGE_INTEGER f;
+    QueryPerformanceFrequency(&f);
+    return static_cast<double>(f.QuadPart);
+  }();
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  return 1000.0 * static_cast<double>(now.QuadPart) / frequency;
+}
+
+void Shell::WriteTouchProbe(const std::string& name, const char* what, double ms) {
+  // One line per outermost press or release handler: the control, "down" or "up", and the
+  // milliseconds it took with whatever ran nested inside it (other touches included). Written
+  // after the handler, outside the measured time.
+  char line[160];
+  std::snprintf(line, sizeof line, "%s %s %.3f\r\n", name.c_str(), what, ms);
+  const HANDLE h = CreateFileA(touchProbe_.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr,
+                               OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return;
+  DWORD written = 0;
+  WriteFile(h, line, static_cast<DWORD>(std::strlen(line)), &written, nullptr);
+  CloseHandle(h);
 }
 
 void Shell::FlushBounds() {
@@ -1062,12 +1166,19 @@ void Shell::MouseUp(Node& n, MouseButton button, WPARAM wParam, LPARAM lParam) {
       InvalidateRect(n.hwnd, nullptr, FALSE);
     }
   }
+  // The capture goes before the handler runs: a release handler may take long and let the
+  // loop run (the space bar saves the word list), and the next touches must reach the keys
+  // under the finger, not this one.
+  if (n.buttons == 0 && GetCapture() == n.hwnd && !n.baseProc) ReleaseCapture();
   if (c.onMouseUp) {
     auto handler = c.onMouseUp;
     const forms::MouseEvent event{button, ShiftOf(wParam), x, y};
+    const double started = touchProbe_.empty() ? 0 : NowMs();
+    ++handlerDepth_;
     Guard([&] { handler(event); });
+    --handlerDepth_;
+    if (!touchProbe_.empty() && handlerDepth_ == 0) WriteTouchProbe(c.Name(), "up", NowMs() - started);
   }
-  if (n.buttons == 0 && GetCapture() == n.hwnd && !n.baseProc) ReleaseCapture();
   if (!click) return;
   if (kind == Kind::kListBox) {
     // A click picks the item under it; a drag that scrolled the list picks nothing.
@@ -1222,6 +1333,38 @@ void Shell::Paint(Node& n) {
   EndPaint(n.hwnd, &ps);
 }
 
+void Shell::PaintLegend(const Control& c, HDC dc, const RECT& r) {
+  const std::string& label = c.OwnLabel();
+  // Legends are UTF-8 (the key table's) or Windows-1252.
+  UINT codePage = CP_UTF8;
+  int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, label.data(),
+                              static_cast<int>(label.size()), nullptr, 0);
+  if (n <= 0) {
+    codePage = CP_ACP;
+    n = MultiByteToWideChar(CP_ACP, 0, label.data(), static_cast<int>(label.size()), nullptr, 0);
+  }
+  if (n <= 0) return;
+  std::wstring wide(static_cast<std::size_t>(n), L'\0');
+  MultiByteToWideChar(codePage, 0, label.data(), static_cast<int>(label.size()), &wide[0], n);
+  DrawEdge(dc, const_cast<RECT*>(&r), EDGE_RAISED, BF_RECT);
+  const int height = r.bottom - r.top;
+  const int width = static_cast<int>(r.right - r.left);
+  const int pixels = std::max(8, std::min(height * 2 / 5, width * 3 / 5));
+  forms::Font font{"Tahoma", std::max(6, pixels * 72 / dpi_), clr::kBlack, true};
+  HGDIOBJ old = SelectObject(dc, FontFor(font));
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, RGB(0, 0, 0));
+  // A legend may hold two lines (the shifted character above the plain one): centre the block.
+  RECT box = r;
+  const UINT format = DT_CENTER | DT_NOPREFIX;
+  DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &box, format | DT_CALCRECT);
+  const int textHeight = box.bottom - box.top;
+  box = r;
+  box.top += std::max(0, (height - textHeight) / 2);
+  DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &box, format);
+  SelectObject(dc, old);
+}
+
 void Shell::PaintSurface(const Control& c, HDC dc, const RECT& rect) {
   RECT r = rect;
   const int w = r.right - r.left;
@@ -1249,6 +1392,8 @@ void Shell::PaintSurface(const Control& c, HDC dc, const RECT& rect) {
       HBITMAP picture = c.Picture().empty() ? nullptr : pictures_->Get(c.Picture(), w, h);
       if (!picture) {
         FillRect(dc, &r, BrushFor(c.GetColor()));
+        // A key whose picture is missing shows its legend, so the keyboard stays usable.
+        if (!c.Picture().empty() && !c.OwnLabel().empty()) PaintLegend(c, dc, r);
         break;
       }
       HDC from = CreateCompatibleDC(dc);
@@ -1402,11 +1547,49 @@ void Shell::ReportErrorLater(const std::string& text) {
   if (messageWindow_) PostMessageA(messageWindow_, kMsgShowErrors, 0, 0);
 }
 
+void Shell::PictureMissing(const std::string& path) {
+  missingPictures_.push_back(path);
+  if (!missingPicturesTold_ && messageWindow_) PostMessageA(messageWindow_, kMsgShowErrors, 0, 0);
+}
+
+std::string Shell::MissingPicturesText() const {
+  const std::string& first = missingPictures_.front();
+  const std::size_t slash = first.find_last_of("\\/");
+  const std::string folder = slash == std::string::npos ? std::string() : first.substr(0, slash);
+  bool sameFolder = !folder.empty();
+  for (const std::string& p : missingPictures_) {
+    if (p.compare(0, folder.size() + 1, folder + "\\") != 0) sameFolder = false;
+  }
+  const bool absolute = folder.size() >= 2 && (folder[1] == ':' || folder[0] == '\\');
+  const std::string where =
+      absolute || programDir_.empty() ? folder : programDir_ + "\\" + folder;
+  const DWORD attributes = sameFolder ? GetFileAttributesA(where.c_str()) : INVALID_FILE_ATTRIBUTES;
+  std::string text;
+  if (sameFolder && (attributes == INVALID_FILE_ATTRIBUTES ||
+                     (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)) {
+    text = "Manca la cartella delle immagini dei tasti:\n" + where + "\n";
+  } else if (missingPictures_.size() == 1) {
+    text = "Impossibile caricare l'immagine " + first + ".\n";
+  } else {
+    text = "Impossibile caricare " + std::to_string(missingPictures_.size()) +
+           " immagini (la prima: " + first + ").\n";
+  }
+  return text +
+         "I tasti restano utilizzabili e mostrano la loro scritta al posto dell'immagine.\n"
+         "Per riavere le immagini, reinstallare il programma o ricopiare la sua cartella "
+         "completa.";
+}
+
 void Shell::ShowPendingErrors() {
   // One box at a time: errors raised while a box is open wait for it to close. Not in the
   // middle of a press either (its handler may let the message loop run): the box would hold
   // the key down until it is closed.
   if (showingError_ || deferBounds_ > 0) return;
+  if (!missingPictures_.empty() && !missingPicturesTold_) {
+    // Every picture the first paint missed is counted by now: one message for them all.
+    missingPicturesTold_ = true;
+    pendingErrors_.push_back(MissingPicturesText());
+  }
   showingError_ = true;
   while (!pendingErrors_.empty()) {
     const std::string text = pendingErrors_.front();

@@ -94,8 +94,10 @@ class Shell : public forms::IFormObserver {
   void RegisterClasses();
   Node* FindNode(const forms::Control& control) const;
   Node& NewNode(forms::Control& control);
-  void CreateTree(forms::Control& control, Node& parent);
-  void CreateControlWindow(Node& node, Node& parent);
+  // raise: put the new window above its siblings (a control added after its form was
+  // realised); the first realisation creates children last to first instead.
+  void CreateTree(forms::Control& control, Node& parent, bool raise);
+  void CreateControlWindow(Node& node, Node& parent, bool raise);
   void EnsureRealised(forms::Control& control);
 
   LRESULT HandleForm(Node& node, UINT msg, WPARAM wParam, LPARAM lParam);
@@ -138,6 +140,8 @@ class Shell : public forms::IFormObserver {
   void PaintRows(Node& node, HDC dc, const RECT& client);
   HDC BackBuffer(int width, int height);
   HFONT FontFor(const forms::Font& font);
+  bool ReplaceChangedPart(Node& n, const std::string& text);
+  void PaintLegend(const forms::Control& c, HDC dc, const RECT& r);
   HBRUSH BrushFor(Color color);
 
   HINSTANCE instance_;
@@ -153,6 +157,16 @@ class Shell : public forms::IFormObserver {
   CursorShape cursor_ = CursorShape::kDefault;
   std::deque<std::string> pendingErrors_;
   bool showingError_ = false;
+  // Pictures that could not be loaded: told once, in one message, whatever their number.
+  void PictureMissing(const std::string& path);
+  std::string MissingPicturesText() const;
+  std::vector<std::string> missingPictures_;
+  // TASTIERA_TOUCH_PROBE=FILE: the time each touch's handlers take, a line per touch (bench).
+  static double NowMs();
+  void WriteTouchProbe(const std::string& name, const char* what, double ms);
+  std::string touchProbe_;
+  int handlerDepth_ = 0;
+  bool missingPicturesTold_ = false;
   std::function<void(const std::string&)> errorDisplay_;
   std::unique_ptr<PictureCache> pictures_;
   std::unordered_map<std::string, HFONT> fonts_;

@@ -9,6 +9,7 @@
 #include "platform/win32/PictureCache.h"
 #include "platform/win32/Runtime.h"
 #include "platform/win32/Shell.h"
+#include "platform/win32/Win32Desktop.h"
 #include "platform/win32/Win32Platform.h"
 
 namespace {
@@ -27,8 +28,10 @@ std::string InternalError(const std::exception& e) {
 
 int Run(HINSTANCE instance) {
   namespace w = tastiera::win32;
+  w::StartupTrace("WinMain");
   w::GdiplusSession gdiplus;
   w::InitSystemControls();
+  w::StartupTrace("system controls ready");
   const std::string programPath = w::ProgramPath();
 
   Shell shell(instance, w::FolderOf(programPath));
@@ -40,13 +43,19 @@ int Run(HINSTANCE instance) {
   w::Win32FileSystem files;
   w::Win32UserInterface ui(shell);
   w::Win32MediaPlayer player;
-  tastiera::Platform platform{windows, input, pump, audio, files, ui, player};
+  w::Win32Clipboard clipboard;
+  w::Win32ForeignFocus foreign;
+  tastiera::Platform platform{windows, input, pump, audio, files, ui, player, clipboard, foreign};
 
   try {
     tastiera::Application app(platform, programPath);
     WindowsGoFirst windowsGoFirst{shell};
     try {
-      app.Start([&shell](tastiera::forms::Form& form) { shell.Realise(form); });
+      app.Start([&shell](tastiera::forms::Form& form) {
+        shell.Realise(form);
+        w::StartupTrace(("realised " + form.Name()).c_str());
+      });
+      w::StartupTrace("all forms created and the keyboard shown");
     } catch (const std::exception& e) {
       // Whatever was built keeps working: the user relies on the keyboard all day.
       shell.ShowErrorBox(InternalError(e));
@@ -66,6 +75,7 @@ int Run(HINSTANCE instance) {
     // TASTIERA_SPEECH_PROBE: how long the speech engine's start-up took inside TForm1's
     // creation (configuration, databases, index tables), for the benchmarks.
     w::WriteProbe("TASTIERA_SPEECH_PROBE", app.Speech().StartupMilliseconds());
+    w::StartupTrace("painted");
     return w::RunMessageLoop();
   } catch (const std::exception& e) {
     shell.ShowErrorBox(InternalError(e));
