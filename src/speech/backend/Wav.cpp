@@ -76,7 +76,15 @@ void SpeechEngine::PlayBuffer(std::int32_t size) {
   const std::string path = st_.DataDir + "BUFFER21.WAV";
   std::string image(std::size_t(kHeaderBytes + dataBytes), '\0');
   st_.SampleBuffer.Read(kWavAt, image.data(), image.size());
-  const WriteResult written = platform_.files.WriteFileReplacing(path, image);
+  WriteResult written = platform_.files.WriteFileReplacing(path, image);
+  // The device closed for this play may still hold the previous BUFFER21.WAV for a moment
+  // (Wine's wave driver lets go of it from its own thread): a failed replace is tried again a
+  // few times before it is reported. No messages are let through meanwhile, so no newer reading
+  // can start in between.
+  for (int retry = 0; retry < 8 && written.status == WriteStatus::kFailed; ++retry) {
+    platform_.pump.Sleep(15);
+    written = platform_.files.WriteFileReplacing(path, image);
+  }
   host_->SetStatus("errore nel file " + (written.Written() ? std::string("0") : written.error));
   Pump();
   if (!written.Written()) {
