@@ -6,6 +6,9 @@
 #   - touch to text: robot mouse-down on a key to the character present in a standard edit
 #     control of the test editor, median and 99th percentile over 240 keys, beside the floor
 #     (the test editor's own key);
+#   - touch to sound with the spelling key on: robot mouse-down on a key to the start of the
+#     play of its name, and touch to text in the same run, median and 99th percentile;
+#   - the keyboard's peak memory after start-up and after 200 spelled keys;
 #   - the Win32 shell's own figures (benchmarks/shell).
 # Exits non-zero when a figure could not be measured.
 set -uo pipefail
@@ -26,15 +29,20 @@ status=0
 
 median() { sort -n | awk '{a[NR]=$1} END {if (NR) print a[int((NR+1)/2)]}'; }
 
-# Median start-up of a program (run from the program folder copy), 10 starts.
+# Median start-up of a program (run from the program folder copy), 10 starts. The keyboard's
+# starts also report its speech engine's start-up (collected in `speech`).
+speech=()
 startup_median() {
-  local exe="$1" times=() i probe
+  local exe="$1" times=() i probe speechprobe
   for i in $(seq 1 10); do
     probe="$work/startup-$i.txt"
-    rm -f "$probe"
-    TASTIERA_STARTUP_PROBE="$(winepath -w "$probe" 2>/dev/null)" wine "$exe" >/dev/null 2>&1 &
+    speechprobe="$work/speech-$i.txt"
+    rm -f "$probe" "$speechprobe"
+    TASTIERA_STARTUP_PROBE="$(winepath -w "$probe" 2>/dev/null)" \
+      TASTIERA_SPEECH_PROBE="$(winepath -w "$speechprobe" 2>/dev/null)" wine "$exe" >/dev/null 2>&1 &
     for _ in $(seq 1 200); do [[ -s "$probe" ]] && break; sleep 0.05; done
     [[ -s "$probe" ]] && times+=("$(tr -d '\r\n ' <"$probe")")
+    [[ -s "$speechprobe" ]] && speech+=("$(tr -d '\r\n ' <"$speechprobe")")
     wine_env_kill
   done
   [[ ${#times[@]} -gt 0 ]] && printf '%s\n' "${times[@]}" | median
@@ -43,13 +51,22 @@ startup_median() {
 # One warm-up start, so that neither figure pays for the prefix's first start.
 startup_median "$FLOOR" >/dev/null
 floor=$(startup_median "$FLOOR")
-keyboard=$(startup_median tastiera.exe)
+speechfile="$work/speech-times.txt"
+keyboard=$(startup_median tastiera.exe; printf '%s\n' "${speech[@]}" >"$speechfile")
 if [[ -n "$floor" && -n "$keyboard" ]]; then
   echo "bench startup_to_message_loop_median: $keyboard ms"
   echo "bench floor_startup_to_message_loop_median: $floor ms"
   awk -v k="$keyboard" -v f="$floor" 'BEGIN { printf "bench startup_own_cost_median: %.1f ms\n", k - f }'
 else
   echo "bench-wine: start-up could not be measured (keyboard '$keyboard', floor '$floor')" >&2
+  status=1
+fi
+
+# (the command substitution above ran in a subshell: its speech figures come back by file)
+if grep -q . "$speechfile" 2>/dev/null; then
+  echo "bench speech_engine_startup_in_program_median: $(grep . "$speechfile" | median) ms"
+else
+  echo "bench-wine: no speech engine start-up figure from the program" >&2
   status=1
 fi
 
@@ -74,6 +91,56 @@ for l in A B C D E F G H I L M N O P Q R S T U V Z Y J K W; do keys+=("TFormTst2
 wine "$ROBOT" latency editor.edit "${keys[@]}" --count 240 --arm TFormTst2.Pnl2TakeF 2>&1 |
   tr -d '\r' | grep '^bench ' | sed 's/^bench touch_to_text_/bench compact_touch_to_text_/' ||
   status=1
+
+# Touch to sound, and touch to text with the spelling key on, in one run: every key touched is
+# also spoken, and each touch cuts the sound of the one before. The keyboard appends the moment
+# each play starts to a probe file, which the robot reads.
+wine_env_kill
+playprobe="$work/plays.txt"
+rm -f "$playprobe"
+wine "$TESTEDITOR" >/dev/null 2>&1 &
+TASTIERA_PLAY_PROBE="$(winepath -w "$playprobe" 2>/dev/null)" wine tastiera.exe >/dev/null 2>&1 &
+wine "$ROBOT" -c "wait-window TFormTst1 20000" -c "wait-window editor 20000" -c "settle 500" \
+  -c "tap TFormTst1.ImQMB" >/dev/null 2>&1
+wine "$ROBOT" latency editor.edit "${keys[@]}" --count 240 --arm TFormTst1.PnlTakeF 2>&1 |
+  tr -d '\r' | grep '^bench ' | sed 's/^bench touch_to_text_/bench spelling_touch_to_text_/' ||
+  status=1
+wine "$ROBOT" latency-sound "$(winepath -w "$playprobe" 2>/dev/null)" "${keys[@]}" --count 240 2>&1 |
+  tr -d '\r' | grep '^bench ' || status=1
+
+# Peak resident memory of the keyboard (the Wine process whose folder is this copy): after
+# start-up, and after 200 keys spelled aloud (spelling key on, each key played to its end).
+wine_env_kill
+(cd "$work" && exec wine tastiera.exe >/dev/null 2>&1) &
+wine "$ROBOT" -c "wait-window TFormTst1 20000" -c "settle 500" >/dev/null 2>&1
+peak_kb() {
+  local p
+  for p in $(pgrep -f 'tastiera\.exe'); do
+    [[ "$(readlink "/proc/$p/cwd" 2>/dev/null)" == "$work" ]] || continue
+    awk '/^VmHWM:/ {print $2}' "/proc/$p/status"
+    return
+  done
+}
+kb=$(peak_kb)
+if [[ -n "$kb" ]]; then
+  awk -v k="$kb" 'BEGIN { printf "bench tastiera_peak_rss_after_startup: %.1f MB\n", k / 1024 }'
+  letters=ABCDEFGHILMNOPQRSTUVZ
+  {
+    echo "tap TFormTst1.ImQMB"
+    for i in $(seq 0 199); do echo "tap TFormTst1.Im${letters:$((i % 21)):1}"; done
+    echo 'expect-caption TForm1.Label1 "finito"'
+  } >"$work/spell200.scn"
+  if (cd "$work" && wine "$ROBOT" "$(winepath -w "$work/spell200.scn")" >/dev/null 2>&1); then
+    kb=$(peak_kb)
+    awk -v k="$kb" 'BEGIN { printf "bench tastiera_peak_rss_after_200_spelled_keys: %.1f MB\n", k / 1024 }'
+  else
+    echo "bench-wine: spelling 200 keys failed" >&2
+    status=1
+  fi
+else
+  echo "bench-wine: the keyboard's process was not found" >&2
+  status=1
+fi
 wine_env_kill
 
 # The keyboard's own time per touch (its press and release handlers, whatever runs nested in

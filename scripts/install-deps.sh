@@ -17,6 +17,12 @@ packages=(
   imagemagick fonts-dejavu-core
   # the Italian word list the dictionary benchmark and tests read
   witalian
+  # fuzz targets (libFuzzer with clang's sanitizers; see fuzz/README.md)
+  clang libclang-rt-14-dev
+  # the speech cipher's native tests compare it with libgcrypt's Blowfish
+  libgcrypt20-dev
+  # the voice data: Festival's Italian voice and the resampler (the word list is above)
+  festival festvox-italp16k sox
 )
 
 # One dpkg-query for all: it prints "name status" for the packages it knows.

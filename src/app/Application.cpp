@@ -8,14 +8,29 @@
 #include "keyboard/core/FormHndl.h"
 #include "keyboard/extended/FormKeybHelp.h"
 #include "keyboard/extended/FormTst1.h"
+#include "speech/backend/SpeechEngine.h"
 #include "speech/frontend/Form1.h"
+#include "speech/frontend/Reader.h"
 
 namespace tastiera {
 
 Application::Application(Platform& platform, std::string programPath)
-    : platform_(platform), programPath_(std::move(programPath)), state_(std::make_unique<AppState>()) {}
+    : platform_(platform),
+      programPath_(std::move(programPath)),
+      state_(std::make_unique<AppState>()),
+      speech_(std::make_unique<speech::SpeechEngine>(platform)) {}
 
 Application::~Application() = default;
+
+void Application::SetSpeechBackend(ISpeechBackend* backend) {
+  if (backend == nullptr) {
+    reader_.reset();
+  } else if (reader_) {
+    reader_->SetBackend(*backend);
+  } else {
+    reader_ = std::make_unique<TextReader>(platform_.pump, *backend, state_->kb.SpellingOn);
+  }
+}
 
 void Application::Start(const std::function<void(forms::Form&)>& realise) {
   // Each form is built, realised and given its creation handler before the next one exists.

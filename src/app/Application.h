@@ -12,6 +12,10 @@
 
 namespace tastiera {
 
+namespace speech {
+class SpeechEngine;
+}
+
 struct AppState;
 class FormTst1;
 class FormHndl;
@@ -22,6 +26,8 @@ class FormDesktop;
 class Form1;
 class FormGDesk;
 class FormTst2;
+class ISpeechBackend;
+class TextReader;
 
 class Application {
  public:
@@ -48,6 +54,8 @@ class Application {
   forms::Form* FindForm(const std::string& name);
 
   AppState& State() { return *state_; }
+  // The speech engine (its host window TForm1 starts it).
+  speech::SpeechEngine& Speech() { return *speech_; }
   Platform& GetPlatform() { return platform_; }
   const std::string& ProgramPath() const { return programPath_; }
 
@@ -61,10 +69,16 @@ class Application {
   FormGDesk& GDesk() { return *gDesk_; }
   FormTst2& Tst2() { return *tst2_; }
 
+  // Attaches the speech engine the keys are spoken through (null detaches it). Until one is
+  // attached the reader does not exist and ReadText only keeps the text in SpeakText.
+  void SetSpeechBackend(ISpeechBackend* backend);
+  TextReader* SpeechReader() { return reader_.get(); }
+
  private:
   Platform& platform_;
   std::string programPath_;
   std::unique_ptr<AppState> state_;
+  std::unique_ptr<speech::SpeechEngine> speech_;
   std::unique_ptr<FormTst1> tst1_;
   std::unique_ptr<FormHndl> hndl_;
   std::unique_ptr<FormKeybHelp> keybHelp_;
@@ -74,6 +88,7 @@ class Application {
   std::unique_ptr<Form1> form1_;
   std::unique_ptr<FormGDesk> gDesk_;
   std::unique_ptr<FormTst2> tst2_;
+  std::unique_ptr<TextReader> reader_;
 };
 
 }  // namespace tastiera

@@ -68,6 +68,31 @@ class IMessagePump {
   // Processes the pending messages of this thread once (handlers may run nested inside).
   virtual void ProcessMessages() = 0;
   virtual void Sleep(unsigned milliseconds) = 0;
+  // Waits until a message arrives or `milliseconds` pass, whichever is first (the waiting
+  // loops pump after it without spinning the processor).
+  virtual void WaitForMessages(unsigned milliseconds) { Sleep(milliseconds); }
+  // A monotonic clock in milliseconds (bounds of waits).
+  virtual std::uint64_t TickCount() = 0;
+};
+
+// How a play with notification ended.
+enum class PlayEnd { kSuccessful, kSuperseded, kAborted, kFailed };
+
+// The speech engine's media player: one wave-audio device at a time, positions in bytes of the
+// data chunk. The notification of a play runs on the user-interface thread, from the message
+// pump, once per play (not at all for a play that was closed first, on some systems).
+class IMediaPlayer {
+ public:
+  virtual ~IMediaPlayer() = default;
+  // Opens a WAV file; an error text (the system's) when it cannot be opened.
+  virtual std::optional<std::string> Open(const std::string& path) = 0;
+  // Plays bytes [from, to) of the open file and returns at once; `notify` reports the end.
+  virtual std::optional<std::string> Play(std::int64_t from, std::int64_t to,
+                                          std::function<void(PlayEnd)> notify) = 0;
+  // The current position in bytes (0 when nothing is open).
+  virtual std::int64_t Position() = 0;
+  // Stops and closes the device; nothing happens when none is open.
+  virtual void Close() = 0;
 };
 
 // The tick sound. Starts playing and returns at once; an error text when the file cannot be
@@ -121,6 +146,8 @@ class IFileSystem {
     const PathKind kind = Probe(path);
     return kind == PathKind::kFile || kind == PathKind::kReadOnlyFile;
   }
+  // The size of a file in bytes; nullopt when it cannot be found (or is not known).
+  virtual std::optional<std::uint64_t> FileSize(const std::string& path) { return std::nullopt; }
 };
 
 enum class CursorShape { kDefault, kAppStarting };
@@ -193,6 +220,7 @@ struct Platform {
   IAudio& audio;
   IFileSystem& files;
   IUserInterface& ui;
+  IMediaPlayer& player;
   IClipboard& clipboard;
   IForeignFocus& foreign;
 };

@@ -314,13 +314,21 @@ std::string ReadCaption(HWND w) {
   return std::string(buf, n > 0 ? n : 0);
 }
 
+// Reads a whole file, sharing it with every kind of access: the robot's polling must never
+// stop the program from replacing the file it watches (a replace over a file that another
+// process holds open without delete sharing fails with "access denied").
 bool ReadFile(const std::string& path, std::string& bytes) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) return false;
-  std::ostringstream s;
-  s << f.rdbuf();
-  bytes = s.str();
-  return true;
+  const HANDLE h = CreateFileA(path.c_str(), GENERIC_READ,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  bytes.clear();
+  char buf[65536];
+  DWORD got = 0;
+  bool ok = true;
+  while ((ok = ::ReadFile(h, buf, sizeof buf, &got, nullptr) != 0) && got > 0) bytes.append(buf, got);
+  CloseHandle(h);
+  return ok;
 }
 
 std::string Quote(const std::string& bytes) { return "\"" + escapes::Escape(bytes) + "\""; }
@@ -562,6 +570,43 @@ void ExpectFile(const std::string& path, const std::string& want, bool whole) {
     if (whole ? got == want : got.find(want) != std::string::npos) return "";
     return Format("file %s\n    expected %s %s\n    found    %s", path.c_str(), whole ? "" : "to contain",
                   Quote(want).c_str(), Quote(got).c_str());
+  });
+}
+
+std::uint32_t Le32(const std::string& s, std::size_t at) {
+  std::uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(s[at + std::size_t(i)]);
+  return v;
+}
+
+// A canonical PCM WAV file whose size fields describe the file exactly.
+void ExpectWav(const std::string& path) {
+  Eventually([&]() -> std::string {
+    std::string w;
+    if (!ReadFile(path, w)) return "cannot read file " + path;
+    if (w.size() < 44) return Format("%s: %u bytes, shorter than a WAV header", path.c_str(),
+                                     unsigned(w.size()));
+    if (w.compare(0, 4, "RIFF") || w.compare(8, 8, "WAVEfmt ") || w.compare(36, 4, "data")) {
+      return path + ": not a canonical WAV header";
+    }
+    const unsigned blockAlign = static_cast<unsigned char>(w[32]) | (static_cast<unsigned char>(w[33]) << 8);
+    if (Le32(w, 4) != w.size() - 8) return Format("%s: RIFF size %u, file %u bytes", path.c_str(), Le32(w, 4), unsigned(w.size()));
+    if (Le32(w, 40) != w.size() - 44) return Format("%s: data size %u, file %u bytes", path.c_str(), Le32(w, 40), unsigned(w.size()));
+    if (Le32(w, 28) != Le32(w, 24) * blockAlign) return path + ": byte rate is not rate x block alignment";
+    if (w[20] != 1 || w[21] != 0) return path + ": not PCM";
+    return "";
+  });
+}
+
+// The first file holds the bytes of the second one, in one piece.
+void ExpectFileIncludes(const std::string& path, const std::string& part) {
+  Eventually([&]() -> std::string {
+    std::string whole, piece;
+    if (!ReadFile(path, whole)) return "cannot read file " + path;
+    if (!ReadFile(part, piece)) return "cannot read file " + part;
+    if (!piece.empty() && whole.find(piece) != std::string::npos) return "";
+    return Format("file %s does not hold the %u bytes of %s", path.c_str(), unsigned(piece.size()),
+                  part.c_str());
   });
 }
 
@@ -859,6 +904,9 @@ const std::map<std::string, Command>& Commands() {
          MouseButton(p, false);
          Sleep(gSettings.afterMs);
        }}},
+      {"expect-wav", {1, 1, "expect-wav PATH", [](const Args& a) { ExpectWav(a[0]); }}},
+      {"expect-file-includes", {2, 2, "expect-file-includes PATH PART",
+                                [](const Args& a) { ExpectFileIncludes(a[0], a[1]); }}},
       {"expect-file", {2, 2, "expect-file PATH \"TEXT\"", [](const Args& a) { ExpectFile(a[0], a[1], true); }}},
       {"expect-file-contains", {2, 2, "expect-file-contains PATH \"TEXT\"",
                                 [](const Args& a) { ExpectFile(a[0], a[1], false); }}},
@@ -1093,11 +1141,84 @@ int RunLatency(const Args& args) {
   }
 }
 
+// Touch to sound: the keyboard (started with TASTIERA_PLAY_PROBE=PROBE) appends the moment of
+// every play it starts to PROBE; for each touch, the time from the mouse-down on a key to the
+// start of the play that the touch caused.
+std::vector<double> ProbeTimes(const std::string& path) {
+  std::vector<double> times;
+  std::string text;
+  if (!ReadFile(path, text)) return times;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) break;  // a line still being written
+    const std::string line = text.substr(start, end - start);
+    if (!line.empty()) times.push_back(std::atof(line.c_str()));
+    start = end + 1;
+  }
+  return times;
+}
+
+int RunSoundLatency(const Args& args) {
+  std::string probe, spellAddress;
+  Args keys;
+  int count = 100;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--count" && i + 1 < args.size()) count = std::atoi(args[++i].c_str());
+    else if (args[i] == "--spell" && i + 1 < args.size()) spellAddress = args[++i];
+    else if (probe.empty()) probe = args[i];
+    else keys.push_back(args[i]);
+  }
+  if (probe.empty() || keys.empty() || count <= 0) {
+    std::fprintf(stderr, "usage: robot.exe latency-sound PROBE KEY... [--count N] [--spell ADDR]\n");
+    return 2;
+  }
+  try {
+    std::vector<POINT> keyPoints;
+    for (auto& k : keys) keyPoints.push_back(TargetPoint(Find(k), k));
+    if (!spellAddress.empty()) {
+      Tap(spellAddress, true, true);
+      Settle(300);
+    }
+    std::vector<double> samples;
+    int lost = 0;
+    for (int i = 0; i < count; ++i) {
+      const POINT p = keyPoints[i % keyPoints.size()];
+      const std::size_t before = ProbeTimes(probe).size();
+      const double start = NowMs();
+      MouseButton(p, true);
+      double played = -1;
+      while (NowMs() - start < 2000) {
+        const std::vector<double> times = ProbeTimes(probe);
+        if (times.size() > before) {
+          played = times[before];
+          break;
+        }
+        Sleep(1);
+      }
+      MouseButton(p, false);
+      if (played >= 0) samples.push_back(played - start);
+      else ++lost;
+      Settle(10);
+    }
+    if (samples.empty()) Fail("no touch started a play");
+    std::printf("bench touch_to_sound_samples: %zu\n", samples.size());
+    std::printf("bench touch_to_sound_lost: %d\n", lost);
+    std::printf("bench touch_to_sound_median: %.2f ms\n", Percentile(samples, 0.5));
+    std::printf("bench touch_to_sound_p99: %.2f ms\n", Percentile(samples, 0.99));
+    return lost == 0 ? 0 : 1;
+  } catch (const Failure& f) {
+    std::printf("FAIL latency-sound: %s\n", f.message.c_str());
+    return 1;
+  }
+}
+
 int Usage() {
   std::fprintf(stderr,
                "usage: robot.exe SCENARIO.scn\n"
                "       robot.exe -c \"COMMAND\" [-c \"COMMAND\" ...]\n"
                "       robot.exe latency EDITOR KEY... [--count N] [--clear-every N] [--arm ADDR]\n"
+               "       robot.exe latency-sound PROBE KEY... [--count N] [--spell ADDR]\n"
                "commands:\n");
   for (auto& [name, c] : Commands()) std::fprintf(stderr, "  %s\n", c.usage);
   std::fprintf(stderr, "  expect-fail COMMAND...\n");
@@ -1111,6 +1232,7 @@ int main(int argc, char** argv) {
   if (argc < 2) return Usage();
   std::string first = argv[1];
   if (first == "latency") return RunLatency(Args(argv + 2, argv + argc));
+  if (first == "latency-sound") return RunSoundLatency(Args(argv + 2, argv + argc));
   if (first == "-c") {
     for (int i = 1; i < argc; i += 2) {
       if (std::string(argv[i]) != "-c" || i + 1 >= argc) return Usage();

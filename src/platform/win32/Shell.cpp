@@ -401,6 +401,8 @@ void Shell::PaintNow() {
       RedrawWindow(form->hwnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     }
   }
+  // Problems met during start-up are told now that the keyboard is shown.
+  if (!pendingErrors_.empty() && messageWindow_) PostMessageA(messageWindow_, kMsgShowErrors, 0, 0);
 }
 
 void Shell::DestroyWindows() {
@@ -1656,6 +1658,11 @@ void Shell::ShowPendingErrors() {
   // middle of a press either (its handler may let the message loop run): the box would hold
   // the key down until it is closed.
   if (showingError_ || deferBounds_ > 0) return;
+  // Not before the keyboard is on the screen: start-up lets the message loop run (the speech
+  // engine loads its files), and a box met there would stand alone until closed. PaintNow,
+  // right after start-up, asks again.
+  const HWND main = MainWindow();
+  if (!main || !IsWindowVisible(main)) return;
   if (!missingPictures_.empty() && !missingPicturesTold_) {
     // Every picture the first paint missed is counted by now: one message for them all.
     missingPicturesTold_ = true;

@@ -6,6 +6,8 @@
 #include <mmsystem.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -32,6 +34,8 @@ std::string McIErrorText(MCIERROR error) {
   }
   return text;
 }
+
+void Mci(const std::string& command) { mciSendStringA(command.c_str(), nullptr, 0, nullptr); }
 
 }  // namespace
 
@@ -162,11 +166,135 @@ void Win32MessagePump::ProcessMessages() {
 
 void Win32MessagePump::Sleep(unsigned milliseconds) { ::Sleep(milliseconds); }
 
-// --- Win32Audio ----------------------------------------------------------------------------
+void Win32MessagePump::WaitForMessages(unsigned milliseconds) {
+  MsgWaitForMultipleObjects(0, nullptr, FALSE, milliseconds, QS_ALLINPUT);
+}
+
+std::uint64_t Win32MessagePump::TickCount() { return GetTickCount64(); }
+
+// --- Win32MediaPlayer ----------------------------------------------------------------------
 
 namespace {
-void Mci(const std::string& command) { mciSendStringA(command.c_str(), nullptr, 0, nullptr); }
+
+constexpr char kPlayerWindowClass[] = "TastieraVoiceNotify";
+
+LRESULT CALLBACK PlayerWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == MM_MCINOTIFY) {
+    if (auto* player = reinterpret_cast<Win32MediaPlayer*>(GetWindowLongPtrA(wnd, GWLP_USERDATA))) {
+      player->Notified(static_cast<std::uintptr_t>(wParam), static_cast<std::intptr_t>(lParam));
+    }
+    return 0;
+  }
+  return DefWindowProcA(wnd, msg, wParam, lParam);
+}
+
 }  // namespace
+
+Win32MediaPlayer::Win32MediaPlayer() {
+  // The waveaudio driver stays loaded while the player lives. Closing the last waveaudio
+  // device unloads it, and Wine's driver posts a play's notification from its play thread
+  // before that thread has left the driver's code: a close made on the notification (as every
+  // play here ends) could unload the code under the running thread, which then crashes.
+  driver_ = LoadLibraryA("mciwave.dll");
+  char probe[MAX_PATH] = {};
+  const DWORD n = GetEnvironmentVariableA("TASTIERA_PLAY_PROBE", probe, sizeof probe);
+  if (n > 0 && n < sizeof probe) playProbe_ = probe;
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = PlayerWindowProc;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.lpszClassName = kPlayerWindowClass;
+  RegisterClassA(&wc);  // fails harmlessly when the class exists
+  HWND wnd = CreateWindowExA(0, kPlayerWindowClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                             wc.hInstance, nullptr);
+  if (wnd) SetWindowLongPtrA(wnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  window_ = wnd;
+}
+
+namespace {
+
+// Appends the moment a play started to the probe file: milliseconds of the performance
+// counter, the clock the test robot reads too (Wine shares it between processes).
+void RecordPlayStart(const std::string& probe) {
+  LARGE_INTEGER freq, now;
+  QueryPerformanceFrequency(&freq);
+  QueryPerformanceCounter(&now);
+  char text[64];
+  std::snprintf(text, sizeof text, "%.3f\r\n",
+                1000.0 * static_cast<double>(now.QuadPart) / static_cast<double>(freq.QuadPart));
+  const HANDLE h = CreateFileA(probe.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                               nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return;
+  DWORD written = 0;
+  WriteFile(h, text, static_cast<DWORD>(std::strlen(text)), &written, nullptr);
+  CloseHandle(h);
+}
+
+}  // namespace
+
+Win32MediaPlayer::~Win32MediaPlayer() {
+  Close();
+  if (window_) DestroyWindow(static_cast<HWND>(window_));
+  if (driver_) FreeLibrary(static_cast<HMODULE>(driver_));
+}
+
+std::optional<std::string> Win32MediaPlayer::Open(const std::string& path) {
+  Close();
+  const std::string alias = "voce" + std::to_string(++next_);
+  const std::string open = "open \"" + path + "\" type waveaudio alias " + alias;
+  if (MCIERROR e = mciSendStringA(open.c_str(), nullptr, 0, nullptr)) return McIErrorText(e);
+  alias_ = alias;
+  deviceId_ = mciGetDeviceIDA(alias.c_str());
+  const std::string format = "set " + alias + " time format bytes";
+  if (MCIERROR e = mciSendStringA(format.c_str(), nullptr, 0, nullptr)) {
+    Close();
+    return McIErrorText(e);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> Win32MediaPlayer::Play(std::int64_t from, std::int64_t to,
+                                                  std::function<void(PlayEnd)> notify) {
+  if (alias_.empty()) return std::string("nessun dispositivo aperto");
+  if (!window_) return std::string("finestra di notifica mancante");
+  notify_ = std::move(notify);
+  const std::string play = "play " + alias_ + " from " + std::to_string(from) + " to " +
+                           std::to_string(to) + " notify";
+  if (MCIERROR e = mciSendStringA(play.c_str(), nullptr, 0, static_cast<HWND>(window_))) {
+    notify_ = nullptr;
+    return McIErrorText(e);
+  }
+  if (!playProbe_.empty()) RecordPlayStart(playProbe_);
+  return std::nullopt;
+}
+
+std::int64_t Win32MediaPlayer::Position() {
+  if (alias_.empty()) return 0;
+  char text[64] = {};
+  const std::string status = "status " + alias_ + " position";
+  if (mciSendStringA(status.c_str(), text, sizeof text, nullptr)) return 0;
+  return std::strtoll(text, nullptr, 10);
+}
+
+void Win32MediaPlayer::Close() {
+  // A closed device's late notification belongs to no play.
+  notify_ = nullptr;
+  if (alias_.empty()) return;
+  Mci("close " + alias_);
+  alias_.clear();
+  deviceId_ = 0;
+}
+
+void Win32MediaPlayer::Notified(std::uintptr_t flags, std::intptr_t device) {
+  if (!notify_ || static_cast<unsigned>(device) != deviceId_) return;
+  PlayEnd how = PlayEnd::kFailed;
+  if (flags & MCI_NOTIFY_SUCCESSFUL) how = PlayEnd::kSuccessful;
+  else if (flags & MCI_NOTIFY_SUPERSEDED) how = PlayEnd::kSuperseded;
+  else if (flags & MCI_NOTIFY_ABORTED) how = PlayEnd::kAborted;
+  auto notify = notify_;  // the handler may close the device
+  notify(how);
+}
+
+// --- Win32Audio ----------------------------------------------------------------------------
 
 Win32Audio::Win32Audio() : thread_([this] { Run(); }) {}
 
@@ -387,6 +515,13 @@ WriteResult Win32FileSystem::WriteFileReplacing(const std::string& path,
   const DWORD moveError = GetLastError();
   DeleteFileA(temp.c_str());
   return {WriteStatus::kFailed, cannot + SystemMessage(moveError)};
+}
+
+std::optional<std::uint64_t> Win32FileSystem::FileSize(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+  if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return std::nullopt;
+  return (std::uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
 // --- Win32UserInterface --------------------------------------------------------------------

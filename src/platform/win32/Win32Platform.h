@@ -53,6 +53,10 @@ class Win32MessagePump : public IMessagePump {
   // main loop, and this returns at once.
   void ProcessMessages() override;
   void Sleep(unsigned milliseconds) override;
+  // MsgWaitForMultipleObjects on the thread's queue.
+  void WaitForMessages(unsigned milliseconds) override;
+  // GetTickCount64.
+  std::uint64_t TickCount() override;
   // Runs before the queue is pumped (the shell applies its held-back window moves).
   std::function<void()> beforePump;
 };
@@ -99,6 +103,37 @@ class Win32Audio : public IAudio {
   std::thread thread_;
 };
 
+// The speech engine's media player: one MCI waveaudio device at a time on the user-interface
+// thread, time format bytes. Plays are started with "notify" to a message-only window of this
+// thread, so the notification (MM_MCINOTIFY) reaches the engine from the message pump.
+class Win32MediaPlayer : public IMediaPlayer {
+ public:
+  Win32MediaPlayer();
+  ~Win32MediaPlayer() override;
+  Win32MediaPlayer(const Win32MediaPlayer&) = delete;
+  Win32MediaPlayer& operator=(const Win32MediaPlayer&) = delete;
+
+  std::optional<std::string> Open(const std::string& path) override;
+  std::optional<std::string> Play(std::int64_t from, std::int64_t to,
+                                  std::function<void(PlayEnd)> notify) override;
+  std::int64_t Position() override;
+  void Close() override;
+
+  // The notification window's handler (MM_MCINOTIFY).
+  void Notified(std::uintptr_t flags, std::intptr_t device);
+
+ private:
+  void* window_ = nullptr;  // HWND of the notification window
+  void* driver_ = nullptr;  // HMODULE of the waveaudio driver, held loaded
+  std::string alias_;       // of the open device; empty when none is open
+  unsigned deviceId_ = 0;
+  unsigned next_ = 0;
+  std::function<void(PlayEnd)> notify_;
+  // TASTIERA_PLAY_PROBE: a file that receives the moment every play starts (for the
+  // touch-to-sound benchmark); empty when not asked for.
+  std::string playProbe_;
+};
+
 class Win32FileSystem : public IFileSystem {
  public:
   std::optional<std::string> ReadFile(const std::string& path, std::string* error) override;
@@ -107,6 +142,7 @@ class Win32FileSystem : public IFileSystem {
   // anything is created; the temporary file is removed whenever the write fails.
   WriteResult WriteFileReplacing(const std::string& path, const std::string& content) override;
   PathKind Probe(const std::string& path) override;
+  std::optional<std::uint64_t> FileSize(const std::string& path) override;
 };
 
 // Error boxes, the cursor, focus and the font dialog; the shell knows the windows.

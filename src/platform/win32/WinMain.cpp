@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/Application.h"
+#include "speech/backend/SpeechEngine.h"
 #include "platform/win32/PictureCache.h"
 #include "platform/win32/Runtime.h"
 #include "platform/win32/Shell.h"
@@ -41,9 +42,10 @@ int Run(HINSTANCE instance) {
   w::Win32Audio audio;
   w::Win32FileSystem files;
   w::Win32UserInterface ui(shell);
+  w::Win32MediaPlayer player;
   w::Win32Clipboard clipboard;
   w::Win32ForeignFocus foreign;
-  tastiera::Platform platform{windows, input, pump, audio, files, ui, clipboard, foreign};
+  tastiera::Platform platform{windows, input, pump, audio, files, ui, player, clipboard, foreign};
 
   try {
     tastiera::Application app(platform, programPath);
@@ -70,6 +72,9 @@ int Run(HINSTANCE instance) {
     // four hundred windows (most of a second under Wine) would hold back the timers, and a
     // program or a test that saw the windows answer would touch a keyboard not yet working.
     shell.PaintNow();
+    // TASTIERA_SPEECH_PROBE: how long the speech engine's start-up took inside TForm1's
+    // creation (configuration, databases, index tables), for the benchmarks.
+    w::WriteProbe("TASTIERA_SPEECH_PROBE", app.Speech().StartupMilliseconds());
     w::StartupTrace("painted");
     return w::RunMessageLoop();
   } catch (const std::exception& e) {

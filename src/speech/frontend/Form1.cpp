@@ -1,10 +1,12 @@
 #include "speech/frontend/Form1.h"
 
+#include "app/Application.h"
+
 namespace tastiera {
 
 using forms::Kind;
 
-Form1::Form1(Application& app) : AppForm(app, "TForm1") {
+Form1::Form1(Application& app) : AppForm(app, "TForm1"), engineBackend_(app.Speech()) {
   SetBounds(137, 588, 438, 81);
   SetColor(clr::kSilver);
   SetCaption("Form1");
@@ -14,9 +16,22 @@ Form1::Form1(Application& app) : AppForm(app, "TForm1") {
   Place(*this, Kind::kEdit, "Edit1", 8, 8, 200, 21).SetText("Edit1");
   Place(*this, Kind::kMediaPlayer, "MediaPlayer1", 0, 0, 0, 0);
   Place(*this, Kind::kMediaPlayer, "MediaPlayer2", 0, 0, 0, 0);
+  app.Speech().SetHost(this);
 }
 
-// The speech engine starts here; the window stays hidden.
-void Form1::FormCreate() { Hide(); }
+void Form1::FormCreate() {
+  app_.Speech().Start(app_.ProgramPath());
+  // From now on every key is read through the engine.
+  app_.SetSpeechBackend(&engineBackend_);
+}
+
+void Form1::stacco(PlayEnd how) { app_.Speech().stacco(how); }
+
+void Form1::SetStatus(const std::string& text) { C("Label1").SetCaption(text); }
+std::string Form1::Status() { return C("Label1").Caption(); }
+void Form1::SetWordStatus(const std::string& text) { C("Label4").SetCaption(text); }
+void Form1::SetEditText(const std::string& text) { C("Edit1").SetText(text); }
+void Form1::SetCaption(const std::string& text) { forms::Form::SetCaption(text); }
+void Form1::Hide() { forms::Form::Hide(); }
 
 }  // namespace tastiera

@@ -1,13 +1,79 @@
 #pragma once
-// The one entry through which the program speaks.
+// The reading routine: the one entry through which the program speaks. A text becomes a list of
+// phrases (normalisation, phrase building with acronyms and numbers) and each phrase is handed
+// to the speech engine, and played while spelling is on.
+#include <cstdint>
+#include <functional>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace tastiera {
 
 class Application;
+class IMessagePump;
+class ISpeechBackend;
 
-// Speaks a text (a key's spelling token or any text). Until the speech engine is built in,
-// the text is only kept in SpeakText.
+// The normalisation pass over a working text (the text handed over plus one space): quotes,
+// brackets and typographic marks become commas and spaces, accented vowels a plain vowel and an
+// apostrophe. The working text's last character is never copied.
+std::string NormalizeText(const std::string& working);
+
+// Draws the filler word that is spoken for a phrase made of a lone space: a letter written
+// three times and a space ("KKK "), never W, the draw shifted by the last digit of the clock.
+class FillerDraw {
+ public:
+  // timeText gives the current time in the system's time format; seed fixes the draw.
+  FillerDraw(std::function<std::string()> timeText, std::uint32_t seed);
+  // The local time as "hh:mm:ss", the draw seeded from the clock.
+  static FillerDraw FromClock();
+  // `offset` carries the clock digit from one draw to the next within one reading.
+  std::string Next(int& offset);
+
+ private:
+  std::function<std::string()> timeText_;
+  std::mt19937 random_;
+};
+
+class TextReader {
+ public:
+  static constexpr std::int32_t kPhraseSlots = 14000;  // PhraseList[1..14000]
+  static constexpr std::int32_t kSlotsEmptied = 4000;  // emptied at the start of every reading
+
+  // spellingOn: the keyboards' flag, read before every play.
+  TextReader(IMessagePump& pump, ISpeechBackend& backend, const std::uint8_t& spellingOn);
+
+  // Speaks a text. Returns when its last phrase has been handled, at once for an empty text.
+  // A reading started from inside this one (a key touched while the message loop runs) closes
+  // the player, reads its own text, and this one then returns without speaking any more.
+  void ReadText(const std::string& text);
+
+  void SetBackend(ISpeechBackend& backend) { backend_ = &backend; }
+  void SetFillerDraw(FillerDraw draw) { filler_ = std::move(draw); }
+
+  // The phrases of the reading in progress (or of the last one), 1-based; slot 0 is unused.
+  // A text that would make more phrases than there are slots is read up to the last slot.
+  std::vector<std::string> PhraseList;
+  // Next free slot while phrases are built, the phrase being spoken afterwards.
+  std::int32_t PhraseIndex = 0;
+
+ private:
+  // Lets the message loop run once; false when a newer reading has started meanwhile.
+  bool Step(std::uint64_t reading);
+  bool Superseded(std::uint64_t reading) const { return readings_ != reading; }
+  // Builds the phrases of a normalised text into PhraseList from PhraseIndex on; false when a
+  // newer reading started meanwhile.
+  bool BuildPhrases(std::string& text, std::uint64_t reading);
+
+  IMessagePump& pump_;
+  ISpeechBackend* backend_;
+  const std::uint8_t& spellingOn_;
+  FillerDraw filler_;
+  std::uint64_t readings_ = 0;  // readings started so far; the newest one owns PhraseList
+};
+
+// Hands a text to the program's reader (the key handlers' calling protocol: assign SpeakText,
+// then call ReadText(SpeakText)). Nothing is spoken while no speech engine is attached.
 void ReadText(Application& app, const std::string& text);
 
 }  // namespace tastiera

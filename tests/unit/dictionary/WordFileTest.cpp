@@ -196,10 +196,20 @@ TEST_F(WordFile, LettersTouchedWhileTheSpaceBarSavesBeginTheNextWord) {
 
 // --- The file's owner: a read-only file, a folder in its place, failed saves -----------------
 
-// Every path in the fake's file store, so that a test sees anything left beside the word file.
+// Every path in the fake's file store but the speech engine's own (the voice folder laid before
+// start-up and the default.txt the engine writes), so that a test sees anything left beside the
+// word file.
 std::vector<std::string> Paths(const FakePlatform& fake) {
+  FakePlatform voice;
+  LayVoiceFolderFor(voice, "C:\\Prog\\tastiera.exe");
+  const std::string config = "\\default.txt";
   std::vector<std::string> paths;
-  for (const auto& [path, bytes] : fake.files) paths.push_back(path);
+  for (const auto& [path, bytes] : fake.files) {
+    const bool engineFile = voice.files.count(path) > 0 ||
+                            (path.size() >= config.size() &&
+                             path.compare(path.size() - config.size(), config.size(), config) == 0);
+    if (!engineFile) paths.push_back(path);
+  }
   return paths;
 }
 
@@ -240,7 +250,7 @@ TEST_F(WordFile, AFolderInPlaceOfTheFileIsReportedAtStartAndNeverWritten) {
   EndWord("mondo");
   EXPECT_TRUE(pred().LastSaveSucceeded());
   EXPECT_EQ(Writes(), 0u);
-  EXPECT_TRUE(fake.files.empty()) << "nothing created, moved or renamed";
+  EXPECT_TRUE(Paths(fake).empty()) << "nothing created, moved or renamed";
   EXPECT_EQ(fake.folders.count(kWordFile), 1u);
   EXPECT_EQ(fake.errors.size(), 1u) << "said once, at start";
   EXPECT_EQ(Memo(), (Lines{"CIAO ", "MONDO "}));
@@ -253,7 +263,7 @@ TEST_F(WordFile, AFolderAppearingDuringTheRunIsRefusedByTheWriteAndToldOnce) {
   fake.folders.insert(kWordFile);
   EndWord("ciao");
   EndWord("mondo");
-  EXPECT_TRUE(fake.files.empty());
+  EXPECT_TRUE(Paths(fake).empty());
   EXPECT_EQ(CountContaining(fake.errors, "cartella"), 1u);
   EXPECT_EQ(fake.errors.size(), 1u);
 }

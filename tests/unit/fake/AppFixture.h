@@ -8,6 +8,7 @@
 #include "app/Application.h"
 #include "dictionary/FormPred.h"
 #include "fake/FakePlatform.h"
+#include "fake/VoiceFolder.h"
 #include "keyboard/compact/FormTst2.h"
 #include "keyboard/core/FormHndl.h"
 #include "keyboard/extended/FormTst1.h"
@@ -19,8 +20,12 @@ class AppFixture : public ::testing::Test {
   void SetUp() override { StartApp(); }
 
   void StartApp(const std::string& programPath = "C:\\Prog\\tastiera.exe") {
+    // The program folder holds a (silent) voice, as the build lays it out.
+    LayVoiceFolderFor(fake, programPath);
     app = std::make_unique<Application>(fake.platform(), programPath);
     app->Start();
+    // What the tests look at starts after start-up (errors stay in fake.errors).
+    fake.ClearCalls();
   }
 
   KeyboardState& kb() { return app->State().kb; }

@@ -21,7 +21,7 @@ Call Send(WindowHandle w, unsigned msg, std::uintptr_t wp, std::intptr_t lp) {
 Call Keybd(unsigned vk, unsigned scan, unsigned flags) { return {"keybd", 0, vk, scan, flags, {}}; }
 
 FakePlatform::FakePlatform()
-    : platform_{*this, *this, *this, *this, *this, *this, *this, *this} {}
+    : platform_{*this, *this, *this, *this, *this, *this, *this, *this, *this} {}
 
 std::vector<Call> FakePlatform::CallsOf(const std::string& kind) const {
   std::vector<Call> out;
@@ -198,6 +198,7 @@ void FakePlatform::SetCapsLockByte(bool on) {
 void FakePlatform::ProcessMessages() {
   calls.push_back({"pump", 0, 0, 0, 0, {}});
   DeliverPosted();
+  if (playsEndAtPump && notify_) EndPlay();
   if (onPump && pumpDepth_ == 0) {
     ++pumpDepth_;
     auto hook = onPump;
@@ -208,12 +209,59 @@ void FakePlatform::ProcessMessages() {
 
 void FakePlatform::Sleep(unsigned ms) {
   calls.push_back({"sleep", 0, ms, 0, 0, {}});
+  clockMs += ms;
   DeliverPosted();
   if (onSleep) {
     auto hook = std::move(onSleep);
     onSleep = nullptr;
     hook();
   }
+}
+
+void FakePlatform::WaitForMessages(unsigned ms) {
+  calls.push_back({"wait", 0, ms, 0, 0, {}});
+  clockMs += ms;
+  DeliverPosted();
+}
+
+std::optional<std::uint64_t> FakePlatform::FileSize(const std::string& path) {
+  auto it = files.find(path);
+  if (it == files.end()) return std::nullopt;
+  return it->second.size();
+}
+
+std::optional<std::string> FakePlatform::Open(const std::string& path) {
+  calls.push_back({"mciopen", 0, 0, 0, 0, path});
+  if (playerOpenError) return playerOpenError;
+  playerOpen = true;
+  playerPosition = 0;
+  playedPath = path;
+  return std::nullopt;
+}
+
+std::optional<std::string> FakePlatform::Play(std::int64_t from, std::int64_t to,
+                                              std::function<void(PlayEnd)> notify) {
+  calls.push_back({"mciplay", 0, 0, std::uintptr_t(from), std::intptr_t(to), playedPath});
+  if (playerPlayError) return playerPlayError;
+  playerPosition = from;
+  playTo_ = to;
+  notify_ = std::move(notify);
+  return std::nullopt;
+}
+
+void FakePlatform::EndPlay(PlayEnd how, std::optional<std::int64_t> position) {
+  auto notify = std::move(notify_);
+  notify_ = nullptr;
+  playerPosition = position ? *position : playTo_;
+  if (notify) notify(how);
+}
+
+void FakePlatform::Close() {
+  calls.push_back({"mciclose", 0, 0, 0, 0, {}});
+  // A closed device reports nothing more.
+  notify_ = nullptr;
+  playerOpen = false;
+  playerPosition = 0;
 }
 
 std::optional<std::string> FakePlatform::PlayAsync(const std::string& path) {

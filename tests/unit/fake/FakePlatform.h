@@ -49,6 +49,7 @@ class FakePlatform : public IWindowSystem,
                      public IAudio,
                      public IFileSystem,
                      public IUserInterface,
+                     public IMediaPlayer,
                      public IClipboard,
                      public IForeignFocus {
  public:
@@ -86,6 +87,23 @@ class FakePlatform : public IWindowSystem,
   // --- audio
   std::optional<std::string> audioError;
 
+  // --- the speech engine's media player ("mciopen", "mciplay" with from/to in b/c, "mciclose")
+  std::optional<std::string> playerOpenError;  // Open fails with this text
+  std::optional<std::string> playerPlayError;  // Play fails with this text
+  // A play ends successfully at the next pump (otherwise only when the test says).
+  bool playsEndAtPump = false;
+  // True while a play with a pending notification is going on.
+  bool PlayPending() const { return static_cast<bool>(notify_); }
+  // Ends the pending play: the position becomes `position` (the play's end when not given)
+  // and the notification runs, as the message loop would run it.
+  void EndPlay(PlayEnd how = PlayEnd::kSuccessful, std::optional<std::int64_t> position = {});
+  std::int64_t playerPosition = 0;
+  bool playerOpen = false;
+  std::string playedPath;  // the file of the last play
+
+  // --- clock: advanced by Sleep and WaitForMessages
+  std::uint64_t clockMs = 1000;
+
   // --- files (in memory)
   std::map<std::string, std::string> files;
   std::optional<std::string> writeError;  // next writes fail with this text
@@ -121,6 +139,8 @@ class FakePlatform : public IWindowSystem,
   // IMessagePump
   void ProcessMessages() override;
   void Sleep(unsigned ms) override;
+  void WaitForMessages(unsigned ms) override;
+  std::uint64_t TickCount() override { return clockMs; }
   // IAudio
   std::optional<std::string> PlayAsync(const std::string& path) override;
   // IFileSystem
@@ -129,6 +149,13 @@ class FakePlatform : public IWindowSystem,
   // runs `onWrite`, then fails with `writeError` (the temporary file removed) or moves it over.
   WriteResult WriteFileReplacing(const std::string& path, const std::string& content) override;
   PathKind Probe(const std::string& path) override;
+  std::optional<std::uint64_t> FileSize(const std::string& path) override;
+  // IMediaPlayer
+  std::optional<std::string> Open(const std::string& path) override;
+  std::optional<std::string> Play(std::int64_t from, std::int64_t to,
+                                  std::function<void(PlayEnd)> notify) override;
+  std::int64_t Position() override { return playerPosition; }
+  void Close() override;
   // IUserInterface
   void ShowError(const std::string& message) override;
   void SetCursor(CursorShape shape) override;
@@ -185,6 +212,8 @@ class FakePlatform : public IWindowSystem,
   std::deque<std::pair<WindowHandle, std::pair<unsigned, std::uintptr_t>>> posted_;
   WindowHandle nextWindow_ = 0x1000;
   int pumpDepth_ = 0;
+  std::function<void(PlayEnd)> notify_;
+  std::int64_t playTo_ = 0;
   Platform platform_;
 };
 

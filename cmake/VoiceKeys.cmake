@@ -1,0 +1,31 @@
+# Reads the key texts of the voice files from one key file and writes them into a generated
+# header that the program and the enciphering tool both include.
+set(TASTIERA_VOICE_KEY_FILE "${PROJECT_SOURCE_DIR}/data/voice.keys" CACHE FILEPATH
+    "Key texts of the enciphered voice files (index, a1, a2, a3)")
+set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             "${TASTIERA_VOICE_KEY_FILE}")
+file(STRINGS "${TASTIERA_VOICE_KEY_FILE}" _voice_key_lines REGEX "^[a-z0-9]+=")
+foreach(_name index a1 a2 a3)
+  unset(_value)
+  foreach(_line ${_voice_key_lines})
+    if(_line MATCHES "^${_name}=([0-9A-Fa-f]+)[ \t\r]*$")
+      set(_value "${CMAKE_MATCH_1}")
+    endif()
+  endforeach()
+  if(NOT DEFINED _value)
+    message(FATAL_ERROR "${TASTIERA_VOICE_KEY_FILE}: no hexadecimal line '${_name}='")
+  endif()
+  string(LENGTH "${_value}" _len)
+  if(_name STREQUAL "index")
+    set(_want 54)
+  else()
+    set(_want 16)
+  endif()
+  if(NOT _len EQUAL _want)
+    message(FATAL_ERROR "${TASTIERA_VOICE_KEY_FILE}: '${_name}' needs ${_want} hexadecimal digits, has ${_len}")
+  endif()
+  string(TOUPPER "VOICE_KEY_${_name}" _var)
+  set(${_var} "${_value}")
+endforeach()
+configure_file("${PROJECT_SOURCE_DIR}/cmake/VoiceKeySettings.h.in"
+               "${PROJECT_BINARY_DIR}/generated/speech/VoiceKeySettings.h" @ONLY)

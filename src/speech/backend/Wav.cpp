@@ -1,0 +1,169 @@
+// The WAV image at the head of the synthesis buffer, BUFFER21.WAV and its playback.
+#include <algorithm>
+#include <cstring>
+
+#include "speech/backend/SpeechEngine.h"
+
+namespace tastiera::speech {
+
+namespace {
+
+constexpr std::size_t kWavAt = 4;  // byte 0 of the WAV file is byte 4 of the buffer
+constexpr std::size_t kHeaderBytes = 44;
+// How long past a play's own length the engine waits for the device's notification.
+constexpr std::uint64_t kNotifyGraceMs = 2000;
+
+void Put32(std::uint8_t* p, std::uint32_t v) {
+  p[0] = std::uint8_t(v);
+  p[1] = std::uint8_t(v >> 8);
+  p[2] = std::uint8_t(v >> 16);
+  p[3] = std::uint8_t(v >> 24);
+}
+
+// A canonical header for 16-bit mono PCM, used where the template cannot be read.
+const std::uint8_t kCanonicalHeader[kHeaderBytes] = {
+    'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
+    16,  0,   0,   0,   1, 0, 1, 0, 0x44, 0xAC, 0, 0, 0x88, 0x58, 0x01, 0,
+    2,   0,   16,  0,   'd', 'a', 't', 'a', 0, 0, 0, 0};
+
+}  // namespace
+
+void SpeechEngine::PrepareHeader(std::int64_t n) {
+  std::uint8_t header[kHeaderBytes];
+  std::memcpy(header, kCanonicalHeader, kHeaderBytes);
+  std::string error;
+  auto tmpl = platform_.files.ReadFile(st_.DataDir + "HEAD4_16.WAV", &error);
+  if (!tmpl) {
+    Report("Errore nel caricamento del file head4_16.wav");
+  } else {
+    // The template gives the tags and the format; its first 43 bytes are taken.
+    std::memcpy(header, tmpl->data(), std::min<std::size_t>(tmpl->size(), 43));
+  }
+  n = std::clamp<std::int64_t>(n, 0, 0xFFFFFFFFll - 36);
+  // A valid canonical header: RIFF size 36 + n, byte rate = rate x block alignment.
+  std::uint32_t blockAlign = std::uint32_t(header[32]) | (std::uint32_t(header[33]) << 8);
+  if (blockAlign == 0) {
+    const std::uint32_t channels = std::uint32_t(header[22]) | (std::uint32_t(header[23]) << 8);
+    const std::uint32_t bits = std::uint32_t(header[34]) | (std::uint32_t(header[35]) << 8);
+    blockAlign = std::max<std::uint32_t>(1, channels * ((bits + 7) / 8));
+  }
+  blockAlign_ = blockAlign;
+  Put32(header + 4, std::uint32_t(36 + n));
+  Put32(header + 40, std::uint32_t(n));
+  Put32(header + 24, st_.SampleRate);
+  Put32(header + 28, st_.SampleRate * blockAlign);
+  st_.SampleBuffer.Write(kWavAt, header, kHeaderBytes);
+}
+
+void SpeechEngine::ClearBuffer(std::int32_t cell) {
+  if (cell < 0) cell = 0;
+  const std::int64_t n = std::int64_t(kClearBytes) - cell;
+  if (n <= 0) return;
+  const std::size_t from = std::size_t(cell) * 4;
+  st_.SampleBuffer.Zero(from, std::min<std::size_t>(std::size_t(n), kBufferBytes - from));
+}
+
+void SpeechEngine::PlayBuffer(std::int32_t size) {
+  // The file is the header and the audio after it, size + 10,000 bytes as laid, cut to whole
+  // sample frames and to the buffer; the header describes exactly the data written.
+  const std::int64_t fileBytes =
+      std::min<std::int64_t>(std::int64_t(std::max(size, 0)) + 10000, kBufferBytes - kWavAt);
+  const std::int64_t align = blockAlign_;
+  std::int64_t dataBytes = fileBytes - std::int64_t(kHeaderBytes);
+  dataBytes -= dataBytes % align;
+  PrepareHeader(dataBytes);
+
+  const std::string path = st_.DataDir + "BUFFER21.WAV";
+  std::string image(std::size_t(kHeaderBytes + dataBytes), '\0');
+  st_.SampleBuffer.Read(kWavAt, image.data(), image.size());
+  WriteResult written = platform_.files.WriteFileReplacing(path, image);
+  // The device closed for this play may still hold the previous BUFFER21.WAV for a moment
+  // (Wine's wave driver lets go of it from its own thread): a failed replace is tried again a
+  // few times before it is reported. No messages are let through meanwhile, so no newer reading
+  // can start in between.
+  for (int retry = 0; retry < 8 && written.status == WriteStatus::kFailed; ++retry) {
+    platform_.pump.Sleep(15);
+    written = platform_.files.WriteFileReplacing(path, image);
+  }
+  host_->SetStatus("errore nel file " + (written.Written() ? std::string("0") : written.error));
+  Pump();
+  if (!written.Written()) {
+    Report("NON POSSO SCRIVERE IL FILE " + path + " (" + written.error + ")");
+    return;
+  }
+  lastWav = std::move(image);
+  Pump();
+  host_->SetStatus("");
+
+  // An empty range is not played: some devices never report its end.
+  const std::int64_t to = std::min<std::int64_t>(st_.UnitEnd, dataBytes);
+  if (to <= 1) {
+    host_->SetStatus("finito");
+    return;
+  }
+  IMediaPlayer& player = platform_.player;
+  Pump();
+  std::optional<std::string> error = player.Open(path);
+  const std::uint64_t generation = ++playGeneration_;
+  if (!error) {
+    error = player.Play(1, to, [this, generation, path](PlayEnd how) {
+      if (generation != playGeneration_) return;
+      if (how == PlayEnd::kFailed) {
+        // The device gave up (no sound card, a driver error): the wait ends now.
+        platform_.player.Close();
+        st_.Playing = 0;
+        DeviceProblem(path, "il dispositivo audio non riesce a riprodurre");
+        return;
+      }
+      stacco(how);
+    });
+    if (error) player.Close();
+  }
+  if (error) {
+    host_->SetStatus("finito");
+    DeviceProblem(path, *error);
+    return;
+  }
+  st_.Playing = 1;
+  Pump();
+  // The wait ends with the notification, or when a newer reading closed the player, or when
+  // the device stays silent well past the play's own length.
+  const std::uint64_t byteRate = std::max<std::uint64_t>(1, std::uint64_t(st_.SampleRate) * align);
+  const std::uint64_t playMs = std::uint64_t(to) * 1000 / byteRate;
+  const std::uint64_t deadline = platform_.pump.TickCount() + playMs + kNotifyGraceMs;
+  while (st_.Playing == 1 && generation == playGeneration_) {
+    const std::uint64_t now = platform_.pump.TickCount();
+    if (now >= deadline) {
+      player.Close();
+      st_.Playing = 0;
+      break;
+    }
+    platform_.pump.WaitForMessages(unsigned(std::min<std::uint64_t>(deadline - now, 50)));
+    Pump();
+  }
+  host_->SetStatus("finito");
+}
+
+void SpeechEngine::DeviceProblem(const std::string& path, const std::string& error) {
+  if (deviceErrorShown_) return;
+  deviceErrorShown_ = true;
+  Report("Impossibile riprodurre la voce (" + path + "): " + error +
+         "\nI tasti continuano a funzionare senza voce.");
+}
+
+void SpeechEngine::ClosePlayer() {
+  platform_.player.Close();
+  // A wait for the closed play ends when control comes back to it: the device plays nothing.
+  ++playGeneration_;
+  st_.Playing = 0;
+}
+
+void SpeechEngine::stacco(PlayEnd how) {
+  const std::int64_t position = platform_.player.Position();
+  if (position >= st_.UnitEnd || how == PlayEnd::kSuccessful) {
+    platform_.player.Close();
+    st_.Playing = 0;
+  }
+}
+
+}  // namespace tastiera::speech
