@@ -22,6 +22,10 @@ double MillisecondsSinceProcessStart();
 // painted: the program is ready for the first touch) is written there, in milliseconds.
 int RunMessageLoop();
 
+// Where start-up time goes: when the environment variable TASTIERA_STARTUP_TRACE names a file,
+// each call appends "<milliseconds since process start> <what>" to it. Costs nothing otherwise.
+void StartupTrace(const char* what);
+
 // When the environment variable named `variable` names a file, writes `milliseconds` there
 // ("%.2f" and a line end). For the benchmarks' probes.
 void WriteProbe(const char* variable, double milliseconds);
