@@ -44,6 +44,7 @@ class NativePlatform : public IWindowSystem,
   }
   std::string GetWindowText(WindowHandle) override { return {}; }
   void SetWindowText(WindowHandle, const std::string&) override {}
+  bool IsWindow(WindowHandle) override { return false; }
   WindowHandle WindowFromPoint(Point) override { return 0; }
   std::optional<std::string> GetClassName(WindowHandle) override { return std::nullopt; }
   bool IsLeftButtonDown() override { return false; }
