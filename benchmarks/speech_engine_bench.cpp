@@ -41,6 +41,7 @@ struct Ui : IUserInterface {
   }
   void SetCursor(CursorShape) override {}
   void FocusControl(forms::Control&) override {}
+  void MoveCaretToEnd(forms::Control&) override {}
 };
 
 }  // namespace
@@ -60,7 +61,7 @@ int main(int argc, char** argv) {
 
   tools::NativePlatform native;
   Ui ui;
-  Platform platform{native, native, native, native, native, ui, native};
+  Platform platform{native, native, native, native, native, ui, native, native, native};
   using Clock = std::chrono::steady_clock;
   std::vector<double> starts;
   for (int i = 0; i < 15; ++i) {

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds both trees and assembles the program folder dist/tastiera/.
+# Builds both trees and assembles the program folders dist/tastiera/ and dist/filelist/.
 #
 #   scripts/build.sh          install missing Debian packages, build native + MinGW, dist
 #
@@ -32,3 +32,8 @@ if [[ ! -f "$DIST/VocabAuto.txt" ]]; then
   cp data/VocabAuto.txt "$DIST/VocabAuto.txt"
 fi
 echo "build: program folder ready at $DIST"
+
+# The file lister is a program of its own, in a folder of its own.
+mkdir -p "$REPO/dist/filelist"
+cp -f build/mingw/src/filelist/filelist.exe "$REPO/dist/filelist/"
+echo "build: program folder ready at $REPO/dist/filelist"

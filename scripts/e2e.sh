@@ -7,13 +7,18 @@
 #
 # Header lines a scenario may carry (comments the robot skips):
 #   # needs: tastiera            start the keyboard too (without it only the test editor runs)
+#   # needs: filelist            start the file lister (dist/filelist/filelist.exe) too
 #   # editor-args: ARGS          options of testeditor.exe, split at blanks (write a blank
 #                                inside a text as \x20)
-#   # vocab: FILE                tests/e2e/data/FILE becomes the program's VocabAuto.txt
+#   # vocab: FILE                tests/e2e/data/FILE becomes the program's VocabAuto.txt;
+#                                @witalian: Debian's Italian word list (116,758 words)
 #   # remove: FILE...            these files (or folders) are taken out of the program folder copy
+#   # start: PROGRAM...          the programs to start instead of the test editor: `testeditor`
+#                                (with its editor-args) or a program of Wine's own, run as
+#                                `wine PROGRAM` (e.g. wordpad, notepad); default: testeditor
 #
 # Every scenario gets a fresh copy of the program folder as its working folder and a fresh
-# start of both programs; all Wine processes of the prefix are ended after it. Logs (and a
+# start of its programs; all Wine processes of the prefix are ended after it. Logs (and a
 # screenshot of each failure) go to $E2E_OUT. Exits non-zero when any scenario failed.
 #
 # Settings (environment):
@@ -24,6 +29,7 @@
 #   TASTIERA_WINEPREFIX      the Wine prefix (default build/wineprefix)
 #   ROBOT, TESTEDITOR        the tools (default build/mingw/tools/...)
 #   PROGRAM_DIR, PROGRAM_EXE the program folder and program (default dist/tastiera, tastiera.exe)
+#   FILELIST_DIR             the file lister's program folder (default dist/filelist)
 #   E2E_OUT                  logs and failure screenshots (default build/e2e)
 set -uo pipefail
 
@@ -32,6 +38,7 @@ ROBOT="${ROBOT:-$REPO/build/mingw/tools/robot/robot.exe}"
 TESTEDITOR="${TESTEDITOR:-$REPO/build/mingw/tools/testeditor/testeditor.exe}"
 PROGRAM_DIR="${PROGRAM_DIR:-$REPO/dist/tastiera}"
 PROGRAM_EXE="${PROGRAM_EXE:-tastiera.exe}"
+FILELIST_DIR="${FILELIST_DIR:-$REPO/dist/filelist}"
 SCENARIO_DIR="$REPO/tests/e2e"
 DATA_DIR="$SCENARIO_DIR/data"
 E2E_OUT="${E2E_OUT:-$REPO/build/e2e}"
@@ -70,6 +77,13 @@ header() {
   sed -n "s/^#[[:space:]]*$2:[[:space:]]*//p" "$1" | head -n1 | sed 's/[[:space:]]*$//'
 }
 
+# The program file of one of Wine's own programs in the prefix (wordpad.exe lies outside the
+# search path, under Program Files); empty when there is none.
+wine_program() {
+  find "$WINEPREFIX/drive_c/windows/system32" "$WINEPREFIX/drive_c/windows" \
+    "$WINEPREFIX/drive_c/Program Files" -maxdepth 3 -iname "$1.exe" 2>/dev/null | head -n1
+}
+
 # A Unix path as Wine's Z: drive shows it.
 winpath() { printf 'Z:%s' "${1//\//\\}"; }
 
@@ -83,6 +97,19 @@ for scn in "${scenarios[@]}"; do
   editor_args="$(header "$scn" editor-args)"
   vocab="$(header "$scn" vocab)"
   remove="$(header "$scn" remove)"
+  start="$(header "$scn" start)"
+  read -ra start_programs <<<"${start:-testeditor}"
+  bad_program=""
+  for prog in "${start_programs[@]}"; do
+    [[ "$prog" == testeditor ]] && continue
+    [[ "$prog" =~ ^[A-Za-z0-9_]+$ && -n "$(wine_program "$prog")" ]] || bad_program="$prog"
+  done
+  if [[ -n "$bad_program" ]]; then
+    echo "FAIL $name: '# start:' names no program of Wine's own: $bad_program"
+    failed=$((failed + 1))
+    failures+=("$name")
+    continue
+  fi
 
   with_program=0
   if [[ " $needs " == *" tastiera "* ]]; then
@@ -100,11 +127,29 @@ for scn in "${scenarios[@]}"; do
     fi
   fi
 
+  with_filelist=0
+  if [[ " $needs " == *" filelist "* ]]; then
+    with_filelist=1
+    if [[ ! -f "$FILELIST_DIR/filelist.exe" ]]; then
+      echo "FAIL $name: $FILELIST_DIR/filelist.exe is missing"
+      failed=$((failed + 1))
+      failures+=("$name")
+      continue
+    fi
+  fi
+
   # A fresh program folder: the program's own data files, and the scenario's vocabulary.
   work="$work_root/$name"
   mkdir -p "$work"
   if [[ -d "$PROGRAM_DIR" ]]; then cp -a "$PROGRAM_DIR/." "$work/"; fi
-  if [[ -n "$vocab" ]]; then
+  if [[ "$vocab" == @witalian ]]; then
+    if ! "$REPO/scripts/italian-word-list.sh" "$work/VocabAuto.txt"; then
+      echo "FAIL $name: cannot write the Italian word list"
+      failed=$((failed + 1))
+      failures+=("$name")
+      continue
+    fi
+  elif [[ -n "$vocab" ]]; then
     if ! cp "$DATA_DIR/$vocab" "$work/VocabAuto.txt"; then
       echo "FAIL $name: no vocabulary file $DATA_DIR/$vocab"
       failed=$((failed + 1))
@@ -121,12 +166,25 @@ for scn in "${scenarios[@]}"; do
   pids=()
   {
     echo "# $scn"
-    echo "# editor: $TESTEDITOR ${editor_argv[*]}"
-    (cd "$work" && exec wine "$TESTEDITOR" "${editor_argv[@]}") &
-    pids+=($!)
+    for prog in "${start_programs[@]}"; do
+      if [[ "$prog" == testeditor ]]; then
+        echo "# editor: $TESTEDITOR ${editor_argv[*]}"
+        (cd "$work" && exec wine "$TESTEDITOR" "${editor_argv[@]}") &
+      else
+        exe="$(wine_program "$prog")"
+        echo "# started: wine $exe"
+        (cd "$work" && exec wine "$exe") &
+      fi
+      pids+=($!)
+    done
     if [[ $with_program == 1 ]]; then
       echo "# program: $work/$PROGRAM_EXE"
       (cd "$work" && exec wine "./$PROGRAM_EXE") &
+      pids+=($!)
+    fi
+    if [[ $with_filelist == 1 ]]; then
+      echo "# program: $FILELIST_DIR/filelist.exe"
+      (cd "$FILELIST_DIR" && exec wine ./filelist.exe) &
       pids+=($!)
     fi
     (cd "$work" && exec timeout "$E2E_TIMEOUT" wine "$ROBOT" "$(winpath "$scn")")

@@ -183,6 +183,9 @@ void FormPred::RichEdPredKeyDown(std::uint16_t, ShiftState) {
   lastSaveSucceeded_ = true;
   if (c == ' ') {
     TextAggNSill().SetText(EdCercaParola().Text() + " ");
+    // The word is taken: letters touched from here on, even while the save below runs, begin
+    // the next word and must not be cleared with this one.
+    if (!EdCercaParola().Text().empty()) EdCercaParola().SetText("");
     d.TextBeforeWord = TextWithOneTrailingBlank(RichEdPred().Text());
     BtnAggParolaClick();
     // A failed save ends the word boundary here; the word waits in memory for the next save.

@@ -131,6 +131,53 @@ class IUserInterface {
   virtual void FocusControl(forms::Control& control) = 0;
   // Runs the font dialog; the chosen font name and size, or nullopt if cancelled.
   virtual std::optional<std::pair<std::string, int>> ChooseFont() { return std::nullopt; }
+  // Puts the caret of one of the program's own edit boxes after its last character.
+  virtual void MoveCaretToEnd(forms::Control& edit) = 0;
+};
+
+// One clipboard format with its data, as the clipboard held it.
+struct ClipboardItem {
+  unsigned format = 0;  // the clipboard format number (CF_TEXT = 1, registered ones >= 0xC000)
+  std::string data;     // the bytes of the format's memory block
+  bool operator==(const ClipboardItem& o) const { return format == o.format && data == o.data; }
+};
+using ClipboardContent = std::vector<ClipboardItem>;
+
+// The system clipboard. Every call opens the clipboard and closes it again before returning;
+// when another program holds it open the call fails at once (nullopt or false) and changes
+// nothing, so the caller may try again a moment later.
+class IClipboard {
+ public:
+  virtual ~IClipboard() = default;
+  // The clipboard's text (CF_TEXT, Windows-1252); "" when it holds no text.
+  virtual std::optional<std::string> GetText() = 0;
+  // Empties the clipboard and puts the text on it.
+  virtual bool SetText(const std::string& text) = 0;
+  virtual bool Empty() = 0;
+  // Every format whose data can be copied out and put back later, in the clipboard's order.
+  virtual std::optional<ClipboardContent> Save() = 0;
+  // Empties the clipboard and puts back what Save returned (nothing: the clipboard stays empty).
+  virtual bool Restore(const ClipboardContent& content) = 0;
+};
+
+// The window in the foreground and the control that has the keyboard focus in it, which may
+// belong to another program: desktop writing reads and writes names through that control.
+class IForeignFocus {
+ public:
+  virtual ~IForeignFocus() = default;
+  virtual WindowHandle GetForegroundWindow() = 0;
+  // The identifier of the thread that created the window; 0 when there is none.
+  virtual std::uint32_t GetWindowThread(WindowHandle wnd) = 0;
+  // AttachThreadInput(this thread, thread, attach): while attached, GetFocus reports the
+  // other thread's focused control. False when the system refuses (the same thread, no thread).
+  virtual bool AttachInput(std::uint32_t thread, bool attach) = 0;
+  // The focused window of this thread's (possibly attached) input; 0 when none.
+  virtual WindowHandle GetFocus() = 0;
+  // Brings one of this program's windows to the foreground, so that synthesised keystrokes
+  // reach it rather than the program the user selected a name in.
+  virtual void BringToForeground(WindowHandle wnd) = 0;
+  // High bit of the right button's asynchronous key state (the logical right button).
+  virtual bool IsRightButtonDown() = 0;
 };
 
 // Everything the core needs from the platform, handed in at start-up.
@@ -141,6 +188,8 @@ struct Platform {
   IAudio& audio;
   IFileSystem& files;
   IUserInterface& ui;
+  IClipboard& clipboard;
+  IForeignFocus& foreign;
   IMediaPlayer& player;
 };
 

@@ -21,6 +21,7 @@ constexpr unsigned kCopy = 0x0301;
 constexpr unsigned kPaste = 0x0302;
 constexpr unsigned kBmClick = 0x00F5;
 constexpr unsigned kEmGetLineCount = 0x00BA;
+constexpr unsigned kEmGetTextMode = 0x0400 + 90;  // WM_USER + 90: rich edits only
 }  // namespace wm
 
 namespace vk {

@@ -8,7 +8,9 @@
 //                                    (--arm: a control tapped before touching the editor)
 //
 // Windows are found by the name each carries in its "CtlName" property (src/platform/win32/CtlName.h): an
-// address is "Form.Control" (a child window anywhere below the form) or "Form" alone.
+// address is "Form.Control" (a child window anywhere below the form) or "Form" alone. Either
+// part may be "@CLASS" instead, a window of that class (for programs whose windows carry no
+// names, e.g. "@Notepad.@Edit").
 // Exit status: 0 when every command passed, 1 at the first failure, 2 on bad usage.
 //
 // [SECTION] Small helpers
@@ -118,9 +120,13 @@ struct NameSearch {
   std::vector<HWND> found;
 };
 
+// A name "@CLASS" stands for a window of that class: other programs' windows carry no names.
 BOOL CALLBACK CollectNamed(HWND w, LPARAM lp) {
   auto* s = reinterpret_cast<NameSearch*>(lp);
-  if (_stricmp(NameOf(w).c_str(), s->name.c_str()) == 0) s->found.push_back(w);  // atoms ignore case
+  const bool byClass = !s->name.empty() && s->name[0] == '@';
+  const std::string have = byClass ? ClassOf(w) : NameOf(w);
+  const char* want = s->name.c_str() + (byClass ? 1 : 0);
+  if (_stricmp(have.c_str(), want) == 0) s->found.push_back(w);  // atoms and classes ignore case
   return TRUE;
 }
 
@@ -131,10 +137,16 @@ HWND PickVisible(const std::vector<HWND>& found) {
   return found.empty() ? nullptr : found.front();
 }
 
+// Top-level windows found by class: "settle" waits for their programs too.
+std::vector<HWND> gFormsByClass;
+
 HWND FindForm(const std::string& name) {
   NameSearch s{name, {}};
   EnumWindows(CollectNamed, reinterpret_cast<LPARAM>(&s));
-  return PickVisible(s.found);
+  HWND w = PickVisible(s.found);
+  if (w && name[0] == '@' && std::find(gFormsByClass.begin(), gFormsByClass.end(), w) == gFormsByClass.end())
+    gFormsByClass.push_back(w);
+  return w;
 }
 
 HWND FindChild(HWND parent, const std::string& name) {
@@ -194,6 +206,15 @@ POINT TargetPoint(HWND w, const std::string& address) {
   POINT centre = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
   HWND hit = WindowFromPoint(centre);
   if (hit && IsSelfOrAncestor(w, hit)) return centre;
+  // A decoration of the same form that lets the mouse through (HTTRANSPARENT, such as a
+  // key's highlight lying over it for a moment) does not stop a real touch.
+  DWORD_PTR hitTest = 0;
+  if (hit && GetAncestor(hit, GA_ROOT) == GetAncestor(w, GA_ROOT) &&
+      SendMessageTimeoutA(hit, WM_NCHITTEST, 0, MAKELPARAM(centre.x, centre.y), SMTO_ABORTIFHUNG,
+                          10000, &hitTest) &&
+      static_cast<LRESULT>(hitTest) == HTTRANSPARENT) {
+    return centre;
+  }
 
   constexpr int kSteps = 8;
   bool found = false;
@@ -218,11 +239,12 @@ POINT TargetPoint(HWND w, const std::string& address) {
               Describe(coveredBy).c_str()));
 }
 
-void MouseButton(POINT p, bool down) {
+void MouseButton(POINT p, bool down, bool right = false) {
   SetCursorPos(p.x, p.y);
   INPUT in = {};
   in.type = INPUT_MOUSE;
-  in.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+  if (right) in.mi.dwFlags = down ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_RIGHTUP;
+  else in.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
   if (SendInput(1, &in, sizeof in) != 1) Fail(Format("SendInput failed, error %lu", GetLastError()));
 }
 
@@ -244,6 +266,8 @@ void Settle(int ms) {
   Sleep(ms);
   std::vector<HWND> forms;
   EnumWindows(CollectNamedForms, reinterpret_cast<LPARAM>(&forms));
+  for (HWND w : gFormsByClass)
+    if (IsWindow(w)) forms.push_back(w);
   std::vector<DWORD> pids;
   for (HWND w : forms) {
     DWORD pid = 0;
@@ -365,13 +389,121 @@ int ToInt(const std::string& s, const char* what) {
   return static_cast<int>(v);
 }
 
-void Tap(const std::string& address, bool down, bool up, int holdMs = gSettings.holdMs) {
+void Tap(const std::string& address, bool down, bool up, int holdMs = gSettings.holdMs,
+         bool right = false) {
   HWND w = Find(address);
   POINT p = TargetPoint(w, address);
-  if (down) MouseButton(p, true);
+  if (down) MouseButton(p, true, right);
   if (down && up) Sleep(holdMs);
-  if (up) MouseButton(p, false);
+  if (up) MouseButton(p, false, right);
   Sleep(gSettings.afterMs);
+}
+
+// The clipboard, opened by a window of the robot's own (an ownerless clipboard cannot take
+// new data once emptied); the keyboard may hold it for a moment, so opening is retried. The
+// owner window lives on a thread of its own that answers messages at once: a program that
+// empties the clipboard waits until its owner has handled WM_DESTROYCLIPBOARD, and the
+// robot's own thread spends its time sleeping between checks.
+HWND ClipboardOwner() {
+  static HWND owner = [] {
+    HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    static HWND created = nullptr;
+    CreateThread(nullptr, 0, [](LPVOID event) -> DWORD {
+      created = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                GetModuleHandleA(nullptr), nullptr);
+      SetEvent(static_cast<HANDLE>(event));
+      MSG msg;
+      while (GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
+      return 0;
+    }, ready, 0, nullptr);
+    WaitForSingleObject(ready, 5000);
+    CloseHandle(ready);
+    return created;
+  }();
+  return owner;
+}
+
+void OpenClipboardOrFail() {
+  Eventually([] { return OpenClipboard(ClipboardOwner()) ? std::string() : "cannot open the clipboard"; });
+}
+
+// The clipboard's CF_TEXT; false when it holds no text.
+bool ReadClipboardText(std::string& text) {
+  if (!OpenClipboard(ClipboardOwner())) return false;
+  bool found = false;
+  if (HANDLE h = GetClipboardData(CF_TEXT)) {
+    if (const char* p = static_cast<const char*>(GlobalLock(h))) {
+      text.assign(p, strnlen(p, GlobalSize(h)));
+      found = true;
+      GlobalUnlock(h);
+    }
+  }
+  CloseClipboard();
+  return found;
+}
+
+void WriteClipboardText(const std::string& text) {
+  OpenClipboardOrFail();
+  EmptyClipboard();
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+  bool ok = false;
+  if (block) {
+    char* p = static_cast<char*>(GlobalLock(block));
+    std::memcpy(p, text.c_str(), text.size() + 1);
+    GlobalUnlock(block);
+    ok = SetClipboardData(CF_TEXT, block) != nullptr;
+    if (!ok) GlobalFree(block);
+  }
+  CloseClipboard();
+  if (!ok) Fail(Format("cannot put text on the clipboard, error %lu", GetLastError()));
+}
+
+// A registered clipboard format's bytes (up to the first NUL); false when absent.
+bool ReadClipboardFormat(const std::string& name, std::string& bytes) {
+  const UINT format = RegisterClipboardFormatA(name.c_str());
+  if (!format || !OpenClipboard(ClipboardOwner())) return false;
+  bool found = false;
+  if (HANDLE h = GetClipboardData(format)) {
+    if (const char* p = static_cast<const char*>(GlobalLock(h))) {
+      bytes.assign(p, strnlen(p, GlobalSize(h)));
+      found = true;
+      GlobalUnlock(h);
+    }
+  }
+  CloseClipboard();
+  return found;
+}
+
+// Adds a registered format beside what the robot last put on the clipboard.
+void AddClipboardFormat(const std::string& name, const std::string& bytes) {
+  const UINT format = RegisterClipboardFormatA(name.c_str());
+  if (!format) Fail("cannot register the clipboard format " + name);
+  OpenClipboardOrFail();
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size() + 1);
+  bool ok = false;
+  if (block) {
+    char* p = static_cast<char*>(GlobalLock(block));
+    std::memcpy(p, bytes.c_str(), bytes.size() + 1);
+    GlobalUnlock(block);
+    ok = SetClipboardData(format, block) != nullptr;
+    if (!ok) GlobalFree(block);
+  }
+  CloseClipboard();
+  if (!ok) Fail(Format("cannot put the format %s on the clipboard, error %lu", name.c_str(), GetLastError()));
+}
+
+// The names the file lister shows for a folder: every entry whose attribute value is not
+// exactly FILE_ATTRIBUTE_DIRECTORY, in the order the file system gives them.
+std::vector<std::string> FolderListing(const std::string& folder) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA data;
+  HANDLE h = FindFirstFileA((folder + "*.*").c_str(), &data);
+  if (h == INVALID_HANDLE_VALUE) return names;
+  do {
+    if (data.dwFileAttributes != FILE_ATTRIBUTE_DIRECTORY) names.push_back(data.cFileName);
+  } while (FindNextFileA(h, &data));
+  FindClose(h);
+  return names;
 }
 
 // Posts a button message straight into the control's queue: a second finger, which the one
@@ -487,11 +619,59 @@ const std::map<std::string, Command>& Commands() {
       {"release", {1, 1, "release ADDR", [](const Args& a) { Tap(a[0], false, true); }}},
       {"tap", {1, 1, "tap ADDR", [](const Args& a) { Tap(a[0], true, true); }}},
       {"click", {1, 1, "click ADDR", [](const Args& a) { Tap(a[0], true, true, gSettings.clickHoldMs); }}},
+      {"rpress", {1, 1, "rpress ADDR", [](const Args& a) { Tap(a[0], true, false, 0, true); }}},
+      {"rrelease", {1, 1, "rrelease ADDR", [](const Args& a) { Tap(a[0], false, true, 0, true); }}},
+      {"set-clipboard", {1, 1, "set-clipboard \"TEXT\"", [](const Args& a) { WriteClipboardText(a[0]); }}},
+      {"expect-clipboard", {1, 1, "expect-clipboard \"TEXT\"", [](const Args& a) {
+         Eventually([&]() -> std::string {
+           std::string got;
+           if (!ReadClipboardText(got)) return "the clipboard holds no text (or cannot be opened)";
+           return got == a[0] ? "" : "the clipboard holds " + Quote(got) + ", expected " + Quote(a[0]);
+         });
+       }}},
+      {"add-clipboard-format", {2, 2, "add-clipboard-format NAME \"DATA\"", [](const Args& a) {
+         AddClipboardFormat(a[0], a[1]);
+       }}},
+      {"expect-clipboard-format", {2, 2, "expect-clipboard-format NAME \"DATA\"", [](const Args& a) {
+         Eventually([&]() -> std::string {
+           std::string got;
+           if (!ReadClipboardFormat(a[0], got)) return "the clipboard holds no format " + a[0];
+           return got == a[1] ? "" : "the format " + a[0] + " holds " + Quote(got) + ", expected " + Quote(a[1]);
+         });
+       }}},
+      {"expect-folder-items", {3, 3, "expect-folder-items ADDR \"FOLDER\" TIMES", [](const Args& a) {
+         const int times = ToInt(a[2], "TIMES");
+         const std::vector<std::string> names = FolderListing(a[1]);
+         if (names.empty()) Fail("the folder " + Quote(a[1]) + " lists nothing here");
+         std::printf("  %zu entries in %s\n", names.size(), a[1].c_str());
+         Eventually([&]() -> std::string {
+           HWND w = Find(a[0]);
+           const int count = ListCount(w);
+           if (count != times * static_cast<int>(names.size()))
+             return Format("%s has %d items, expected %d x %zu", a[0].c_str(), count, times, names.size());
+           for (int i = 0; i < count; ++i) {
+             std::string item;
+             if (!ListItem(w, i, item)) return Format("%s has no item %d", a[0].c_str(), i);
+             const std::string& want = names[static_cast<size_t>(i) % names.size()];
+             if (item != want) return Format("item %d is %s, expected %s", i, Quote(item).c_str(), Quote(want).c_str());
+           }
+           return "";
+         });
+       }}},
       {"click-at", {2, 2, "click-at X Y", [](const Args& a) {
          POINT p = {ToInt(a[0], "X"), ToInt(a[1], "Y")};
          MouseButton(p, true);
          Sleep(gSettings.clickHoldMs);
          MouseButton(p, false);
+         Sleep(gSettings.afterMs);
+       }}},
+      {"move", {5, 5, "move FORM X Y WIDTH HEIGHT", [](const Args& a) {
+         // Another program's window, out of the keyboard's way: without a window manager a
+         // clicked window is raised above the keyboard and would hide its keys.
+         HWND w = Find(a[0]);
+         if (!SetWindowPos(w, nullptr, ToInt(a[1], "X"), ToInt(a[2], "Y"), ToInt(a[3], "WIDTH"), ToInt(a[4], "HEIGHT"),
+                           SWP_NOZORDER | SWP_NOACTIVATE))
+           Fail(Format("cannot move %s, error %lu", a[0].c_str(), GetLastError()));
          Sleep(gSettings.afterMs);
        }}},
       {"post-press", {1, 1, "post-press ADDR", [](const Args& a) { PostButton(a[0], WM_LBUTTONDOWN); }}},
@@ -524,6 +704,43 @@ const std::map<std::string, Command>& Commands() {
        }}},
       {"close-boxes", {1, 1, "close-boxes TITLE", [](const Args& a) {
          for (auto& box : MessageBoxes(a[0])) PostMessageA(box.first, WM_COMMAND, IDOK, 0);
+       }}},
+      {"type-burst", {2, 2, "type-burst FORM \"TEXT\"", [](const Args& a) {
+         // Touches the keys of TEXT (letters a-z and blanks) on the keyboard FORM as fast as the
+         // hold and after pauses allow, never waiting for the keyboard: the points are taken
+         // once, before the first touch, so a keyboard busy saving cannot slow the finger.
+         std::map<char, POINT> points;
+         for (char ch : a[1]) {
+           if (points.count(ch)) continue;
+           std::string key;
+           if (ch == ' ') key = "ImBarraSp2";
+           else if (ch >= 'a' && ch <= 'z') key = std::string("Im") + static_cast<char>(ch - 'a' + 'A');
+           else Fail(Format("type-burst types letters a-z and blanks, not %s", Quote(std::string(1, ch)).c_str()));
+           const std::string address = a[0] + "." + key;
+           points[ch] = TargetPoint(Find(address), address);
+         }
+         for (char ch : a[1]) {
+           MouseButton(points[ch], true);
+           Sleep(gSettings.holdMs);
+           MouseButton(points[ch], false);
+           Sleep(gSettings.afterMs);
+         }
+       }}},
+      {"fill", {2, 2, "fill ADDR N", [](const Args& a) {
+         // N characters of Italian prose in paragraphs of some 400 characters (CR LF between
+         // them): a long document. Multi-line editors only, for the line breaks.
+         const int n = ToInt(a[1], "N");
+         static const char kProse[] = "la casa sul mare ha una porta verde e tre finestre ";
+         std::string text;
+         text.reserve(static_cast<size_t>(n));
+         for (int sentence = 1; static_cast<int>(text.size()) < n; ++sentence) {
+           text += kProse;
+           if (sentence % 8 == 0) text += "\r\n";
+         }
+         text.resize(static_cast<size_t>(n));
+         DWORD_PTR ignored = 0;
+         SendMessageTimeoutA(Find(a[0]), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()),
+                             SMTO_ABORTIFHUNG, 10000, &ignored);
        }}},
       {"close", {1, 1, "close ADDR", [](const Args& a) {
          // WM_CLOSE: a form closes as by its close box; a child control is destroyed by the

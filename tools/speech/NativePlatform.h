@@ -21,9 +21,11 @@ class NativePlatform : public IWindowSystem,
                        public IAudio,
                        public IFileSystem,
                        public IUserInterface,
+                       public IClipboard,
+                       public IForeignFocus,
                        public IMediaPlayer {
  public:
-  NativePlatform() : platform_{*this, *this, *this, *this, *this, *this, *this} {}
+  NativePlatform() : platform_{*this, *this, *this, *this, *this, *this, *this, *this, *this} {}
   Platform& platform() { return platform_; }
 
   // Engine paths use backslashes; on this side they are slashes.
@@ -104,6 +106,19 @@ class NativePlatform : public IWindowSystem,
   }
   void SetCursor(CursorShape) override {}
   void FocusControl(forms::Control&) override {}
+  void MoveCaretToEnd(forms::Control&) override {}
+  // IClipboard and IForeignFocus: nothing to paste into here.
+  std::optional<std::string> GetText() override { return std::nullopt; }
+  bool SetText(const std::string&) override { return false; }
+  bool Empty() override { return false; }
+  std::optional<ClipboardContent> Save() override { return std::nullopt; }
+  bool Restore(const ClipboardContent&) override { return false; }
+  WindowHandle GetForegroundWindow() override { return 0; }
+  std::uint32_t GetWindowThread(WindowHandle) override { return 0; }
+  bool AttachInput(std::uint32_t, bool) override { return false; }
+  WindowHandle GetFocus() override { return 0; }
+  void BringToForeground(WindowHandle) override {}
+  bool IsRightButtonDown() override { return false; }
   // IMediaPlayer: plays end at once.
   std::optional<std::string> Open(const std::string&) override { return std::nullopt; }
   std::optional<std::string> Play(std::int64_t, std::int64_t to,

@@ -141,11 +141,12 @@ int main(int argc, char** argv) {
     }
     void SetCursor(CursorShape) override {}
     void FocusControl(forms::Control&) override {}
+    void MoveCaretToEnd(forms::Control&) override {}
 
    private:
     bool* p_;
   } ui(&problems);
-  Platform platform{native, native, native, native, native, ui, native};
+  Platform platform{native, native, native, native, native, ui, native, native, native};
   SpeechEngine probe(platform, &host);
   probe.interjections = interjections;
   probe.Start(ProgramPathFor(folder));

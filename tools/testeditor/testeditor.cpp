@@ -12,6 +12,13 @@
 //   --text NAME=TEXT   pre-fills the editor NAME; TEXT is Windows-1252 with \xNN escapes
 //   --focus NAME       gives the editor NAME the keyboard focus at start
 //   --pos X,Y          places the window's top-left corner (default 0,0)
+//   --class NAME=CLASS the editor NAME is created with the window class CLASS, a superclass of
+//                      its own class under a name the keyboard does not know (it must then
+//                      find out what the window is by asking it)
+//
+// `rename` is the name box of a file being renamed: it holds its whole text selected (a click
+// or the focus selects it all again), copies the selection on WM_COPY and replaces it on
+// WM_PASTE, as the system's rename boxes do, and shows no menu on a right click.
 //
 // Beside the editors lies `typekey`, a key of the editor's own that posts an "x" to `edit`
 // on every mouse-down: the robot's latency mode measured against it gives the floor of
@@ -27,6 +34,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -47,7 +55,7 @@ struct EditorSpec {
   int id;                 // control ID
 };
 
-// In grid order, four to a row.
+// In grid order, five to a row.
 const EditorSpec kEditors[] = {
     {"edit", "Edit", kSingleLine, 101},
     {"memoedit", "Edit", kMultiLine, 102},
@@ -59,12 +67,14 @@ const EditorSpec kEditors[] = {
     {"trichedit", "TRichEdit", kMultiLine, 108},
     {"wwg", "_WwG", 0, 109},
     {"filelist", "ThunderFileListBox", LBS_NOTIFY | LBS_HASSTRINGS | WS_VSCROLL, 110},
+    {"rename", "TastieraRinomina", kSingleLine, 111},
+    {"richedit20", "RichEdit20W", kMultiLine, 112},
 };
 
-constexpr int kColumns = 4;
+constexpr int kColumns = 5;  // five columns keep every box above the keyboard on a 1280 x 800 screen
 constexpr int kMargin = 10;
 constexpr int kLabelHeight = 20;
-constexpr int kEditorWidth = 300;
+constexpr int kEditorWidth = 240;
 constexpr int kEditorHeight = 100;
 
 RECT EditorRect(int index) {
@@ -96,17 +106,64 @@ LRESULT CALLBACK RichEditSuperProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
   return CallWindowProcA(gRichEditProc, w, m, wp, lp);
 }
 
+// The rename box: an edit whose whole text stays selected.
+LRESULT CALLBACK RenameProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+  switch (m) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      // Selecting a name brings its program to the foreground, as on the desktop (Xvfb has
+      // no window manager to do it on a click).
+      SetForegroundWindow(GetAncestor(w, GA_ROOT));
+      SetFocus(w);
+      SendMessageA(w, EM_SETSEL, 0, -1);
+      return 0;
+    case WM_LBUTTONUP:
+    case WM_MOUSEMOVE:
+      return 0;
+    case WM_SETFOCUS: {
+      LRESULT r = CallWindowProcA(gEditProc, w, m, wp, lp);
+      SendMessageA(w, EM_SETSEL, 0, -1);
+      return r;
+    }
+    case WM_CONTEXTMENU:
+      return 0;
+  }
+  return CallWindowProcA(gEditProc, w, m, wp, lp);
+}
+
+// The keyboard pastes only into controls whose handle has six or more decimal digits, as the
+// rename boxes that Windows creates anew for every rename have. Wine numbers windows from
+// 65536 upwards and gives a reused number a higher generation (+65536), so the rename box is
+// made again until its handle is that long.
+constexpr UINT_PTR kMinRenameHandle = 100000;
+
 bool RegisterSuperclass(HINSTANCE inst, const char* base, const char* name, WNDPROC proc,
                         WNDPROC* baseProc) {
   WNDCLASSEXA wc = {};
   wc.cbSize = sizeof wc;
-  if (!GetClassInfoExA(nullptr, base, &wc)) return false;
+  if (!GetClassInfoExA(nullptr, base, &wc) && !GetClassInfoExA(inst, base, &wc)) return false;
   *baseProc = wc.lpfnWndProc;
   wc.lpfnWndProc = proc;
   wc.hInstance = inst;
   wc.lpszClassName = name;
   wc.style &= ~CS_GLOBALCLASS;
   return RegisterClassExA(&wc) != 0;
+}
+
+// Editors renamed with --class: the renamed class (lower case) and its base procedure.
+std::map<std::string, WNDPROC> gRenamedBase;
+
+std::string LowerCase(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');  // class names ignore case
+  return s;
+}
+
+LRESULT CALLBACK RenamedSuperProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+  char name[256] = "";
+  GetClassNameA(w, name, sizeof name);
+  auto it = gRenamedBase.find(LowerCase(name));
+  return it == gRenamedBase.end() ? DefWindowProcA(w, m, wp, lp) : CallWindowProcA(it->second, w, m, wp, lp);
 }
 
 // [SECTION] The word processor document window (_WwG) --------------------------------------
@@ -290,11 +347,13 @@ LRESULT CALLBACK TypeKeyProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
 
 struct Options {
   std::vector<std::pair<std::string, std::string>> texts;  // editor name, bytes
+  std::vector<std::pair<std::string, std::string>> classes;  // editor name, window class
   std::string focus;
   int x = 0, y = 0;
 };
 
 HWND gEditors[std::size(kEditors)];
+std::string gClassNames[std::size(kEditors)];  // each editor's class, --class applied
 constexpr int kTypeKeyCell = static_cast<int>(std::size(kEditors));  // the grid cell after the editors
 
 HWND EditorByName(const std::string& name) {
@@ -308,19 +367,28 @@ void CreateEditors(HWND main, HINSTANCE inst) {
     const EditorSpec& e = kEditors[i];
     RECT r = EditorRect(static_cast<int>(i));
     char label[96];
-    std::snprintf(label, sizeof label, "%s  (%s, %d)", e.name, e.className, e.id);
+    const char* className = gClassNames[i].c_str();
+    std::snprintf(label, sizeof label, "%s  (%s, %d)", e.name, className, e.id);
     HWND l = CreateWindowExA(0, "STATIC", label, WS_CHILD | WS_VISIBLE | SS_LEFT, r.left, r.top - kLabelHeight,
                              kEditorWidth, kLabelHeight, main, nullptr, inst, nullptr);
     SendMessageA(l, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
 
-    HWND h = CreateWindowExA(WS_EX_CLIENTEDGE, e.className, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | e.style,
+    HWND h = CreateWindowExA(WS_EX_CLIENTEDGE, className, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | e.style,
                              r.left, r.top, kEditorWidth, kEditorHeight, main,
                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(e.id)), inst, nullptr);
     if (!h) {
-      std::fprintf(stderr, "testeditor: cannot create %s (class %s), error %lu\n", e.name, e.className,
+      std::fprintf(stderr, "testeditor: cannot create %s (class %s), error %lu\n", e.name, className,
                    GetLastError());
       continue;
     }
+    for (int tries = 0; e.id == 111 && reinterpret_cast<UINT_PTR>(h) < kMinRenameHandle && tries < 64; ++tries) {
+      DestroyWindow(h);
+      h = CreateWindowExA(WS_EX_CLIENTEDGE, e.className, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | e.style, r.left,
+                          r.top, kEditorWidth, kEditorHeight, main,
+                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(e.id)), inst, nullptr);
+      if (!h) break;
+    }
+    if (!h) continue;
     SendMessageA(h, WM_SETFONT, reinterpret_cast<WPARAM>(gFont), FALSE);
     SetControlName(h, e.name);
     gEditors[i] = h;
@@ -369,6 +437,14 @@ bool ParseOptions(int argc, char** argv, Options& o) {
         return false;
       }
       o.texts.emplace_back(v.substr(0, eq), bytes);
+    } else if (a == "--class" && hasValue) {
+      std::string v = argv[++i];
+      size_t eq = v.find('=');
+      if (eq == std::string::npos || eq + 1 == v.size()) {
+        std::fprintf(stderr, "testeditor: --class wants NAME=CLASS, got %s\n", v.c_str());
+        return false;
+      }
+      o.classes.emplace_back(v.substr(0, eq), v.substr(eq + 1));
     } else if (a == "--focus" && hasValue) {
       o.focus = argv[++i];
     } else if (a == "--pos" && hasValue) {
@@ -391,13 +467,30 @@ int WINAPI WinMain(HINSTANCE inst, HINSTANCE, LPSTR, int show) {
   if (!ParseOptions(__argc, __argv, opt)) return 2;
 
   if (!LoadLibraryA("msftedit.dll")) std::fprintf(stderr, "testeditor: msftedit.dll not loaded\n");
+  if (!LoadLibraryA("riched20.dll")) std::fprintf(stderr, "testeditor: riched20.dll not loaded\n");
   bool ok = RegisterSuperclass(inst, "EDIT", "TEdit", EditSuperProc, &gEditProc) &&
             RegisterSuperclass(inst, "EDIT", "ThunderTextBox", EditSuperProc, &gEditProc) &&
             RegisterSuperclass(inst, "EDIT", "TMemo", EditSuperProc, &gEditProc) &&
             RegisterSuperclass(inst, "EDIT", "TPlusMemo", EditSuperProc, &gEditProc) &&
             RegisterSuperclass(inst, "LISTBOX", "ThunderFileListBox", ListBoxSuperProc, &gListBoxProc) &&
-            RegisterSuperclass(inst, "RICHEDIT50W", "TRichEdit", RichEditSuperProc, &gRichEditProc);
+            RegisterSuperclass(inst, "RICHEDIT50W", "TRichEdit", RichEditSuperProc, &gRichEditProc) &&
+            RegisterSuperclass(inst, "EDIT", "TastieraRinomina", RenameProc, &gEditProc);
   if (!ok) std::fprintf(stderr, "testeditor: a superclass failed to register, error %lu\n", GetLastError());
+
+  for (size_t i = 0; i < std::size(kEditors); ++i) gClassNames[i] = kEditors[i].className;
+  for (auto& [name, cls] : opt.classes) {
+    size_t i = 0;
+    while (i < std::size(kEditors) && name != kEditors[i].name) ++i;
+    WNDPROC base = nullptr;
+    if (i == std::size(kEditors) ||
+        !RegisterSuperclass(inst, gClassNames[i].c_str(), cls.c_str(), RenamedSuperProc, &base)) {
+      std::fprintf(stderr, "testeditor: --class %s=%s: no such editor, or the class cannot be made\n", name.c_str(),
+                   cls.c_str());
+      return 2;
+    }
+    gRenamedBase[LowerCase(cls)] = base;
+    gClassNames[i] = cls;
+  }
 
   WNDCLASSEXA wc = {};
   wc.cbSize = sizeof wc;
@@ -439,7 +532,8 @@ int WINAPI WinMain(HINSTANCE inst, HINSTANCE, LPSTR, int show) {
       continue;
     }
     SetWindowTextA(h, bytes.c_str());
-    SendMessageA(h, EM_SETSEL, bytes.size(), bytes.size());
+    if (name == "rename") SendMessageA(h, EM_SETSEL, 0, -1);
+    else SendMessageA(h, EM_SETSEL, bytes.size(), bytes.size());
   }
   if (status) return status;
 

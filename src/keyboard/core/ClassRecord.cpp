@@ -1,5 +1,6 @@
 #include "keyboard/core/ClassRecord.h"
 
+#include "app/AppState.h"
 #include "app/Application.h"
 #include "keyboard/core/FormHndl.h"
 
@@ -17,8 +18,24 @@ bool EqualsIgnoringAsciiCase(const std::string& a, const std::string& b) {
   return true;
 }
 
+constexpr char kRecordPrefix[] = "ClassName : ";
+
 bool RecordIs(const std::string& record, const char* className) {
-  return EqualsIgnoringAsciiCase(record, std::string("ClassName : ") + className);
+  return EqualsIgnoringAsciiCase(record, std::string(kRecordPrefix) + className);
+}
+
+// The class named by a record ("" when the text is not a record).
+std::string RecordClass(const std::string& record) {
+  const std::string prefix = kRecordPrefix;
+  return record.compare(0, prefix.size(), prefix) == 0 ? record.substr(prefix.size()) : "";
+}
+
+bool ContainsIgnoringAsciiCase(const std::string& text, const std::string& part) {
+  if (part.size() > text.size()) return false;
+  for (std::size_t i = 0; i + part.size() <= text.size(); ++i) {
+    if (EqualsIgnoringAsciiCase(text.substr(i, part.size()), part)) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -36,9 +53,23 @@ EditorFamily FamilyOfRecord(const std::string& record) {
   if (RecordIs(record, "TRichEdit")) return EditorFamily::kRichEditVcl;
   if (RecordIs(record, "RICHEDIT50W")) return EditorFamily::kSystemRichEdit;
   if (RecordIs(record, "_WwG")) return EditorFamily::kWordProcessor;
+  if (ContainsIgnoringAsciiCase(RecordClass(record), "RichEdit"))
+    return EditorFamily::kSystemRichEdit;
   return EditorFamily::kUnknown;
 }
 
-EditorFamily TargetFamily(Application& app) { return FamilyOfRecord(app.Hndl().Label2().Caption()); }
+EditorFamily ProbeEditorFamily(Application& app) {
+  const WindowHandle target = app.State().kb.TargetWnd;
+  if (target == 0) return EditorFamily::kUnknown;
+  IWindowSystem& w = app.GetPlatform().windows;
+  if (w.SendMessage(target, wm::kEmGetLineCount, 0, 0) <= 0) return EditorFamily::kUnknown;
+  if (w.SendMessage(target, wm::kEmGetTextMode, 0, 0) != 0) return EditorFamily::kSystemRichEdit;
+  return EditorFamily::kPlainEdit;
+}
+
+EditorFamily TargetFamily(Application& app) {
+  const EditorFamily byRecord = FamilyOfRecord(app.Hndl().Label2().Caption());
+  return byRecord == EditorFamily::kUnknown ? ProbeEditorFamily(app) : byRecord;
+}
 
 }  // namespace tastiera

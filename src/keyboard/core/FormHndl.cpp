@@ -26,6 +26,10 @@ FormHndl::FormHndl(Application& app) : AppForm(app, "TFormHndl") {
   scrollaTxt_ = &Place(*this, Kind::kButton, "ScrollaTxt", 270, 40, 120, 25);
   scrollaTxt_->SetCaption("ScrollaTxt");
   scrollaTxt_->onClick = [&app] { ScrollaTxtClick(app); };
+  // Desktop writing copies its three lookup values here too.
+  Place(*this, Kind::kLabel, "HLab_hOW", 270, 80, 120, 16);
+  Place(*this, Kind::kLabel, "HLab_OTrId", 270, 100, 120, 16);
+  Place(*this, Kind::kLabel, "HLab_3hFW", 270, 120, 120, 16);
 }
 
 }  // namespace tastiera

@@ -24,6 +24,20 @@ void SendKeyDownUp(Application& app, unsigned code) {
   w.SendMessage(t, wm::kKeyUp, code, 0);
 }
 
+// Rich edits do not agree on where they take Backspace and Enter: some only as key messages
+// (Wine's, whatever their version, ignore a posted character 8 or 13), others as the
+// character. The key messages go first; when the editor's text length did not change, the
+// character is left in PendingChar for DeliverKey to post. Where the keys did their work no
+// character follows, so nothing is done twice.
+void SendKeysOrCharacter(Application& app, unsigned code) {
+  IWindowSystem& w = app.GetPlatform().windows;
+  const WindowHandle t = app.State().kb.TargetWnd;
+  const std::intptr_t before = w.SendMessage(t, wm::kGetTextLength, 0, 0);
+  SendKeyDownUp(app, code);
+  const std::intptr_t after = w.SendMessage(t, wm::kGetTextLength, 0, 0);
+  app.State().kb.PendingChar = static_cast<unsigned char>(before == after ? code : 0);
+}
+
 void PostToTarget(Application& app, unsigned msg, unsigned code) {
   app.GetPlatform().windows.PostMessage(app.State().kb.TargetWnd, msg, code, 0);
 }
@@ -46,8 +60,7 @@ void FormTst1::BackspaceMouseDown(const std::string& key, const MouseEvent& ev) 
     case EditorFamily::kRichEditVcl:
     case EditorFamily::kPlusMemo:
     case EditorFamily::kSystemRichEdit:
-      k.PendingChar = 0;
-      SendKeyDownUp(app_, vk::kBack);
+      SendKeysOrCharacter(app_, vk::kBack);
       break;
     case EditorFamily::kMemo:
     case EditorFamily::kPlainEdit:
@@ -90,14 +103,11 @@ void FormTst1::ImDelMouseDown(const MouseEvent& ev) {
     case EditorFamily::kPlusMemo:
     case EditorFamily::kMemo:
     case EditorFamily::kSystemRichEdit:
+    case EditorFamily::kPlainEdit:
+      // Every edit control erases the character after the caret on the Delete key itself (a
+      // step right and a backspace would erase the one before it at the end of the text).
       k.PendingChar = 0;
       SendKeyDownUp(app_, vk::kDelete);
-      break;
-    case EditorFamily::kPlainEdit:
-      // Plain edit boxes take no delete key: step right, then erase backwards.
-      k.PendingChar = vk::kRight;
-      DeliverNavKey(app_);
-      k.PendingChar = vk::kBack;
       break;
     case EditorFamily::kWordProcessor:
       PostToTarget(app_, wm::kKeyDown, vk::kRight);
@@ -133,16 +143,19 @@ void FormTst1::EnterMouseDown(const std::string& key, const MouseEvent& ev) {
         break;
       }
       [[fallthrough]];
-    case EditorFamily::kRichEditVcl:
     case EditorFamily::kPlusMemo:
     case EditorFamily::kMemo:
     case EditorFamily::kWordProcessor:
       k.PendingChar = vk::kReturn;
       SendModifiedKey(app_, st().dict.SpaceKeyCode, ev.shift, false);
       break;
+    case EditorFamily::kRichEditVcl:
+      // A rich edit underneath: the line break as for the system rich edit.
+      SendKeysOrCharacter(app_, vk::kReturn);
+      SendModifiedKey(app_, st().dict.SpaceKeyCode, ev.shift, false);
+      break;
     case EditorFamily::kSystemRichEdit:
-      k.PendingChar = 0;
-      SendKeyDownUp(app_, vk::kReturn);
+      SendKeysOrCharacter(app_, vk::kReturn);
       break;
     case EditorFamily::kFileList:
     case EditorFamily::kUnknown:
@@ -223,29 +236,14 @@ void FormTst1::ImWinMouseDown() {
 }
 
 void FormTst1::ImFnzSMouseDown() {
-  KeyboardState& k = kb();
-  FormDesktop& desk = app_.Desktop();
-  if (k.DesktopMode == 0) {
-    app_.GetPlatform().ui.SetCursor(CursorShape::kAppStarting);
-    k.PendingVk = 0;
-    StripDown("FnzS");
-    desk.Show();
-    desk.EditDsk().SetColor(clr::kInfoBk);
-    desk.SetCaption("Evidenzia sul desktop il testo da modificare, oppure scrivi qui");
-    desk.SetHeight(desk.PanelDsk().Height() + 49);
-    desk.SetWidth(desk.PanelDsk().Width() + 22);
-    desk.SetTop(Top() - desk.Height());
-    desk.SetLeft(Left());
-  } else {
-    desk.Close();
-    StripDown("FnzS");
-    app_.GetPlatform().ui.SetCursor(CursorShape::kDefault);
-  }
+  app_.Desktop().ToggleByKey(*this, [this] { StripDown("FnzS"); });
 }
 
 void FormTst1::PnlEsciClick() {
   app_.Hndl().Timer1Hndl().SetEnabled(false);
   app_.Desktop().TimerDskFocus().SetEnabled(false);
+  // Closing desktop writing puts the user's clipboard back before the program ends.
+  if (kb().DesktopMode == 1) app_.Desktop().Close();
   app_.GuidaDiz().Close();
   app_.Pred().Close();
   app_.KeybHelp().Close();

@@ -351,7 +351,8 @@ void FormTst1::ImBarraSp2MouseUp(const MouseEvent& ev) {
   // the rest of this key is skipped.
   if (!pred.LastSaveSucceeded()) return;
   if (!pred.DelParDiz().Enabled() && CorrectionGateOpen(app_)) pred.DelParDiz().SetEnabled(true);
-  pred.EdCercaParola().SetText("");
+  // The word boundary emptied the search box when it took the word; what it holds now was
+  // typed during the save and belongs to the next word.
 }
 
 void FormTst1::SetCapsLook(bool lit) {

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -183,6 +184,9 @@ Shell::Shell(HINSTANCE instance, std::string programDir)
   dpi_ = GetDeviceCaps(screen, LOGPIXELSY);
   ReleaseDC(nullptr, screen);
   if (dpi_ <= 0) dpi_ = 96;
+  char probe[MAX_PATH] = {};
+  const DWORD probeLength = GetEnvironmentVariableA("TASTIERA_TOUCH_PROBE", probe, sizeof probe);
+  if (probeLength > 0 && probeLength < sizeof probe) touchProbe_ = probe;
   pictures_ = std::make_unique<PictureCache>(
       programDir_, [this](const std::string& path) { PictureMissing(path); });
 }
@@ -591,16 +595,80 @@ void Shell::ApplyWindowText(Node& n) {
   SetWindowTextA(n.hwnd, text.c_str());
 }
 
+namespace {
+
+// The position an edit control gives a byte offset of its text: a rich edit keeps a line break
+// (CR LF) as one character, a plain edit as two. Empty when the text has lone CRs or LFs,
+// whose count in a rich edit is not certain.
+std::optional<std::size_t> EditPosition(const std::string& text, std::size_t offset,
+                                        bool richEdit) {
+  if (!richEdit) return offset;
+  std::size_t position = 0;
+  for (std::size_t i = 0; i < offset; ++i) {
+    const char c = text[i];
+    if (c == '\r') {
+      if (i + 1 >= text.size() || text[i + 1] != '\n') return std::nullopt;
+      ++i;  // CR LF: one character, the LF being inside the offset too
+      if (i >= offset) return std::nullopt;
+    } else if (c == '\n') {
+      return std::nullopt;
+    }
+    ++position;
+  }
+  return position;
+}
+
+}  // namespace
+
 void Shell::ApplyEditText(Node& n) {
   const std::string text = n.control->Text();
-  if (WindowTextOf(n.hwnd) == text) {
-    n.text = text;
-    return;
-  }
+  // n.text is what the window holds: every change of the user's comes back through EN_CHANGE.
+  if (n.text == text) return;
   n.settingText = true;
-  SetWindowTextA(n.hwnd, text.c_str());
+  if (!ReplaceChangedPart(n, text)) SetWindowTextA(n.hwnd, text.c_str());
   n.settingText = false;
   n.text = text;
+}
+
+// Replaces only the part of the window's text that differs from `text`: a key typed at the end
+// of a long document then costs the edit control one character, not the whole text laid out
+// again. False (nothing done) when the part cannot be located with certainty.
+bool Shell::ReplaceChangedPart(Node& n, const std::string& text) {
+  const std::string& old = n.text;
+  constexpr std::size_t kWorthIt = 512;  // short texts are simply set again
+  if (old.size() < kWorthIt || text.size() < kWorthIt) return false;
+  std::size_t prefix = 0;
+  const std::size_t shorter = std::min(old.size(), text.size());
+  while (prefix < shorter && old[prefix] == text[prefix]) ++prefix;
+  std::size_t suffix = 0;
+  while (suffix < shorter - prefix &&
+         old[old.size() - 1 - suffix] == text[text.size() - 1 - suffix]) {
+    ++suffix;
+  }
+  // Never split a line break.
+  while (prefix > 0 && (old[prefix - 1] == '\r' || text[prefix - 1] == '\r')) --prefix;
+  while (suffix > 0 && (old[old.size() - suffix] == '\n' || text[text.size() - suffix] == '\n')) {
+    --suffix;
+  }
+  const auto from = EditPosition(old, prefix, n.richEdit);
+  const auto to = EditPosition(old, old.size() - suffix, n.richEdit);
+  if (!from || !to || !EditPosition(text, text.size(), n.richEdit)) return false;
+  const std::string middle = text.substr(prefix, text.size() - suffix - prefix);
+  DWORD selStart = 0, selEnd = 0;
+  SendMessageA(n.hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&selStart),
+               reinterpret_cast<LPARAM>(&selEnd));
+  SendMessageA(n.hwnd, EM_SETSEL, static_cast<WPARAM>(*from), static_cast<LPARAM>(*to));
+  SendMessageA(n.hwnd, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(middle.c_str()));
+  // The window must now hold exactly `text`: its length says so cheaply.
+  if (static_cast<std::size_t>(GetWindowTextLengthA(n.hwnd)) != text.size()) return false;
+  // The caret goes back where it was when it lay before the change, else to the end.
+  if (selEnd <= *from) {
+    SendMessageA(n.hwnd, EM_SETSEL, selStart, selEnd);
+  } else {
+    const auto end = EditPosition(text, text.size(), n.richEdit);
+    SendMessageA(n.hwnd, EM_SETSEL, static_cast<WPARAM>(*end), static_cast<LPARAM>(*end));
+  }
+  return true;
 }
 
 void Shell::ApplyRegion(Node& n) {
@@ -1031,11 +1099,40 @@ void Shell::MouseDown(Node& n, MouseButton button, WPARAM wParam, LPARAM lParam,
     auto handler = c.onMouseDown;
     const forms::MouseEvent event{button, ShiftOf(wParam), x, y};
     ++deferBounds_;
+    const double started = touchProbe_.empty() ? 0 : NowMs();
+    ++handlerDepth_;
     Guard([&] { handler(event); });
+    --handlerDepth_;
+    if (!touchProbe_.empty() && handlerDepth_ == 0) WriteTouchProbe(c.Name(), "down", NowMs() - started);
     --deferBounds_;
     FlushBounds();
     if (!pendingErrors_.empty() && messageWindow_) PostMessageA(messageWindow_, kMsgShowErrors, 0, 0);
   }
+}
+
+double Shell::NowMs() {
+  static const double frequency = [] {
+    LARGE_INTEGER f;
+    QueryPerformanceFrequency(&f);
+    return static_cast<double>(f.QuadPart);
+  }();
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  return 1000.0 * static_cast<double>(now.QuadPart) / frequency;
+}
+
+void Shell::WriteTouchProbe(const std::string& name, const char* what, double ms) {
+  // One line per outermost press or release handler: the control, "down" or "up", and the
+  // milliseconds it took with whatever ran nested inside it (other touches included). Written
+  // after the handler, outside the measured time.
+  char line[160];
+  std::snprintf(line, sizeof line, "%s %s %.3f\r\n", name.c_str(), what, ms);
+  const HANDLE h = CreateFileA(touchProbe_.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr,
+                               OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return;
+  DWORD written = 0;
+  WriteFile(h, line, static_cast<DWORD>(std::strlen(line)), &written, nullptr);
+  CloseHandle(h);
 }
 
 void Shell::FlushBounds() {
@@ -1076,7 +1173,11 @@ void Shell::MouseUp(Node& n, MouseButton button, WPARAM wParam, LPARAM lParam) {
   if (c.onMouseUp) {
     auto handler = c.onMouseUp;
     const forms::MouseEvent event{button, ShiftOf(wParam), x, y};
+    const double started = touchProbe_.empty() ? 0 : NowMs();
+    ++handlerDepth_;
     Guard([&] { handler(event); });
+    --handlerDepth_;
+    if (!touchProbe_.empty() && handlerDepth_ == 0) WriteTouchProbe(c.Name(), "up", NowMs() - started);
   }
   if (!click) return;
   if (kind == Kind::kListBox) {

@@ -140,6 +140,7 @@ class Shell : public forms::IFormObserver {
   void PaintRows(Node& node, HDC dc, const RECT& client);
   HDC BackBuffer(int width, int height);
   HFONT FontFor(const forms::Font& font);
+  bool ReplaceChangedPart(Node& n, const std::string& text);
   void PaintLegend(const forms::Control& c, HDC dc, const RECT& r);
   HBRUSH BrushFor(Color color);
 
@@ -160,6 +161,11 @@ class Shell : public forms::IFormObserver {
   void PictureMissing(const std::string& path);
   std::string MissingPicturesText() const;
   std::vector<std::string> missingPictures_;
+  // TASTIERA_TOUCH_PROBE=FILE: the time each touch's handlers take, a line per touch (bench).
+  static double NowMs();
+  void WriteTouchProbe(const std::string& name, const char* what, double ms);
+  std::string touchProbe_;
+  int handlerDepth_ = 0;
   bool missingPicturesTold_ = false;
   std::function<void(const std::string&)> errorDisplay_;
   std::unique_ptr<PictureCache> pictures_;

@@ -456,6 +456,13 @@ void Win32UserInterface::FocusControl(forms::Control& control) {
   if (control.shellHandle) SetFocus(reinterpret_cast<HWND>(control.shellHandle));
 }
 
+void Win32UserInterface::MoveCaretToEnd(forms::Control& edit) {
+  if (!edit.shellHandle) return;
+  const HWND h = reinterpret_cast<HWND>(edit.shellHandle);
+  const int length = GetWindowTextLengthA(h);
+  SendMessageA(h, EM_SETSEL, static_cast<WPARAM>(length), static_cast<LPARAM>(length));
+}
+
 std::optional<std::pair<std::string, int>> Win32UserInterface::ChooseFont() {
   LOGFONTA font = {};
   CHOOSEFONTA choice = {};

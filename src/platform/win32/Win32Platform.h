@@ -149,6 +149,7 @@ class Win32UserInterface : public IUserInterface {
   void ShowError(const std::string& message) override;
   void SetCursor(CursorShape shape) override;
   void FocusControl(forms::Control& control) override;
+  void MoveCaretToEnd(forms::Control& edit) override;
   std::optional<std::pair<std::string, int>> ChooseFont() override;
 
  private:

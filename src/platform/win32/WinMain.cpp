@@ -9,6 +9,7 @@
 #include "platform/win32/PictureCache.h"
 #include "platform/win32/Runtime.h"
 #include "platform/win32/Shell.h"
+#include "platform/win32/Win32Desktop.h"
 #include "platform/win32/Win32Platform.h"
 
 namespace {
@@ -41,8 +42,10 @@ int Run(HINSTANCE instance) {
   w::Win32Audio audio;
   w::Win32FileSystem files;
   w::Win32UserInterface ui(shell);
+  w::Win32Clipboard clipboard;
+  w::Win32ForeignFocus foreign;
   w::Win32MediaPlayer player;
-  tastiera::Platform platform{windows, input, pump, audio, files, ui, player};
+  tastiera::Platform platform{windows, input, pump, audio, files, ui, clipboard, foreign, player};
 
   try {
     tastiera::Application app(platform, programPath);

@@ -173,5 +173,26 @@ TEST_F(WordFile, TheWordBoundarySetsTheFlagsFromPendingChar) {
   }
 }
 
+// The finger does not wait for the space bar's save: letters touched while the word boundary
+// lets the message loop run begin the next word and are learned with it, whole.
+TEST_F(WordFile, LettersTouchedWhileTheSpaceBarSavesBeginTheNextWord) {
+  StartWith("CIAO \r\n");
+  OpenDictionary();
+  const WindowHandle ed = PickEditor("Edit");
+  TypeLetters("as");
+  Down("ImBarraSp2");
+  fake.onPump = [&] {
+    fake.onPump = nullptr;
+    TypeLetters("dfgh");
+  };
+  Up("ImBarraSp2");
+  ASSERT_EQ(fake.onPump, nullptr) << "the space bar let the loop run";
+  EXPECT_EQ(pred().EdCercaParola().Text(), "dfgh");
+  Tap("ImBarraSp2");
+  EXPECT_EQ(fake.Editor(ed).text, "as dfgh ");
+  EXPECT_EQ(File(), "CIAO \r\nAS \r\nDFGH \r\n");
+  ExpectMemoMatchesList();
+}
+
 }  // namespace
 }  // namespace tastiera::testing

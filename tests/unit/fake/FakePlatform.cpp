@@ -1,5 +1,6 @@
 #include "fake/FakePlatform.h"
 
+#include <cctype>
 #include <ostream>
 
 #include "forms/Control.h"
@@ -19,7 +20,8 @@ Call Send(WindowHandle w, unsigned msg, std::uintptr_t wp, std::intptr_t lp) {
 }
 Call Keybd(unsigned vk, unsigned scan, unsigned flags) { return {"keybd", 0, vk, scan, flags, {}}; }
 
-FakePlatform::FakePlatform() : platform_{*this, *this, *this, *this, *this, *this, *this} {}
+FakePlatform::FakePlatform()
+    : platform_{*this, *this, *this, *this, *this, *this, *this, *this, *this} {}
 
 std::vector<Call> FakePlatform::CallsOf(const std::string& kind) const {
   std::vector<Call> out;
@@ -47,9 +49,21 @@ WindowHandle FakePlatform::AddEditor(const std::string& className, const std::st
   e.text = text;
   e.caret = text.size();
   e.multiline = multiline;
-  for (const char* rich : {"RICHEDIT50W", "RichEdit50W", "TRichEdit", "TPlusMemo"}) {
-    if (className == rich) e.richKeys = true;
-  }
+  // Rich edits of every version, and the memo that behaves like one.
+  std::string lower = className;
+  for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  e.richEdit = lower.find("richedit") != std::string::npos;
+  e.richKeys = e.richEdit || className == "TPlusMemo";
+  editors_[w] = e;
+  return w;
+}
+
+WindowHandle FakePlatform::AddEditorWithHandle(WindowHandle w, const std::string& className,
+                                               const std::string& text) {
+  FakeEditor e;
+  e.className = className;
+  e.text = text;
+  e.caret = text.size();
   editors_[w] = e;
   return w;
 }
@@ -96,8 +110,11 @@ void FakePlatform::Deliver(WindowHandle wnd, unsigned msg, std::uintptr_t wParam
       case vk::kReturn: if (e.richKeys) insert("\r\n"); break;
       default: break;
     }
-  } else if (msg == wm::kSetText) {
-    // handled by SetWindowText
+  } else if (msg == wm::kCopy) {
+    if (!e.text.empty()) SetClipboardText(e.text);
+  } else if (msg == wm::kPaste) {
+    e.text = ClipboardText();
+    e.caret = e.text.size();
   }
 }
 
@@ -121,8 +138,11 @@ std::intptr_t FakePlatform::SendMessage(WindowHandle wnd, unsigned msg, std::uin
                                         std::intptr_t lParam) {
   calls.push_back(Send(wnd, msg, wParam, lParam));
   auto it = editors_.find(wnd);
-  if (it == editors_.end()) return 0;
+  if (it == editors_.end() || closed_.count(wnd)) return 0;  // a closed window answers nothing
+  if (msg == wm::kGetTextLength) return static_cast<std::intptr_t>(it->second.text.size());
+  if (msg == wm::kEmGetTextMode) return it->second.richEdit ? 0x26 : 0;
   if (msg == wm::kEmGetLineCount) {
+    if (!it->second.editControl) return 0;
     std::intptr_t lines = 1;
     for (char ch : it->second.text) lines += ch == '\n';
     return lines;
@@ -191,6 +211,11 @@ void FakePlatform::Sleep(unsigned ms) {
   calls.push_back({"sleep", 0, ms, 0, 0, {}});
   clockMs += ms;
   DeliverPosted();
+  if (onSleep) {
+    auto hook = std::move(onSleep);
+    onSleep = nullptr;
+    hook();
+  }
 }
 
 void FakePlatform::WaitForMessages(unsigned ms) {
@@ -281,6 +306,95 @@ void FakePlatform::SetCursor(CursorShape shape) {
 
 void FakePlatform::FocusControl(forms::Control& control) {
   calls.push_back({"focus", 0, 0, 0, 0, control.Name()});
+}
+
+void FakePlatform::MoveCaretToEnd(forms::Control& edit) {
+  calls.push_back({"caret-end", 0, 0, 0, 0, edit.Name()});
+}
+
+// --- clipboard
+
+bool FakePlatform::OpenClipboard(const char* kind, const std::string& text) {
+  bool ok = !clipboardHeld;
+  if (ok && clipboardBusyFor > 0) {
+    --clipboardBusyFor;
+    ok = false;
+  }
+  calls.push_back({kind, 0, 0, 0, ok ? 1 : 0, text});
+  return ok;
+}
+
+std::string FakePlatform::ClipboardText() const {
+  for (const auto& item : clipboard) {
+    if (item.format == 1) return item.data;
+  }
+  return {};
+}
+
+void FakePlatform::SetClipboardText(const std::string& text) { clipboard = {{1, text}}; }
+
+std::optional<std::string> FakePlatform::GetText() {
+  if (!OpenClipboard("clip-get")) return std::nullopt;
+  return ClipboardText();
+}
+
+bool FakePlatform::SetText(const std::string& text) {
+  if (!OpenClipboard("clip-set", text)) return false;
+  SetClipboardText(text);
+  return true;
+}
+
+bool FakePlatform::Empty() {
+  if (!OpenClipboard("clip-empty")) return false;
+  clipboard.clear();
+  return true;
+}
+
+std::optional<ClipboardContent> FakePlatform::Save() {
+  if (!OpenClipboard("clip-save")) return std::nullopt;
+  return clipboard;
+}
+
+bool FakePlatform::Restore(const ClipboardContent& content) {
+  if (!OpenClipboard("clip-restore")) return false;
+  clipboard = content;
+  return true;
+}
+
+// --- foreign focus
+
+WindowHandle FakePlatform::GetForegroundWindow() {
+  calls.push_back({"foreground", foreground, 0, 0, 0, {}});
+  return foreground;
+}
+
+std::uint32_t FakePlatform::GetWindowThread(WindowHandle wnd) {
+  auto it = windowThreads.find(wnd);
+  return it == windowThreads.end() ? 0 : it->second;
+}
+
+bool FakePlatform::AttachInput(std::uint32_t thread, bool attach) {
+  const bool ok = !attachFails && thread != 0 && thread != ownThread &&
+                  (attach ? attachedTo == 0 : attachedTo == thread);
+  calls.push_back({"attach", 0, thread, attach ? 1u : 0u, ok ? 1 : 0, {}});
+  if (!ok) return false;
+  attachedTo = attach ? thread : 0;
+  attachBalance += attach ? 1 : -1;
+  return true;
+}
+
+WindowHandle FakePlatform::GetFocus() {
+  WindowHandle focus = 0;
+  if (attachedTo != 0) {
+    auto it = threadFocus.find(attachedTo);
+    if (it != threadFocus.end()) focus = it->second;
+  }
+  calls.push_back({"getfocus", focus, 0, 0, 0, {}});
+  return focus;
+}
+
+void FakePlatform::BringToForeground(WindowHandle wnd) {
+  calls.push_back({"to-front", wnd, 0, 0, 0, {}});
 }
 
 }  // namespace tastiera::testing

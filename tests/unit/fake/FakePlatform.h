@@ -1,7 +1,7 @@
 #pragma once
 // A recording fake of the window system. It records every outgoing call in order with its
 // parameters, and simulates foreign editors (text, caret, WM_CHAR, WM_KEYDOWN, WM_SETTEXT,
-// WM_GETTEXT, EM_GETLINECOUNT), files, the tick's audio device and the message pump.
+// WM_GETTEXT, EM_GETLINECOUNT, EM_GETTEXTMODE), files, the tick's audio device and the message pump.
 #include <deque>
 #include <functional>
 #include <map>
@@ -39,6 +39,8 @@ struct FakeEditor {
   std::size_t caret = 0;
   bool multiline = false;
   bool richKeys = false;  // takes backspace, delete and Enter as key messages
+  bool editControl = true;  // answers EM_GETLINECOUNT (a window that is no edit control: 0)
+  bool richEdit = false;    // answers EM_GETTEXTMODE with a text mode, as rich edits do
 };
 
 class FakePlatform : public IWindowSystem,
@@ -47,6 +49,8 @@ class FakePlatform : public IWindowSystem,
                      public IAudio,
                      public IFileSystem,
                      public IUserInterface,
+                     public IClipboard,
+                     public IForeignFocus,
                      public IMediaPlayer {
  public:
   FakePlatform();
@@ -62,6 +66,9 @@ class FakePlatform : public IWindowSystem,
   // --- foreign editors
   WindowHandle AddEditor(const std::string& className, const std::string& text = "",
                          bool multiline = false);
+  // The same with a handle of the test's choosing (desktop writing looks at its digits).
+  WindowHandle AddEditorWithHandle(WindowHandle w, const std::string& className,
+                                   const std::string& text = "");
   FakeEditor& Editor(WindowHandle w) { return editors_.at(w); }
   // Closes a window: from now on it no longer exists (IsWindow) and takes no messages.
   void CloseWindow(WindowHandle w) { closed_.insert(w); }
@@ -151,10 +158,48 @@ class FakePlatform : public IWindowSystem,
   // What the font dialog returns (nullopt: the user cancels it).
   std::optional<std::pair<std::string, int>> chosenFont;
   std::optional<std::pair<std::string, int>> ChooseFont() override { return chosenFont; }
+  void MoveCaretToEnd(forms::Control& edit) override;
+
+  // --- clipboard ("clip-get", "clip-set", "clip-empty", "clip-save", "clip-restore"; c = 1
+  // when the call succeeded). The text is format 1 without its NUL. The fake's editors hold
+  // their whole text selected: WM_COPY puts it on the clipboard (nothing when the editor is
+  // empty), WM_PASTE replaces it with the clipboard's text.
+  ClipboardContent clipboard;
+  // The next this many openings fail, as when another program holds the clipboard.
+  int clipboardBusyFor = 0;
+  // Every opening fails.
+  bool clipboardHeld = false;
+  std::string ClipboardText() const;
+  void SetClipboardText(const std::string& text);
+  std::optional<std::string> GetText() override;
+  bool SetText(const std::string& text) override;
+  bool Empty() override;
+  std::optional<ClipboardContent> Save() override;
+  bool Restore(const ClipboardContent& content) override;
+
+  // --- foreign focus ("foreground", "attach" with a = thread and b = 1 attach / 0 detach,
+  // "getfocus", "to-front")
+  WindowHandle foreground = 0;
+  std::map<WindowHandle, std::uint32_t> windowThreads;  // unknown windows: thread 0
+  std::map<std::uint32_t, WindowHandle> threadFocus;    // the focused window of each thread
+  std::uint32_t ownThread = 1;                          // attaching to it fails
+  bool attachFails = false;
+  std::uint32_t attachedTo = 0;  // the thread attached now; 0 when detached
+  int attachBalance = 0;         // attachments not yet released
+  bool rightButtonDown = false;
+  // Runs inside a sleep, once, then clears itself (a user acting while a tick waits).
+  std::function<void()> onSleep;
+  WindowHandle GetForegroundWindow() override;
+  std::uint32_t GetWindowThread(WindowHandle wnd) override;
+  bool AttachInput(std::uint32_t thread, bool attach) override;
+  WindowHandle GetFocus() override;
+  void BringToForeground(WindowHandle wnd) override;
+  bool IsRightButtonDown() override { return rightButtonDown; }
 
  private:
   void Deliver(WindowHandle wnd, unsigned msg, std::uintptr_t wParam);
   void DeliverPosted();
+  bool OpenClipboard(const char* kind, const std::string& text = {});
   std::map<WindowHandle, FakeEditor> editors_;
   std::set<WindowHandle> closed_;
   std::map<std::pair<int, int>, WindowHandle> pointWindows_;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "desktop/FormDesktop.h"
 #include "dictionary/FrmGuidaDiz.h"
 #include "fake/AppFixture.h"
@@ -14,12 +16,16 @@ class EditingKeys : public AppFixture {
   // The messages and keystrokes a key sends to the target while pressed, without the
   // mirroring that follows delivery.
   std::vector<Call> PressOn(const std::string& className, const std::string& face,
-                            ShiftState shift = shift::kLeft) {
+                            ShiftState shift = shift::kLeft,
+                            const std::function<void(FakeEditor&)>& setUp = {}) {
     target = PickEditor(className, "abc");
+    if (setUp) setUp(fake.Editor(target));
     fake.ClearCalls();
     Down(face, shift);
     std::vector<Call> out;
     for (const Call& c : fake.calls) {
+      // Reading the text length (before and after key messages) changes nothing: left out.
+      if (c.kind == "send" && c.a == wm::kGetTextLength) continue;
       if (c.kind == "post" || c.kind == "send" || c.kind == "keybd") out.push_back(c);
     }
     return out;
@@ -58,21 +64,127 @@ TEST_F(EditingKeys, BackspaceInAWordProcessorAddsTheModifiedSpaceKeystroke) {
   EXPECT_EQ(calls[2], Post(target, wm::kChar, 8));
 }
 
-TEST_F(EditingKeys, DeleteInAPlainEditStepsRightThenErasesBackwards) {
+TEST_F(EditingKeys, DeleteInAPlainEditIsTheDeleteKeyAndNoCharacter) {
   const auto calls = PressOn("Edit", "ImDel");
   const WindowHandle t = target;
-  const std::vector<Call> expected = {Send(t, wm::kKeyDown, 39), Send(t, wm::kActivate, 1),
-                                      Send(t, wm::kBmClick, 0), Post(t, wm::kChar, 8),
-                                      Send(t, wm::kActivate, 1), Send(t, wm::kBmClick, 0)};
-  EXPECT_EQ(calls, expected);
+  EXPECT_EQ(calls, (std::vector<Call>{Send(t, wm::kKeyDown, 46), Send(t, wm::kKeyUp, 46)}));
 }
 
-TEST_F(EditingKeys, DeleteErasesTheCharacterAfterTheCaretInEveryKnownEditor) {
-  for (const char* cls : {"Edit", "TEdit", "TMemo", "TPlusMemo", "TRichEdit", "RichEdit50W"}) {
-    target = PickEditor(cls, "abc");
-    fake.Editor(target).caret = 1;
-    Tap("ImDel");
-    EXPECT_EQ(fake.Editor(target).text, "ac") << cls;
+// The rich-edit family, whatever its version or the case of its name.
+const char* const kRichEditClasses[] = {
+    "RICHEDIT50W", "RichEdit50W",   "RichEdit20A", "RichEdit20W",
+    "richedit20w", "RICHEDIT60W",   "RichEditD2DPT", "RichEdit",
+    "WindowsForms10.RichEdit20W.app.0.141b42a_r6_ad1"};
+
+TEST_F(EditingKeys, TheRichEditFamilyTakesItsEditingKeysAsKeyMessages) {
+  for (const char* cls : kRichEditClasses) {
+    EXPECT_EQ(FamilyOfRecord(std::string("ClassName : ") + cls), EditorFamily::kSystemRichEdit) << cls;
+    const struct {
+      const char* face;
+      unsigned code;
+    } keys[] = {{"ImBCanc", 8}, {"ImBnCanc", 8}, {"ImDel", 46}, {"ImEnter", 13}};
+    for (const auto& k : keys) {
+      const auto calls = PressOn(cls, k.face);
+      EXPECT_EQ(calls, (std::vector<Call>{Send(target, wm::kKeyDown, k.code),
+                                          Send(target, wm::kKeyUp, k.code)}))
+          << cls << " " << k.face;
+    }
+    const auto calls = PressOn(cls, "ImFrSu");
+    EXPECT_EQ(calls, (std::vector<Call>{Post(target, wm::kKeyDown, 38)})) << cls;
+  }
+}
+
+// What the editor holds after one key, with "abc" and the caret at `caret`.
+TEST_F(EditingKeys, EachKeyGivesTheTextAUserExpectsInEveryEditorKind) {
+  const auto richByAnswers = [](FakeEditor& e) {
+    e.richEdit = true;
+    e.richKeys = true;
+  };
+  const struct {
+    const char* cls;
+    bool multiline;
+    std::function<void(FakeEditor&)> setUp;
+    const char* face;
+    std::size_t caret;
+    const char* text;
+  } cases[] = {
+      // Delete erases after the caret, and nothing at the end of the text.
+      {"Edit", false, {}, "ImDel", 1, "ac"},
+      {"Edit", false, {}, "ImDel", 3, "abc"},
+      {"TEdit", false, {}, "ImDel", 3, "abc"},
+      {"ThunderTextBox", false, {}, "ImDel", 0, "bc"},
+      {"TMemo", true, {}, "ImDel", 3, "abc"},
+      {"TPlusMemo", true, {}, "ImDel", 1, "ac"},
+      {"TRichEdit", true, {}, "ImDel", 1, "ac"},
+      {"RichEdit20W", true, {}, "ImDel", 1, "ac"},
+      {"RichEdit20W", true, {}, "ImDel", 3, "abc"},
+      // Backspace erases before it.
+      {"Edit", false, {}, "ImBCanc", 1, "bc"},
+      {"RichEdit20W", true, {}, "ImBCanc", 1, "bc"},
+      {"RICHEDIT60W", true, {}, "ImBnCanc", 3, "ab"},
+      {"RichEditD2DPT", true, {}, "ImBCanc", 0, "abc"},
+      // Enter breaks the line in multi-line editors.
+      {"Edit", true, {}, "ImEnter", 1, "a\r\nbc"},
+      {"RichEdit20W", true, {}, "ImEnter", 1, "a\r\nbc"},
+      {"RichEdit20A", true, {}, "ImBEnter", 3, "abc\r\n"},
+      {"TRichEdit", true, {}, "ImEnter", 3, "abc\r\n"},
+      // Unknown classes, by what the window answers: an edit control...
+      {"ContosoNotes", true, {}, "ImDel", 1, "ac"},
+      {"ContosoNotes", true, {}, "ImBCanc", 1, "bc"},
+      {"ContosoNotes", true, {}, "ImEnter", 1, "a\r\nbc"},
+      // ... and a rich edit, which ignores the characters 8 and 13.
+      {"ContosoWriter", true, richByAnswers, "ImBCanc", 1, "bc"},
+      {"ContosoWriter", true, richByAnswers, "ImDel", 1, "ac"},
+      {"ContosoWriter", true, richByAnswers, "ImEnter", 1, "a\r\nbc"},
+  };
+  for (const auto& c : cases) {
+    target = PickEditor(c.cls, "abc", c.multiline);
+    FakeEditor& e = fake.Editor(target);
+    if (c.setUp) c.setUp(e);
+    e.caret = c.caret;
+    Tap(c.face);
+    EXPECT_EQ(fake.Editor(target).text, c.text) << c.cls << " " << c.face << " at " << c.caret;
+  }
+}
+
+TEST_F(EditingKeys, ARichEditThatTakesCharactersGetsThemWhenTheKeysChangeNothing) {
+  const auto takesCharacters = [](FakeEditor& e) { e.richKeys = false; };
+  auto calls = PressOn("RichEdit20W", "ImBCanc", shift::kLeft, takesCharacters);
+  EXPECT_EQ(calls[0], Send(target, wm::kKeyDown, 8));
+  EXPECT_EQ(calls[1], Send(target, wm::kKeyUp, 8));
+  EXPECT_EQ(calls[2], Post(target, wm::kChar, 8));
+  const struct {
+    const char* face;
+    std::size_t caret;
+    const char* text;
+  } cases[] = {{"ImBCanc", 1, "bc"}, {"ImBCanc", 0, "abc"}, {"ImEnter", 1, "a\r\nbc"}};
+  for (const auto& c : cases) {
+    for (const char* cls : {"RichEdit20W", "TRichEdit"}) {
+      target = PickEditor(cls, "abc", true);
+      takesCharacters(fake.Editor(target));
+      fake.Editor(target).caret = c.caret;
+      Tap(c.face);
+      EXPECT_EQ(fake.Editor(target).text, c.text) << cls << " " << c.face << " at " << c.caret;
+    }
+  }
+}
+
+TEST_F(EditingKeys, AClosedRichEditGetsNoCharacterAfterItsKeys) {
+  for (const char* face : {"ImBCanc", "ImEnter"}) {
+    const auto calls = PressOn("RichEdit20W", face, shift::kLeft,
+                               [this](FakeEditor&) { fake.CloseWindow(target); });
+    for (const Call& c : calls) EXPECT_FALSE(c.kind == "post" && c.a == wm::kChar) << face;
+  }
+}
+
+TEST_F(EditingKeys, ArrowsMoveTheCaretInEveryEditorKind) {
+  for (const char* cls : {"Edit", "TMemo", "TRichEdit", "RichEdit20W", "RICHEDIT60W", "ContosoNotes"}) {
+    target = PickEditor(cls, "abc", true);
+    Tap("ImFrSin");
+    Tap("ImFrSin");
+    Tap("ImFrDs");
+    fake.ProcessMessages();  // the editor's thread takes the posted keys
+    EXPECT_EQ(fake.Editor(target).caret, 2u) << cls;
   }
 }
 
@@ -83,7 +195,7 @@ TEST_F(EditingKeys, EnterInTheSystemRichEditSendsKeysAndPostsNoCharacter) {
 }
 
 TEST_F(EditingKeys, EnterInMemosAndEditsPostsCarriageReturn) {
-  for (const char* cls : {"Edit", "TEdit", "TMemo", "TPlusMemo", "TRichEdit", "_WwG"}) {
+  for (const char* cls : {"Edit", "TEdit", "TMemo", "TPlusMemo", "_WwG"}) {
     const auto calls = PressOn(cls, "ImEnter");
     bool posted = false;
     for (const Call& c : calls) posted |= c == Post(target, wm::kChar, 13);
@@ -91,13 +203,40 @@ TEST_F(EditingKeys, EnterInMemosAndEditsPostsCarriageReturn) {
   }
 }
 
-TEST_F(EditingKeys, UnknownEditorsNeverGetTheCharacterOfAnEarlierKey) {
+TEST_F(EditingKeys, AWindowOfUnknownClassIsAskedWhatItIs) {
+  // A window that is no edit control is asked only the system's line count: never a message
+  // of the rich-edit range, which other windows may read as something else.
+  auto calls = PressOn("SomeOtherWindow", "ImEnter", shift::kLeft,
+                       [](FakeEditor& e) { e.editControl = false; });
+  std::vector<unsigned> asked;
+  for (const Call& c : calls) {
+    if (c.kind == "send" && (c.a == wm::kEmGetLineCount || c.a == wm::kEmGetTextMode))
+      asked.push_back(c.a);
+  }
+  EXPECT_EQ(asked, (std::vector<unsigned>{wm::kEmGetLineCount}));
+  // An edit control is asked its text mode too, and typed into as a plain edit box.
+  calls = PressOn("SomeOtherEditor", "ImEnter");
+  EXPECT_EQ(calls[0], Send(target, wm::kEmGetLineCount, 0));
+  EXPECT_EQ(calls[1], Send(target, wm::kEmGetTextMode, 0));
+  EXPECT_EQ(TargetFamily(*app), EditorFamily::kPlainEdit);
+  // A known class is never asked.
+  calls = PressOn("RichEdit20W", "ImEnter");
+  for (const Call& c : calls) EXPECT_NE(c.a, wm::kEmGetLineCount);
+  // No target: nothing to ask.
+  kb().TargetWnd = 0;
+  fake.ClearCalls();
+  EXPECT_EQ(ProbeEditorFamily(*app), EditorFamily::kUnknown);
+  EXPECT_TRUE(fake.CallsOf("send").empty());
+}
+
+TEST_F(EditingKeys, WindowsThatAreNoEditorNeverGetTheCharacterOfAnEarlierKey) {
   const struct {
     const char* face;
     std::vector<unsigned> chars;  // WM_CHAR posted
   } cases[] = {{"ImBCanc", {8}}, {"ImDel", {}}, {"ImEnter", {13}}};
   for (const auto& c : cases) {
-    target = PickEditor("SomeOtherEditor", "abc");
+    target = PickEditor("SomeOtherWindow", "abc");
+    fake.Editor(target).editControl = false;
     Tap("ImX");  // leaves 'x' in PendingChar
     fake.ClearCalls();
     Down(c.face);
@@ -125,6 +264,9 @@ TEST_F(EditingKeys, ClassRecordsCompareWithoutCase) {
   EXPECT_EQ(FamilyOfRecord("ClassName : not found"), EditorFamily::kUnknown);
   EXPECT_EQ(FamilyOfRecord("Label2"), EditorFamily::kUnknown);
   EXPECT_EQ(FamilyOfRecord("ClassName : Edit2"), EditorFamily::kUnknown);
+  EXPECT_EQ(FamilyOfRecord("ClassName : TRichEdit"), EditorFamily::kRichEditVcl);
+  EXPECT_EQ(FamilyOfRecord("ClassName : Rich"), EditorFamily::kUnknown);
+  EXPECT_EQ(FamilyOfRecord("RichEdit20W"), EditorFamily::kUnknown);  // not a record
 }
 
 TEST_F(EditingKeys, ArrowsByEditorFamily) {
@@ -145,8 +287,11 @@ TEST_F(EditingKeys, ArrowsByEditorFamily) {
                                                  Send(target, wm::kBmClick, 0)}))
         << c.cls;
   }
-  // An unknown class: nothing on press, the key-up and activation on release.
-  EXPECT_TRUE(PressOn("Other", "ImFrGiu").empty());
+  // A window that is no edit control: nothing but the question on press, the key-up and
+  // activation on release.
+  const auto calls = PressOn("Other", "ImFrGiu", shift::kLeft,
+                             [](FakeEditor& e) { e.editControl = false; });
+  EXPECT_EQ(calls, (std::vector<Call>{Send(target, wm::kEmGetLineCount, 0)}));
 }
 
 TEST_F(EditingKeys, BackspaceShortensTheSearchTextWhileTheDictionaryIsShown) {

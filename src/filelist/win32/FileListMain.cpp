@@ -1,0 +1,151 @@
+// filelist.exe: one window with a button and a list; each press of the button appends the
+// names of the entries of C:\WINDOWS\ that are not plain folders.
+//
+// The window ("TForm1") and its two controls ("Button1", "ListBox1") carry their names for
+// the test robot and assistive technology, as every window of the project's programs does:
+// the window property "CtlName" holding a global atom of the name.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "filelist/FolderListing.h"
+
+namespace {
+
+constexpr char kFolder[] = "C:\\WINDOWS\\";
+
+void SetControlName(HWND hwnd, const char* name) {
+  if (ATOM atom = GlobalAddAtomA(name)) {
+    SetPropA(hwnd, "CtlName", reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(atom)));
+  }
+}
+constexpr int kButtonId = 1;
+constexpr int kListId = 2;
+
+// FindFirstFileA / FindNextFileA / FindClose. The attribute mask leaves out the entries
+// whose hidden, system, volume-label or directory bits it lacks, as the classic search does.
+class Win32FolderSearch : public filelist::IFolderSearch {
+ public:
+  ~Win32FolderSearch() override { Close(); }
+
+  bool First(const std::string& pattern, std::uint32_t mask, filelist::FolderEntry& entry) override {
+    Close();
+    mask_ = mask;
+    WIN32_FIND_DATAA data;
+    handle_ = FindFirstFileA(pattern.c_str(), &data);
+    if (handle_ == INVALID_HANDLE_VALUE) return false;
+    if (Take(data, entry)) return true;
+    if (Next(entry)) return true;
+    Close();
+    return false;
+  }
+
+  bool Next(filelist::FolderEntry& entry) override {
+    if (handle_ == INVALID_HANDLE_VALUE) return false;
+    WIN32_FIND_DATAA data;
+    while (FindNextFileA(handle_, &data)) {
+      if (Take(data, entry)) return true;
+    }
+    return false;
+  }
+
+  void Close() override {
+    if (handle_ != INVALID_HANDLE_VALUE) FindClose(handle_);
+    handle_ = INVALID_HANDLE_VALUE;
+  }
+
+ private:
+  bool Take(const WIN32_FIND_DATAA& data, filelist::FolderEntry& entry) const {
+    constexpr std::uint32_t kFiltered = filelist::attr::kHidden | filelist::attr::kSystem |
+                                        filelist::attr::kVolumeLabel | filelist::attr::kDirectory;
+    if (data.dwFileAttributes & kFiltered & ~mask_) return false;
+    entry.name = data.cFileName;
+    entry.attributes = data.dwFileAttributes;
+    return true;
+  }
+
+  HANDLE handle_ = INVALID_HANDLE_VALUE;
+  std::uint32_t mask_ = 0;
+};
+
+HWND gList;
+
+void Button1Click() {
+  Win32FolderSearch search;
+  std::vector<std::string> names;
+  filelist::ListFolder(search, kFolder, names);
+  SendMessageA(gList, WM_SETREDRAW, FALSE, 0);
+  for (const std::string& name : names) {
+    SendMessageA(gList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+  }
+  SendMessageA(gList, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(gList, nullptr, TRUE);
+}
+
+void Layout(HWND main) {
+  RECT rc;
+  GetClientRect(main, &rc);
+  MoveWindow(GetDlgItem(main, kButtonId), 10, 10, 160, 30, TRUE);
+  MoveWindow(gList, 10, 50, rc.right - 20, rc.bottom - 60, TRUE);
+}
+
+LRESULT CALLBACK MainProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+  switch (m) {
+    case WM_CREATE: {
+      auto* cs = reinterpret_cast<CREATESTRUCTA*>(lp);
+      const HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+      HWND button = CreateWindowExA(0, "BUTTON", "Elenca C:\\WINDOWS",
+                                    WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0, 0, w,
+                                    reinterpret_cast<HMENU>(kButtonId), cs->hInstance, nullptr);
+      gList = CreateWindowExA(WS_EX_CLIENTEDGE, "LISTBOX", "",
+                              WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | LBS_HASSTRINGS |
+                                  LBS_NOINTEGRALHEIGHT | LBS_NOTIFY,
+                              0, 0, 0, 0, w, reinterpret_cast<HMENU>(kListId), cs->hInstance, nullptr);
+      if (!button || !gList) return -1;
+      SendMessageA(button, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+      SendMessageA(gList, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+      SetControlName(button, "Button1");
+      SetControlName(gList, "ListBox1");
+      Layout(w);
+      return 0;
+    }
+    case WM_SIZE:
+      if (gList) Layout(w);
+      return 0;
+    case WM_COMMAND:
+      if (LOWORD(wp) == kButtonId && HIWORD(wp) == BN_CLICKED) Button1Click();
+      return 0;
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+  }
+  return DefWindowProcA(w, m, wp, lp);
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
+  WNDCLASSEXA wc = {};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = MainProc;
+  wc.hInstance = instance;
+  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  wc.lpszClassName = "TForm1";
+  if (!RegisterClassExA(&wc)) return 1;
+  HWND main = CreateWindowExA(0, wc.lpszClassName, "Elenco dei file", WS_OVERLAPPEDWINDOW,
+                              CW_USEDEFAULT, CW_USEDEFAULT, 420, 480, nullptr, nullptr, instance,
+                              nullptr);
+  if (!main) return 1;
+  SetControlName(main, "TForm1");
+  ShowWindow(main, show);
+  UpdateWindow(main);
+  MSG msg;
+  while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    if (IsDialogMessageA(main, &msg)) continue;
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+  return static_cast<int>(msg.wParam);
+}
