@@ -98,11 +98,7 @@ void WriteReplacing(const fs::path& path, const std::string& content) {
 
 int main() {
   std::ifstream src(kSource, std::ios::binary);
-  if (!src) {
-    std::printf("note: %s not found (Debian package witalian): dictionary benchmark skipped\n",
-                kSource);
-    return 0;
-  }
+  if (!src) Fail(std::string(kSource) + " not found (Debian package witalian; scripts/install-deps.sh installs it)");
   // The word file as the program writes it: ASCII letters upper-cased, one blank, CR LF.
   std::vector<std::string> words;
   std::string line, latin1;

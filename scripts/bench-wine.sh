@@ -1,37 +1,56 @@
 #!/usr/bin/env bash
 # Figures of the real program under Wine:
-#   - start-up: process start to the message loop running, median of 10 starts;
+#   - start-up: process start to the message loop first finding nothing to do (every form
+#     created, the keyboard shown and painted), median of 10 starts; beside it the same figure
+#     for the smallest window program (tools/startupfloor), the floor of this machine;
 #   - touch to text: robot mouse-down on a key to the character present in a standard edit
-#     control of the test editor, median and 99th percentile over 240 keys.
+#     control of the test editor, median and 99th percentile over 240 keys, beside the floor
+#     (the test editor's own key);
+#   - the Win32 shell's own figures (benchmarks/shell).
+# Exits non-zero when a figure could not be measured.
 set -uo pipefail
 REPO="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 ROBOT="$REPO/build/mingw/tools/robot/robot.exe"
 TESTEDITOR="$REPO/build/mingw/tools/testeditor/testeditor.exe"
+FLOOR="$REPO/build/mingw/tools/startupfloor/startupfloor.exe"
 export TASTIERA_XVFB=1
 export TASTIERA_WINEPREFIX="${TASTIERA_WINEPREFIX:-$REPO/build/wineprefix-bench}"
 # shellcheck source=wine-env.sh
-source "$REPO/scripts/wine-env.sh"
-trap wine_env_stop EXIT
+source "$REPO/scripts/wine-env.sh" || exit 2
 
 work="$(mktemp -d)"
+WINE_ENV_AT_EXIT+=("rm -rf '$work'")
 cp -r "$REPO/dist/tastiera/." "$work/"
 cd "$work"
+status=0
 
-# Start-up, 10 times.
-times=()
-for i in $(seq 1 10); do
-  probe="$work/startup-$i.txt"
-  rm -f "$probe"
-  TASTIERA_STARTUP_PROBE="$(winepath -w "$probe" 2>/dev/null)" wine tastiera.exe >/dev/null 2>&1 &
-  for _ in $(seq 1 200); do [[ -s "$probe" ]] && break; sleep 0.05; done
-  [[ -s "$probe" ]] && times+=("$(tr -d '\r\n ' <"$probe")")
-  wine_env_kill
-done
-if [[ ${#times[@]} -gt 0 ]]; then
-  median=$(printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}')
-  echo "bench startup_to_message_loop_median: $median ms"
+median() { sort -n | awk '{a[NR]=$1} END {if (NR) print a[int((NR+1)/2)]}'; }
+
+# Median start-up of a program (run from the program folder copy), 10 starts.
+startup_median() {
+  local exe="$1" times=() i probe
+  for i in $(seq 1 10); do
+    probe="$work/startup-$i.txt"
+    rm -f "$probe"
+    TASTIERA_STARTUP_PROBE="$(winepath -w "$probe" 2>/dev/null)" wine "$exe" >/dev/null 2>&1 &
+    for _ in $(seq 1 200); do [[ -s "$probe" ]] && break; sleep 0.05; done
+    [[ -s "$probe" ]] && times+=("$(tr -d '\r\n ' <"$probe")")
+    wine_env_kill
+  done
+  [[ ${#times[@]} -gt 0 ]] && printf '%s\n' "${times[@]}" | median
+}
+
+# One warm-up start, so that neither figure pays for the prefix's first start.
+startup_median "$FLOOR" >/dev/null
+floor=$(startup_median "$FLOOR")
+keyboard=$(startup_median tastiera.exe)
+if [[ -n "$floor" && -n "$keyboard" ]]; then
+  echo "bench startup_to_message_loop_median: $keyboard ms"
+  echo "bench floor_startup_to_message_loop_median: $floor ms"
+  awk -v k="$keyboard" -v f="$floor" 'BEGIN { printf "bench startup_own_cost_median: %.1f ms\n", k - f }'
 else
-  echo "bench startup_to_message_loop_median: n/a ms" 
+  echo "bench-wine: start-up could not be measured (keyboard '$keyboard', floor '$floor')" >&2
+  status=1
 fi
 
 # Touch to text.
@@ -41,9 +60,14 @@ wine tastiera.exe >/dev/null 2>&1 &
 wine "$ROBOT" -c "wait-window TFormTst1 20000" -c "wait-window editor 20000" >/dev/null 2>&1
 keys=()
 for l in A S D F G H J K L Q W E R T Y U I O P Z X C V B N M; do keys+=("TFormTst1.Im$l"); done
-wine "$ROBOT" latency editor.edit "${keys[@]}" --count 240 --arm TFormTst1.PnlTakeF 2>&1 | tr -d '\r' | grep '^bench '
+wine "$ROBOT" latency editor.edit "${keys[@]}" --count 240 --arm TFormTst1.PnlTakeF 2>&1 |
+  tr -d '\r' | grep '^bench ' || status=1
 # The floor of the same measurement on this machine: the test editor's own key, which posts a
 # character to the edit box with no keyboard program in between.
 wine "$ROBOT" latency editor.edit editor.typekey --count 240 2>&1 | tr -d '\r' | grep '^bench ' |
-  sed 's/^bench touch_to_text_/bench floor_touch_to_text_/'
-rm -rf "$work"
+  sed 's/^bench touch_to_text_/bench floor_touch_to_text_/' || status=1
+wine_env_kill
+
+# The shell's own figures, on its demonstration model.
+"$REPO/tests/shell/run-shelldemo.sh" bench "$REPO/build/mingw" | grep '^bench ' || status=1
+exit $status

@@ -10,7 +10,7 @@
 #   # editor-args: ARGS          options of testeditor.exe, split at blanks (write a blank
 #                                inside a text as \x20)
 #   # vocab: FILE                tests/e2e/data/FILE becomes the program's VocabAuto.txt
-#   # remove: FILE...            these files are taken out of the program folder copy
+#   # remove: FILE...            these files (or folders) are taken out of the program folder copy
 #
 # Every scenario gets a fresh copy of the program folder as its working folder and a fresh
 # start of both programs; all Wine processes of the prefix are ended after it. Logs (and a
@@ -58,16 +58,12 @@ done
 # Mouse input goes to the whole screen: by default the tests get an X server of their own.
 export TASTIERA_XVFB="${TASTIERA_XVFB:-1}"
 # shellcheck source=wine-env.sh
+# It takes the prefix's lock first and ends everything it started when this script exits.
 source "$REPO/scripts/wine-env.sh" || exit 2
-trap wine_env_stop EXIT
-
-# One run at a time per prefix: ending one scenario's programs ends every program of it.
-exec 9>"$WINEPREFIX.e2e-lock"
-flock 9
 
 mkdir -p "$E2E_OUT"
 work_root="$(mktemp -d "${TMPDIR:-/tmp}/tastiera-e2e.XXXXXX")"
-trap 'wine_env_stop; rm -rf "$work_root"' EXIT
+WINE_ENV_AT_EXIT+=("rm -rf '$work_root'")
 
 # Prints the value of header line "# KEY: value" of a scenario (empty when absent).
 header() {
@@ -118,7 +114,7 @@ for scn in "${scenarios[@]}"; do
   fi
 
   read -ra removed_files <<<"$remove"
-  for f in "${removed_files[@]}"; do rm -f "$work/$f"; done
+  for f in "${removed_files[@]}"; do rm -rf "${work:?}/$f"; done
 
   read -ra editor_argv <<<"$editor_args"
   started=$EPOCHREALTIME

@@ -13,10 +13,46 @@
 # Exports WINEPREFIX, WINEARCH, WINEDEBUG, WINEDLLOVERRIDES, HOME, DISPLAY, and
 # WINE_ENV_XVFB_PID when it started an Xvfb (empty otherwise). The caller's HOME is kept in
 # WINE_ENV_REAL_HOME.
+#
+# One run at a time per prefix: sourcing takes the prefix's lock before anything else (and
+# waits for it), because ending one run's programs ends every program of the prefix. Then it
+# sets an EXIT trap that calls wine_env_stop, before it starts anything, so an Xvfb or a
+# prefix's programs never outlive the caller, whatever fails. Callers add their own clean-up
+# to the array WINE_ENV_AT_EXIT (commands run by wine_env_stop) instead of replacing the trap.
 
 _wine_env_repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 export WINEPREFIX="${TASTIERA_WINEPREFIX:-$_wine_env_repo/build/wineprefix}"
+WINE_ENV_AT_EXIT=()
+
+# Ends every Wine process of this prefix (and only of it: each prefix has its own wineserver).
+wine_env_kill() {
+  wineserver -k >/dev/null 2>&1 || true
+  wineserver -w >/dev/null 2>&1 || true
+}
+
+# Ends what sourcing this file started: this prefix's Wine processes and our Xvfb, then runs
+# the caller's clean-up commands. Safe to call more than once.
+wine_env_stop() {
+  if [[ "${_wine_env_locked:-0}" == 1 ]]; then wine_env_kill; fi
+  if [[ -n "${WINE_ENV_XVFB_PID:-}" ]]; then
+    kill "$WINE_ENV_XVFB_PID" 2>/dev/null || true
+    wait "$WINE_ENV_XVFB_PID" 2>/dev/null || true
+    WINE_ENV_XVFB_PID=""
+  fi
+  local c
+  for c in "${WINE_ENV_AT_EXIT[@]}"; do eval "$c" || true; done
+  WINE_ENV_AT_EXIT=()
+}
+
+mkdir -p "$(dirname "$WINEPREFIX")"
+exec {_wine_env_lock_fd}>"$WINEPREFIX.lock"
+if ! flock -n "$_wine_env_lock_fd"; then
+  echo "wine-env: waiting for another run on $WINEPREFIX" >&2
+  flock "$_wine_env_lock_fd"
+fi
+_wine_env_locked=1
+trap wine_env_stop EXIT
 export WINEARCH=win64
 export WINEDEBUG=-all
 # No Mono or Gecko installer prompts (the programs need neither), no desktop menu entries.
@@ -66,7 +102,6 @@ fi
 
 # The first start of a prefix takes about ten seconds; later ones reuse it.
 if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
-  mkdir -p "$(dirname "$WINEPREFIX")"
   echo "wine-env: creating Wine prefix $WINEPREFIX" >&2
   wineboot -i >/dev/null 2>&1
   wineserver -w
@@ -78,19 +113,3 @@ if [[ ! -f "$WINEPREFIX/.unmanaged-windows" ]]; then
   wineserver -w
   touch "$WINEPREFIX/.unmanaged-windows"
 fi
-
-# Ends every Wine process of this prefix (and only of it: each prefix has its own wineserver).
-wine_env_kill() {
-  wineserver -k >/dev/null 2>&1 || true
-  wineserver -w >/dev/null 2>&1 || true
-}
-
-# Ends what sourcing this file started: this prefix's Wine processes and our Xvfb.
-wine_env_stop() {
-  wine_env_kill
-  if [[ -n "${WINE_ENV_XVFB_PID:-}" ]]; then
-    kill "$WINE_ENV_XVFB_PID" 2>/dev/null || true
-    wait "$WINE_ENV_XVFB_PID" 2>/dev/null || true
-    WINE_ENV_XVFB_PID=""
-  fi
-}

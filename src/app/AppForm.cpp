@@ -1,6 +1,6 @@
 #include "app/AppForm.h"
 
-#include <cassert>
+#include <stdexcept>
 
 #include "app/Application.h"
 
@@ -10,7 +10,9 @@ AppForm::AppForm(Application& app, std::string name) : forms::Form(std::move(nam
 
 forms::Control& AppForm::C(const std::string& name) {
   forms::Control* c = Find(name);
-  assert(c && "C(): the form has no control of that name");
+  // A mistyped name is a programmer's mistake: it stops here with the names, in every build,
+  // instead of reaching a null reference.
+  if (!c) throw std::logic_error("C(): the form " + Name() + " has no control named " + name);
   return *c;
 }
 

@@ -14,7 +14,7 @@ class AppForm : public forms::Form {
   AppForm(Application& app, std::string name);
   // The form's creation handler; runs once, in the program's start-up order.
   virtual void FormCreate() {}
-  // A control of this form by name; asserts that the form has it.
+  // A control of this form by name; throws std::logic_error naming it when there is none.
   forms::Control& C(const std::string& name);
 
  protected:

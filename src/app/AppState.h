@@ -18,6 +18,7 @@ struct KeyboardState {
   unsigned char PendingVk = 0;   // virtual key for desktop writing; 0 = none
   Flag PendingShifted = 0;       // desktop writing: synthesise PendingVk with Shift held
   WindowHandle TargetWnd = 0;    // the picked editor; 0 = none
+  Flag TargetClosed = 0;         // the picked editor was closed and no new one picked yet
   Flag DesktopMode = 0;          // keys go to the desktop-writing edit box
   Flag PredictionOn = 0;         // letters are appended to the dictionary's search box
   Flag DictionaryOpen = 0;       // the dictionary was opened by a keyboard's dictionary key
@@ -40,6 +41,9 @@ struct DictionaryState {
   std::string UndoText;        // target text before the last insertion
   bool HasUndoText = false;    // an insertion happened in this run (UndoText is meaningful)
   std::uint16_t SpaceKeyCode = 0;  // 32 once a space bar was pressed
+  // Correction mode of the word list: no key is delivered while it is on. The dictionary's
+  // correction button shows it (caption purple while on, red while off).
+  Flag CorrectionOn = 0;
 };
 
 struct AppState {

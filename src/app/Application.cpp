@@ -40,6 +40,13 @@ void Application::Start(const std::function<void(forms::Form&)>& realise) {
   tst1_->Show();
 }
 
+void Application::KeyReachedDelivery() { pred_->BitCorrDiz().SetEnabled(false); }
+
+void Application::KeyReachedClosedEditor() {
+  forms::Control& search = pred_->EdCercaParola();
+  if (!search.Text().empty()) search.SetText("");
+}
+
 std::vector<forms::Form*> Application::Forms() {
   return {tst1_.get(), hndl_.get(), keybHelp_.get(), pred_.get(), guidaDiz_.get(),
           desktop_.get(), form1_.get(), gDesk_.get(), tst2_.get()};

@@ -40,6 +40,13 @@ class Application {
   // then the main form is shown. Pass an empty function in tests.
   void Start(const std::function<void(forms::Form&)>& realise = {});
 
+  // A key reached delivery in normal mode: from now on the word list can no longer be
+  // corrected in this run (the dictionary's correction button is disabled).
+  void KeyReachedDelivery();
+  // A key found that the editor it was for has been closed: the letters typed since the last
+  // word boundary went nowhere, so the dictionary forgets them and learns nothing from them.
+  void KeyReachedClosedEditor();
+
   // The forms in creation order (valid after Start).
   std::vector<forms::Form*> Forms();
   forms::Form* FindForm(const std::string& name);

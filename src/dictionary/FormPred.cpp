@@ -15,7 +15,7 @@
 #include "dictionary/FrmGuidaDiz.h"
 #include "keyboard/compact/FormTst2.h"
 #include "keyboard/core/KeyDelivery.h"
-#include "keyboard/core/TargetPicker.h"
+#include "app/TargetPicker.h"
 #include "keyboard/extended/FormTst1.h"
 
 namespace tastiera {
@@ -396,6 +396,8 @@ void FormPred::FormMouseDown(const forms::MouseEvent& ev) {
 
 // [SECTION] Correction mode --------------------------------------------------------------------
 
+bool FormPred::CorrectionOn() { return st().dict.CorrectionOn == 1; }
+
 void FormPred::BitCorrDizClick() {
   app_.Tst1().Hide();
   if (CorrectionOn()) {
@@ -434,6 +436,7 @@ void FormPred::EnterCorrection() {
   BtnAggParola().SetEnabled(false);
   DimFont().SetEnabled(false);
   DelParDiz().SetEnabled(false);
+  st().dict.CorrectionOn = 1;
   BitCorrDiz().SetFontColor(clr::kPurple);
   BitCorrDiz().SetCaption("SalvaModif.");
 }
@@ -464,6 +467,7 @@ void FormPred::LeaveCorrection() {
   BtnAggParola().SetEnabled(true);
   DimFont().SetEnabled(true);
   DelParDiz().SetEnabled(true);
+  st().dict.CorrectionOn = 0;
   BitCorrDiz().SetFontColor(clr::kRed);
   BitCorrDiz().SetCaption("Correzione Dizion.");
   p.pump.ProcessMessages();

@@ -38,7 +38,7 @@ class FormPred : public AppForm {
   forms::Control& DimFont() { return C("DimFont"); }
 
   // True while the correction button's caption is purple.
-  bool CorrectionOn() { return BitCorrDiz().GetFont().color == clr::kPurple; }
+  bool CorrectionOn();
   // Appends a typed character to the search box (its change handler searches at once).
   void AppendSearchText(unsigned char c);
 

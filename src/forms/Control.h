@@ -142,6 +142,9 @@ class Control {
   // Readable label for assistive technology and robots (defaults to the caption or name).
   const std::string& Label() const { return label_.empty() ? (caption_.empty() ? name_ : caption_) : label_; }
   void SetLabel(const std::string& l) { label_ = l; }
+  // The label as set (UTF-8 or Windows-1252), without the fallbacks: the legend a key shows
+  // when its picture cannot be loaded.
+  const std::string& OwnLabel() const { return label_; }
   bool Visible() const { return visible_; }
   void SetVisible(bool v);
   bool Enabled() const { return enabled_; }

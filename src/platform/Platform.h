@@ -35,6 +35,9 @@ class IWindowSystem {
   virtual std::string GetWindowText(WindowHandle wnd) = 0;
   // WM_SETTEXT, sent synchronously.
   virtual void SetWindowText(WindowHandle wnd, const std::string& text) = 0;
+  // Whether the handle still names a window (IsWindow): an editor picked earlier may have been
+  // closed since.
+  virtual bool IsWindow(WindowHandle wnd) = 0;
   // The deepest child window containing the screen point; 0 when there is none.
   virtual WindowHandle WindowFromPoint(Point p) = 0;
   // The window class name (up to 255 bytes); nullopt when it cannot be read.

@@ -38,7 +38,23 @@ constexpr unsigned kUp = 38;
 constexpr unsigned kRight = 39;
 constexpr unsigned kDown = 40;
 constexpr unsigned kDelete = 46;
+constexpr unsigned k0 = 48;        // digits '0'..'9' are 48..57, letters 'A'..'Z' are 65..90
+constexpr unsigned kMultiply = 106;  // numeric pad
+constexpr unsigned kAdd = 107;
+constexpr unsigned kSubtract = 109;
+constexpr unsigned kDivide = 111;
 constexpr unsigned kRMenu = 165;  // right Alt (AltGr on the Italian layout)
+// The keys whose character depends on the layout. The comments give the Italian layout's
+// characters, unshifted / shifted, as the keyboard's table uses them.
+constexpr unsigned kOemPlus = 187;    // + *
+constexpr unsigned kOemComma = 188;   // , ;
+constexpr unsigned kOemMinus = 189;   // - _
+constexpr unsigned kOemPeriod = 190;  // . :
+constexpr unsigned kOem3 = 192;       // ò ç  (AltGr: @)
+constexpr unsigned kOem4 = 219;       // ' ?
+constexpr unsigned kOem5 = 220;       // \ |
+constexpr unsigned kOem6 = 221;       // ì ^
+constexpr unsigned kOem102 = 226;     // < >
 }  // namespace vk
 
 // keybd_event flags.

@@ -7,7 +7,7 @@
 //                                    times touch-to-text for the keys and prints the figures
 //                                    (--arm: a control tapped before touching the editor)
 //
-// Windows are found by the name each carries in its "CtlName" property (ctlname.h): an
+// Windows are found by the name each carries in its "CtlName" property (src/platform/win32/CtlName.h): an
 // address is "Form.Control" (a child window anywhere below the form) or "Form" alone.
 // Exit status: 0 when every command passed, 1 at the first failure, 2 on bad usage.
 //
@@ -33,7 +33,7 @@
 #include <string>
 #include <vector>
 
-#include "ctlname.h"
+#include "platform/win32/CtlName.h"
 #include "escapes.h"
 
 namespace {
@@ -294,6 +294,39 @@ bool ReadFile(const std::string& path, std::string& bytes) {
 
 std::string Quote(const std::string& bytes) { return "\"" + escapes::Escape(bytes) + "\""; }
 
+// The visible message boxes (dialog class "#32770") titled `title`, of any program, with the
+// text of their static controls joined.
+std::vector<std::pair<HWND, std::string>> MessageBoxes(const std::string& title) {
+  struct Found {
+    std::string title;
+    std::vector<std::pair<HWND, std::string>> boxes;
+  } found{title, {}};
+  EnumWindows(
+      [](HWND w, LPARAM p) -> BOOL {
+        auto* f = reinterpret_cast<Found*>(p);
+        char cls[64] = {}, caption[256] = {};
+        GetClassNameA(w, cls, sizeof cls);
+        GetWindowTextA(w, caption, sizeof caption);
+        if (std::string(cls) != "#32770" || !IsWindowVisible(w) || f->title != caption) return TRUE;
+        std::string text;
+        EnumChildWindows(
+            w,
+            [](HWND c, LPARAM t) -> BOOL {
+              char k[64] = {}, buf[2048] = {};
+              GetClassNameA(c, k, sizeof k);
+              if (_stricmp(k, "Static") == 0 && GetWindowTextA(c, buf, sizeof buf) > 0) {
+                *reinterpret_cast<std::string*>(t) += buf;
+              }
+              return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&text));
+        f->boxes.emplace_back(w, text);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found.boxes;
+}
+
 // A list box's item count and items, by the standard list-box messages.
 int ListCount(HWND w) {
   DWORD_PTR count = 0;
@@ -436,6 +469,29 @@ const std::map<std::string, Command>& Commands() {
          WPARAM vk = static_cast<WPARAM>(ToInt(a[1], "VK"));
          PostMessageA(w, WM_KEYDOWN, vk, 1);
          PostMessageA(w, WM_KEYUP, vk, 1 | (1u << 30) | (1u << 31));
+       }}},
+      {"expect-boxes", {2, 2, "expect-boxes TITLE N", [](const Args& a) {
+         const int want = ToInt(a[1], "N");
+         Eventually([&]() -> std::string {
+           const int n = static_cast<int>(MessageBoxes(a[0]).size());
+           return n == want ? std::string() : Format("%d message boxes titled %s, not %d", n, a[0].c_str(), want);
+         });
+       }}},
+      {"expect-box-text", {2, 2, "expect-box-text TITLE \"TEXT\"", [](const Args& a) {
+         Eventually([&]() -> std::string {
+           for (auto& box : MessageBoxes(a[0])) {
+             if (box.second.find(a[1]) != std::string::npos) return {};
+           }
+           return "no message box titled " + a[0] + " says " + Quote(a[1]);
+         });
+       }}},
+      {"close-boxes", {1, 1, "close-boxes TITLE", [](const Args& a) {
+         for (auto& box : MessageBoxes(a[0])) PostMessageA(box.first, WM_COMMAND, IDOK, 0);
+       }}},
+      {"close", {1, 1, "close ADDR", [](const Args& a) {
+         // WM_CLOSE: a form closes as by its close box; a child control is destroyed by the
+         // default handling, like an editor closed under a keyboard that still points at it.
+         PostMessageA(Find(a[0]), WM_CLOSE, 0, 0);
        }}},
       {"set-text", {2, 2, "set-text ADDR \"TEXT\"", [](const Args& a) {
          DWORD_PTR result;

@@ -1,7 +1,7 @@
 // testeditor.exe: the window the end-to-end tests type into.
 //
 // One top-level window, "Editor di prova", holding one editor of every window class the
-// keyboard knows, each a named child (see tools/robot/ctlname.h) at a fixed place, so the
+// keyboard knows, each a named child (see src/platform/win32/CtlName.h) at a fixed place, so the
 // robot can click into it and read its text back. The classes that belong to other programs
 // (TEdit, TMemo, ThunderTextBox, ...) are registered here as superclasses of the system
 // control of their kind, so they behave like the real ones; "_WwG", the word processor's
@@ -30,7 +30,7 @@
 #include <string>
 #include <vector>
 
-#include "ctlname.h"
+#include "platform/win32/CtlName.h"
 #include "escapes.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "keyboard/compact/FormTst2.h"
 
 #include "app/Application.h"
-#include "keyboard/core/TargetPicker.h"
+#include "app/TargetPicker.h"
 
 namespace tastiera {
 

@@ -12,10 +12,12 @@ void PlayTick(Application& app) {
   if (auto error = app.GetPlatform().audio.PlayAsync(path)) {
     if (!st.tickErrorShown) {
       st.tickErrorShown = true;
-      app.GetPlatform().ui.ShowError("Impossibile riprodurre il suono dei tasti (" + path +
-                                     "): " + *error +
+      // The sound device's own text is in the system's language: it follows, as a detail,
+      // the message the user reads.
+      app.GetPlatform().ui.ShowError("Impossibile riprodurre il suono dei tasti:\n" + path +
                                      "\nI tasti continuano a funzionare; il suono si spegne "
-                                     "con il tasto \"Sound\".");
+                                     "con il tasto \"Sound\".\n\nDettaglio del sistema: " +
+                                     *error);
     }
   }
 }

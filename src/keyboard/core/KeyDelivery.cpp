@@ -5,8 +5,7 @@
 #include "app/Application.h"
 #include "app/AppState.h"
 #include "desktop/FormDesktop.h"
-#include "dictionary/FormPred.h"
-#include "keyboard/core/TargetPicker.h"
+#include "app/TargetPicker.h"
 
 namespace tastiera {
 
@@ -29,9 +28,7 @@ void FocusEditDsk(Application& app) { app.GetPlatform().ui.FocusControl(app.Desk
 
 }  // namespace
 
-bool CorrectionGateOpen(Application& app) {
-  return app.Pred().BitCorrDiz().GetFont().color == clr::kRed;
-}
+bool CorrectionGateOpen(Application& app) { return app.State().dict.CorrectionOn == 0; }
 
 void SetCapsState(Application& app, bool on) { app.GetPlatform().input.SetCapsLockByte(on); }
 
@@ -101,8 +98,11 @@ void DeliverKey(Application& app) {
   }
   kb.PendingShifted = 0;
   if (!CorrectionGateOpen(app)) return;
-  app.Pred().BitCorrDiz().SetEnabled(false);
-  if (kb.TargetWnd == 0) return;
+  app.KeyReachedDelivery();
+  if (!TargetAlive(app)) {
+    if (kb.TargetClosed == 1) app.KeyReachedClosedEditor();
+    return;
+  }
   if (kb.PendingChar != 0) {
     p.windows.PostMessage(kb.TargetWnd, wm::kChar, kb.PendingChar, 0);
     p.pump.Sleep(1);
@@ -117,8 +117,11 @@ void DeliverNavKey(Application& app) {
   KeyboardState& kb = app.State().kb;
   Platform& p = app.GetPlatform();
   if (!CorrectionGateOpen(app)) return;
-  app.Pred().BitCorrDiz().SetEnabled(false);
-  if (kb.TargetWnd == 0) return;
+  app.KeyReachedDelivery();
+  if (!TargetAlive(app)) {
+    if (kb.TargetClosed == 1) app.KeyReachedClosedEditor();
+    return;
+  }
   const unsigned c = kb.PendingChar;
   if (c == vk::kLeft || c == vk::kRight || c == vk::kUp || c == vk::kDown) {
     p.windows.SendMessage(kb.TargetWnd, wm::kKeyDown, c, 0);

@@ -28,7 +28,7 @@ void SendModifiedKey(Application& app, std::uint16_t vk, ShiftState shift, bool 
 void SendKeyDown(Application& app, unsigned vk);
 // The Enter key-up that some keys synthesise first on release (vk 13, scan 1, flags 2).
 void SendEnterKeyUp(Application& app);
-// True while the dictionary's correction button shows red: delivery is allowed.
+// True while the dictionary is not in correction mode: delivery is allowed.
 bool CorrectionGateOpen(Application& app);
 
 }  // namespace tastiera

@@ -35,7 +35,7 @@ void PostToTarget(Application& app, unsigned msg, unsigned code) {
 void FormTst1::EditingKeyFeedback(const std::string& key) {
   StripDown(key);
   OwnMirrorDown(key);
-  if (kb().SoundOn == 1) PlayTick(app_);
+  PlayTick(app_);
 }
 
 void FormTst1::BackspaceMouseDown(const std::string& key, const MouseEvent& ev) {
@@ -181,7 +181,7 @@ void FormTst1::ArrowMouseDown(const std::string& key, unsigned code) {
   }
   if ((code == vk::kLeft || code == vk::kRight) && k.DesktopMode == 1) SendKeyDesktop(app_, code);
   StripDown(key);
-  if (k.SoundOn == 1) PlayTick(app_);
+  PlayTick(app_);
 }
 
 void FormTst1::ArrowMouseUp(const std::string& key, unsigned code) {

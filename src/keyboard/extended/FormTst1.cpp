@@ -3,20 +3,22 @@
 // [SECTION] Layout: rows, key panels, faces, strips, mirrors and clear faces
 // [SECTION] Creation and placement
 // [SECTION] Character keys (table driven), space bar, Shift and Caps
-// [SECTION] Editing keys, arrows, dictionary, desktop writing, Exit
+// The editing keys, arrows, the dictionary and desktop-writing keys and Exit are in
+// EditingKeys.cpp.
 #include "keyboard/extended/FormTst1.h"
 
 #include <cassert>
+#include <stdexcept>
 
 #include "app/Application.h"
 #include "app/ProgramFolder.h"
+#include "app/TargetPicker.h"
 #include "desktop/FormDesktop.h"
 #include "dictionary/FormPred.h"
 #include "dictionary/FrmGuidaDiz.h"
 #include "keyboard/core/Feedback.h"
 #include "keyboard/core/FormHndl.h"
 #include "keyboard/core/KeyDelivery.h"
-#include "keyboard/core/TargetPicker.h"
 #include "keyboard/extended/FormKeybHelp.h"
 #include "speech/frontend/Reader.h"
 
@@ -54,7 +56,9 @@ FormTst1::FormTst1(Application& app) : AppForm(app, "TFormTst1") {
 
 const KeyControls& FormTst1::Key(const std::string& name) const {
   auto it = keys_.find(name);
-  assert(it != keys_.end() && "Key(): no key of that name on the extended keyboard");
+  if (it == keys_.end()) {
+    throw std::logic_error("Key(): the extended keyboard has no key named " + name);
+  }
   return it->second;
 }
 
@@ -230,7 +234,7 @@ void FormTst1::BindHandlers() {
           [this](const MouseEvent&) { StripUp("Win"); });
   bindKey("FnzS", [this](const MouseEvent&) { ImFnzSMouseDown(); },
           [this](const MouseEvent&) { StripUp("FnzS"); });
-  // Keys whose functions live elsewhere still sink and rise under the finger.
+  // Keys with no function of their own yet still sink and rise under the finger.
   for (std::string s : {"Info", "ZoomM", "ZoomP", "GranPicc", "AltD", "CntrD"}) {
     bindKey(s, [this, s](const MouseEvent&) { StripDown(s); },
             [this, s](const MouseEvent&) { StripUp(s); });
@@ -296,7 +300,7 @@ void FormTst1::CharKeyDown(const CharKeyRow& row, const MouseEvent&) {
       key.mirror->SetHeight(MirrorHeightFor(key.face->Height()));
     }
   }
-  if (k.SoundOn == 1) PlayTick(app_);
+  PlayTick(app_);
   // 5. Delivery.
   DeliverKey(app_);
   // 6. Spelling, by the shift state as it stands now.
@@ -323,7 +327,7 @@ void FormTst1::ImBarraSp2MouseDown(const MouseEvent&) {
   st().dict.SpaceKeyCode = vk::kSpace;
   StripDown("BarraSp2");
   OwnMirrorDown("BarraSp2");
-  if (k.SoundOn == 1) PlayTick(app_);
+  PlayTick(app_);
   DeliverKey(app_);
 }
 
@@ -369,7 +373,7 @@ void FormTst1::ShiftMouseDown(const std::string& key) {
   if (kb().ShiftOn != 0) return;
   kb().ShiftOn = 1;
   SetCapsLook(true);
-  if (kb().SoundOn == 1) PlayTick(app_);
+  PlayTick(app_);
 }
 
 void FormTst1::ShiftMouseUp(const std::string& key) {
@@ -382,11 +386,11 @@ void FormTst1::ImCapsClick() {
   if (kb().ShiftOn == 0) {
     kb().ShiftOn = 1;
     SetCapsLook(true);
-    if (kb().SoundOn == 1) PlayTick(app_);
+    PlayTick(app_);
   } else if (PnlCaps().GetColor() == clr::kBtnFace) {
     kb().ShiftOn = 0;
     SetCapsLook(false);
-    if (kb().SoundOn == 1) PlayTick(app_);
+    PlayTick(app_);
   }
 }
 

@@ -1,5 +1,7 @@
 #include "keyboard/extended/KeyTable.h"
 
+#include "platform/WinConstants.h"
+
 namespace tastiera {
 
 namespace {
@@ -26,18 +28,18 @@ std::vector<CharKeyRow> BuildCharKeys() {
     t.push_back({std::move(name), {c0, c1}, {vk0, -1}, {std::move(s0), std::move(s1)}, false,
                  PressPicture::kClearFace, {std::move(sp0), std::move(sp1)}, true});
   };
-  digit("1", '1', 49, {}, '!', {Kd(32), Mark(), Ks(49)}, "uno ", "pescl ");
-  digit("2", '2', 50, {}, '@', {Kg(192)}, "due ", "at ");
+  digit("1", '1', 49, {}, '!', {Kd(vk::kSpace), Mark(), Ks('1')}, "uno ", "pescl ");
+  digit("2", '2', 50, {}, '@', {Kg(vk::kOem3)}, "due ", "at ");
   digit("3", '3', 51, {}, '#', {Mark()}, "tre ", "cnclt ");
-  digit("4", '4', 52, {}, '$', {Mark(), Ks(52)}, "quattro ", "dollr ");
-  digit("5", '5', 53, {}, '%', {Mark(), Ks(53)}, "cinque ", "percent ");
-  digit("6", '6', 54, {}, '^', {Mark(), Ks(221)}, "sei ", "apice ");
-  digit("7", '7', 55, {}, '&', {Mark(), Ks(54)}, "sette ", "ecomm ");
-  digit("8", '8', 56, {}, '*', {Kd(106)}, "otto ", "asterisc ");
-  digit("9", '9', 57, {}, '(', {Mark(), Ks(56)}, "nove ", "tondaap ");
-  digit("0", '0', 48, {}, ')', {Mark(), Ks(57)}, "zero ", "tondach ");
-  digit("Men", '-', -1, {Kd(109)}, '_', {Mark(), Ks(189)}, "meno ", "undersc ");
-  digit("Ugl", '+', -1, {Kd(107)}, '=', {Mark(), Ks(48)}, "piu ", "uguale ");
+  digit("4", '4', 52, {}, '$', {Mark(), Ks('4')}, "quattro ", "dollr ");
+  digit("5", '5', 53, {}, '%', {Mark(), Ks('5')}, "cinque ", "percent ");
+  digit("6", '6', 54, {}, '^', {Mark(), Ks(vk::kOem6)}, "sei ", "apice ");
+  digit("7", '7', 55, {}, '&', {Mark(), Ks('6')}, "sette ", "ecomm ");
+  digit("8", '8', 56, {}, '*', {Kd(vk::kMultiply)}, "otto ", "asterisc ");
+  digit("9", '9', 57, {}, '(', {Mark(), Ks('8')}, "nove ", "tondaap ");
+  digit("0", '0', 48, {}, ')', {Mark(), Ks('9')}, "zero ", "tondach ");
+  digit("Men", '-', -1, {Kd(vk::kSubtract)}, '_', {Mark(), Ks(vk::kOemMinus)}, "meno ", "undersc ");
+  digit("Ugl", '+', -1, {Kd(vk::kAdd)}, '=', {Mark(), Ks('0')}, "piu ", "uguale ");
 
   // Punctuation, accented vowels and the euro sign: no PendingVk, no Enter key-up.
   auto punct = [&](std::string name, unsigned char c0, unsigned char c1, std::vector<K> s0,
@@ -50,14 +52,14 @@ std::vector<CharKeyRow> BuildCharKeys() {
   const auto mirror = PressPicture::kMirror;
   punct("PQa", '[', '{', {}, {}, false, copied, "qdrap ", "grfap ");
   punct("PQc", ']', '}', {}, {}, false, copied, "qdrch ", "grfch ");
-  punct("BSls", '\\', '|', {Kd(220)}, {}, false, copied, "barsinis ", "brdrt ");
-  punct("PnVr", ';', ':', {Ks(188)}, {Ks(190)}, false, copied, "puntvirg ", "duepunt ");
-  punct("Apst", '\'', '"', {Kd(219)}, {Ks(50)}, false, copied, "apstrf ", "virgolet ");
+  punct("BSls", '\\', '|', {Kd(vk::kOem5)}, {}, false, copied, "barsinis ", "brdrt ");
+  punct("PnVr", ';', ':', {Ks(vk::kOemComma)}, {Ks(vk::kOemPeriod)}, false, copied, "puntvirg ", "duepunt ");
+  punct("Apst", '\'', '"', {Kd(vk::kOem4)}, {Ks('2')}, false, copied, "apstrf ", "virgolet ");
   punct("Egrv", 0xE8, 0xE8, {}, {}, true, mirror, "emaiscacc ", "emaiscacc ");
   punct("Eact", 0xE9, 0xC9, {}, {}, true, mirror, "emaiscacc ", "emaiscacc ");
-  punct("Vrg", ',', '<', {Kd(188)}, {Kd(226)}, false, copied, "virgola ", "minore ");
-  punct("Pnt", '.', '>', {Kd(190)}, {Ks(226)}, false, copied, "punto ", "magg ");
-  punct("Slsh", '/', '?', {Kd(111)}, {Ks(219)}, false, copied, "sslascia ", "domand ");
+  punct("Vrg", ',', '<', {Kd(vk::kOemComma)}, {Kd(vk::kOem102)}, false, copied, "virgola ", "minore ");
+  punct("Pnt", '.', '>', {Kd(vk::kOemPeriod)}, {Ks(vk::kOem102)}, false, copied, "punto ", "magg ");
+  punct("Slsh", '/', '?', {Kd(vk::kDivide)}, {Ks(vk::kOem4)}, false, copied, "sslascia ", "domand ");
   punct("Oac", 0xF2, 0xF2, {}, {}, true, mirror, "oacc ", "oacc ");
   punct("Aac", 0xE0, 0xE0, {}, {}, true, mirror, "aacc ", "aacc ");
   punct("Uac", 0xF9, 0xF9, {}, {}, true, mirror, "uacc ", "uacc ");
@@ -72,16 +74,16 @@ std::vector<CharKeyRow> BuildCharKeys() {
   const char* padWords[] = {"zero ", "uno ", "due ", "tre ", "quattro ",
                             "cinque ", "sei ", "sette ", "otto ", "nove "};
   for (int d : {7, 8, 9, 4, 5, 6, 1, 2, 3, 0}) {
-    pad("B" + std::to_string(d), static_cast<unsigned char>('0' + d), 48 + d, {}, mirror,
+    pad("B" + std::to_string(d), static_cast<unsigned char>('0' + d), static_cast<int>(vk::k0) + d, {}, mirror,
         padWords[d], false);
   }
   const auto clear = PressPicture::kClearFace;
-  pad("BDiv", '/', -1, {Kd(111)}, clear, "diviso ", true);
-  pad("BPer", '*', -1, {Kd(106)}, clear, "per ", true);
-  pad("BMen", '-', -1, {Kd(109)}, clear, "meno ", true);
-  pad("BPiu", '+', -1, {Kd(107)}, clear, "piu ", true);
-  pad("BPnt", '.', -1, {Kd(32), Kd(190)}, clear, "punto ", true);
-  pad("BVrg", ',', -1, {Kd(32), Kd(188)}, clear, "virgola ", true);
+  pad("BDiv", '/', -1, {Kd(vk::kDivide)}, clear, "diviso ", true);
+  pad("BPer", '*', -1, {Kd(vk::kMultiply)}, clear, "per ", true);
+  pad("BMen", '-', -1, {Kd(vk::kSubtract)}, clear, "meno ", true);
+  pad("BPiu", '+', -1, {Kd(vk::kAdd)}, clear, "piu ", true);
+  pad("BPnt", '.', -1, {Kd(vk::kSpace), Kd(vk::kOemPeriod)}, clear, "punto ", true);
+  pad("BVrg", ',', -1, {Kd(vk::kSpace), Kd(vk::kOemComma)}, clear, "virgola ", true);
   return t;
 }
 

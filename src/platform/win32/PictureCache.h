@@ -27,7 +27,7 @@ class GdiplusSession {
 class PictureCache {
  public:
   // Relative picture paths are taken from baseDir (the program folder). onError receives the
-  // Italian text for a picture that cannot be loaded, once per path.
+  // path (as given) of a picture that cannot be loaded, once per path.
   PictureCache(std::string baseDir, std::function<void(const std::string&)> onError);
   ~PictureCache();
   PictureCache(const PictureCache&) = delete;

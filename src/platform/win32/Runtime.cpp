@@ -69,12 +69,26 @@ double MillisecondsSinceProcessStart() {
   return static_cast<double>(ticks) / 10000.0;  // 100-ns ticks
 }
 
+void StartupTrace(const char* what) {
+  static const std::string file = EnvironmentValue("TASTIERA_STARTUP_TRACE");
+  if (file.empty()) return;
+  char text[256];
+  std::snprintf(text, sizeof text, "%.1f %s\r\n", MillisecondsSinceProcessStart(), what);
+  const HANDLE h = CreateFileA(file.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr,
+                               OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return;
+  DWORD written = 0;
+  WriteFile(h, text, static_cast<DWORD>(std::strlen(text)), &written, nullptr);
+  CloseHandle(h);
+}
+
 int RunMessageLoop() {
   std::string probe = EnvironmentValue("TASTIERA_STARTUP_PROBE");
   MSG msg;
   for (;;) {
     if (!probe.empty() && !PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
       WriteStartupProbe(probe);
+      StartupTrace("message loop idle");
       probe.clear();
     }
     const BOOL got = GetMessageA(&msg, nullptr, 0, 0);

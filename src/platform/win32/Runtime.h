@@ -22,4 +22,8 @@ double MillisecondsSinceProcessStart();
 // painted: the program is ready for the first touch) is written there, in milliseconds.
 int RunMessageLoop();
 
+// Where start-up time goes: when the environment variable TASTIERA_STARTUP_TRACE names a file,
+// each call appends "<milliseconds since process start> <what>" to it. Costs nothing otherwise.
+void StartupTrace(const char* what);
+
 }  // namespace tastiera::win32

@@ -19,7 +19,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "ctlname.h"
+#include "platform/win32/CtlName.h"
 #include "platform/win32/PictureCache.h"
 
 namespace tastiera::win32 {
@@ -184,7 +184,7 @@ Shell::Shell(HINSTANCE instance, std::string programDir)
   ReleaseDC(nullptr, screen);
   if (dpi_ <= 0) dpi_ = 96;
   pictures_ = std::make_unique<PictureCache>(
-      programDir_, [this](const std::string& text) { ReportErrorLater(text); });
+      programDir_, [this](const std::string& path) { PictureMissing(path); });
 }
 
 Shell::~Shell() {
@@ -269,12 +269,14 @@ void Shell::Realise(Form& form) {
   node.placedValid = true;
   SetControlName(node.hwnd, form.Name().c_str());
   SetPropA(node.hwnd, kTabletProperty, reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(kTabletFlags)));
-  for (auto& child : form.Children()) CreateTree(*child, node);
+  for (auto it = form.Children().rbegin(); it != form.Children().rend(); ++it) {
+    CreateTree(**it, node, false);
+  }
   form.SetObserver(this);
   if (form.Visible()) ShowWindow(node.hwnd, SW_SHOW);
 }
 
-void Shell::CreateTree(Control& control, Node& parent) {
+void Shell::CreateTree(Control& control, Node& parent, bool raise) {
   if (FindNode(control)) return;
   Node& node = NewNode(control);
   const Kind kind = control.GetKind();
@@ -286,12 +288,14 @@ void Shell::CreateTree(Control& control, Node& parent) {
     return;
   }
   if (!HasWindow(kind)) return;
-  CreateControlWindow(node, parent);
+  CreateControlWindow(node, parent, raise);
   if (!node.hwnd) return;
-  for (auto& child : control.Children()) CreateTree(*child, node);
+  for (auto it = control.Children().rbegin(); it != control.Children().rend(); ++it) {
+    CreateTree(**it, node, false);
+  }
 }
 
-void Shell::CreateControlWindow(Node& node, Node& parent) {
+void Shell::CreateControlWindow(Node& node, Node& parent, bool raise) {
   Control& c = *node.control;
   const Kind kind = c.GetKind();
   const Control& p = *parent.control;
@@ -336,8 +340,11 @@ void Shell::CreateControlWindow(Node& node, Node& parent) {
   node.placedValid = true;
   c.shellHandle = reinterpret_cast<std::uintptr_t>(hwnd);
   SetControlName(hwnd, c.Name().c_str());
-  // Later children above earlier ones, whatever the system's default order for new windows.
-  SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  // Later children lie above earlier ones. The system puts a new child window at the bottom
+  // of its siblings, so a form's children are created last to first (CreateTree) and land in
+  // order by themselves; only a control added later is raised (a server round trip each,
+  // which some 300 windows at start would pay for nothing).
+  if (raise) SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 
   if (IsEditKind(kind)) {
     SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&node));
@@ -367,7 +374,7 @@ void Shell::EnsureRealised(Control& control) {
   if (FindNode(control) || !control.Parent()) return;
   Node* parent = FindNode(*control.Parent());
   if (!parent || (!parent->hwnd && control.GetKind() != Kind::kTimer)) return;
-  CreateTree(control, *parent);
+  CreateTree(control, *parent, true);
 }
 
 void Shell::PaintNow() {
@@ -1062,12 +1069,15 @@ void Shell::MouseUp(Node& n, MouseButton button, WPARAM wParam, LPARAM lParam) {
       InvalidateRect(n.hwnd, nullptr, FALSE);
     }
   }
+  // The capture goes before the handler runs: a release handler may take long and let the
+  // loop run (the space bar saves the word list), and the next touches must reach the keys
+  // under the finger, not this one.
+  if (n.buttons == 0 && GetCapture() == n.hwnd && !n.baseProc) ReleaseCapture();
   if (c.onMouseUp) {
     auto handler = c.onMouseUp;
     const forms::MouseEvent event{button, ShiftOf(wParam), x, y};
     Guard([&] { handler(event); });
   }
-  if (n.buttons == 0 && GetCapture() == n.hwnd && !n.baseProc) ReleaseCapture();
   if (!click) return;
   if (kind == Kind::kListBox) {
     // A click picks the item under it; a drag that scrolled the list picks nothing.
@@ -1222,6 +1232,38 @@ void Shell::Paint(Node& n) {
   EndPaint(n.hwnd, &ps);
 }
 
+void Shell::PaintLegend(const Control& c, HDC dc, const RECT& r) {
+  const std::string& label = c.OwnLabel();
+  // Legends are UTF-8 (the key table's) or Windows-1252.
+  UINT codePage = CP_UTF8;
+  int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, label.data(),
+                              static_cast<int>(label.size()), nullptr, 0);
+  if (n <= 0) {
+    codePage = CP_ACP;
+    n = MultiByteToWideChar(CP_ACP, 0, label.data(), static_cast<int>(label.size()), nullptr, 0);
+  }
+  if (n <= 0) return;
+  std::wstring wide(static_cast<std::size_t>(n), L'\0');
+  MultiByteToWideChar(codePage, 0, label.data(), static_cast<int>(label.size()), &wide[0], n);
+  DrawEdge(dc, const_cast<RECT*>(&r), EDGE_RAISED, BF_RECT);
+  const int height = r.bottom - r.top;
+  const int width = static_cast<int>(r.right - r.left);
+  const int pixels = std::max(8, std::min(height * 2 / 5, width * 3 / 5));
+  forms::Font font{"Tahoma", std::max(6, pixels * 72 / dpi_), clr::kBlack, true};
+  HGDIOBJ old = SelectObject(dc, FontFor(font));
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, RGB(0, 0, 0));
+  // A legend may hold two lines (the shifted character above the plain one): centre the block.
+  RECT box = r;
+  const UINT format = DT_CENTER | DT_NOPREFIX;
+  DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &box, format | DT_CALCRECT);
+  const int textHeight = box.bottom - box.top;
+  box = r;
+  box.top += std::max(0, (height - textHeight) / 2);
+  DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &box, format);
+  SelectObject(dc, old);
+}
+
 void Shell::PaintSurface(const Control& c, HDC dc, const RECT& rect) {
   RECT r = rect;
   const int w = r.right - r.left;
@@ -1249,6 +1291,8 @@ void Shell::PaintSurface(const Control& c, HDC dc, const RECT& rect) {
       HBITMAP picture = c.Picture().empty() ? nullptr : pictures_->Get(c.Picture(), w, h);
       if (!picture) {
         FillRect(dc, &r, BrushFor(c.GetColor()));
+        // A key whose picture is missing shows its legend, so the keyboard stays usable.
+        if (!c.Picture().empty() && !c.OwnLabel().empty()) PaintLegend(c, dc, r);
         break;
       }
       HDC from = CreateCompatibleDC(dc);
@@ -1402,11 +1446,49 @@ void Shell::ReportErrorLater(const std::string& text) {
   if (messageWindow_) PostMessageA(messageWindow_, kMsgShowErrors, 0, 0);
 }
 
+void Shell::PictureMissing(const std::string& path) {
+  missingPictures_.push_back(path);
+  if (!missingPicturesTold_ && messageWindow_) PostMessageA(messageWindow_, kMsgShowErrors, 0, 0);
+}
+
+std::string Shell::MissingPicturesText() const {
+  const std::string& first = missingPictures_.front();
+  const std::size_t slash = first.find_last_of("\\/");
+  const std::string folder = slash == std::string::npos ? std::string() : first.substr(0, slash);
+  bool sameFolder = !folder.empty();
+  for (const std::string& p : missingPictures_) {
+    if (p.compare(0, folder.size() + 1, folder + "\\") != 0) sameFolder = false;
+  }
+  const bool absolute = folder.size() >= 2 && (folder[1] == ':' || folder[0] == '\\');
+  const std::string where =
+      absolute || programDir_.empty() ? folder : programDir_ + "\\" + folder;
+  const DWORD attributes = sameFolder ? GetFileAttributesA(where.c_str()) : INVALID_FILE_ATTRIBUTES;
+  std::string text;
+  if (sameFolder && (attributes == INVALID_FILE_ATTRIBUTES ||
+                     (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)) {
+    text = "Manca la cartella delle immagini dei tasti:\n" + where + "\n";
+  } else if (missingPictures_.size() == 1) {
+    text = "Impossibile caricare l'immagine " + first + ".\n";
+  } else {
+    text = "Impossibile caricare " + std::to_string(missingPictures_.size()) +
+           " immagini (la prima: " + first + ").\n";
+  }
+  return text +
+         "I tasti restano utilizzabili e mostrano la loro scritta al posto dell'immagine.\n"
+         "Per riavere le immagini, reinstallare il programma o ricopiare la sua cartella "
+         "completa.";
+}
+
 void Shell::ShowPendingErrors() {
   // One box at a time: errors raised while a box is open wait for it to close. Not in the
   // middle of a press either (its handler may let the message loop run): the box would hold
   // the key down until it is closed.
   if (showingError_ || deferBounds_ > 0) return;
+  if (!missingPictures_.empty() && !missingPicturesTold_) {
+    // Every picture the first paint missed is counted by now: one message for them all.
+    missingPicturesTold_ = true;
+    pendingErrors_.push_back(MissingPicturesText());
+  }
   showingError_ = true;
   while (!pendingErrors_.empty()) {
     const std::string text = pendingErrors_.front();

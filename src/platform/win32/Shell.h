@@ -5,7 +5,7 @@
 //  - A form is a captioned, sizable top-level window; its model bounds are the outer window
 //    rectangle and its caption is the title. Closing it runs Form::Close(); the model decides.
 //  - Every visual control is a child window, created in child order, later children above
-//    earlier ones, each carrying its name (tools/robot/ctlname.h) and, as window text, its
+//    earlier ones, each carrying its name (platform/win32/CtlName.h) and, as window text, its
 //    readable label (edits: their content). Timers are SetTimer timers on their form's window;
 //    media players have no window.
 //  - Model changes reach the windows at once through OnChanged; what the user does (mouse
@@ -94,8 +94,10 @@ class Shell : public forms::IFormObserver {
   void RegisterClasses();
   Node* FindNode(const forms::Control& control) const;
   Node& NewNode(forms::Control& control);
-  void CreateTree(forms::Control& control, Node& parent);
-  void CreateControlWindow(Node& node, Node& parent);
+  // raise: put the new window above its siblings (a control added after its form was
+  // realised); the first realisation creates children last to first instead.
+  void CreateTree(forms::Control& control, Node& parent, bool raise);
+  void CreateControlWindow(Node& node, Node& parent, bool raise);
   void EnsureRealised(forms::Control& control);
 
   LRESULT HandleForm(Node& node, UINT msg, WPARAM wParam, LPARAM lParam);
@@ -138,6 +140,7 @@ class Shell : public forms::IFormObserver {
   void PaintRows(Node& node, HDC dc, const RECT& client);
   HDC BackBuffer(int width, int height);
   HFONT FontFor(const forms::Font& font);
+  void PaintLegend(const forms::Control& c, HDC dc, const RECT& r);
   HBRUSH BrushFor(Color color);
 
   HINSTANCE instance_;
@@ -153,6 +156,11 @@ class Shell : public forms::IFormObserver {
   CursorShape cursor_ = CursorShape::kDefault;
   std::deque<std::string> pendingErrors_;
   bool showingError_ = false;
+  // Pictures that could not be loaded: told once, in one message, whatever their number.
+  void PictureMissing(const std::string& path);
+  std::string MissingPicturesText() const;
+  std::vector<std::string> missingPictures_;
+  bool missingPicturesTold_ = false;
   std::function<void(const std::string&)> errorDisplay_;
   std::unique_ptr<PictureCache> pictures_;
   std::unordered_map<std::string, HFONT> fonts_;

@@ -91,6 +91,10 @@ void Win32WindowSystem::SetWindowText(WindowHandle wnd, const std::string& text)
   SendWithTimeout(ToHwnd(wnd), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), &result);
 }
 
+bool Win32WindowSystem::IsWindow(WindowHandle wnd) {
+  return wnd != 0 && ::IsWindow(reinterpret_cast<HWND>(wnd)) != 0;
+}
+
 WindowHandle Win32WindowSystem::WindowFromPoint(Point p) {
   POINT pt{p.x, p.y};
   HWND h = ::WindowFromPoint(pt);

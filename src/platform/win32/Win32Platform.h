@@ -30,6 +30,7 @@ class Win32WindowSystem : public IWindowSystem {
                             std::intptr_t lParam) override;
   std::string GetWindowText(WindowHandle wnd) override;
   void SetWindowText(WindowHandle wnd, const std::string& text) override;
+  bool IsWindow(WindowHandle wnd) override;
   WindowHandle WindowFromPoint(Point p) override;
   std::optional<std::string> GetClassName(WindowHandle wnd) override;
   // The logical left button: the physical right one when the user swapped the buttons.

@@ -26,8 +26,10 @@ std::string InternalError(const std::exception& e) {
 
 int Run(HINSTANCE instance) {
   namespace w = tastiera::win32;
+  w::StartupTrace("WinMain");
   w::GdiplusSession gdiplus;
   w::InitSystemControls();
+  w::StartupTrace("system controls ready");
   const std::string programPath = w::ProgramPath();
 
   Shell shell(instance, w::FolderOf(programPath));
@@ -45,7 +47,11 @@ int Run(HINSTANCE instance) {
     tastiera::Application app(platform, programPath);
     WindowsGoFirst windowsGoFirst{shell};
     try {
-      app.Start([&shell](tastiera::forms::Form& form) { shell.Realise(form); });
+      app.Start([&shell](tastiera::forms::Form& form) {
+        shell.Realise(form);
+        w::StartupTrace(("realised " + form.Name()).c_str());
+      });
+      w::StartupTrace("all forms created and the keyboard shown");
     } catch (const std::exception& e) {
       // Whatever was built keeps working: the user relies on the keyboard all day.
       shell.ShowErrorBox(InternalError(e));
@@ -62,6 +68,7 @@ int Run(HINSTANCE instance) {
     // four hundred windows (most of a second under Wine) would hold back the timers, and a
     // program or a test that saw the windows answer would touch a keyboard not yet working.
     shell.PaintNow();
+    w::StartupTrace("painted");
     return w::RunMessageLoop();
   } catch (const std::exception& e) {
     shell.ShowErrorBox(InternalError(e));

@@ -6,7 +6,7 @@
 #include "dictionary/FrmGuidaDiz.h"
 #include "keyboard/compact/FormTst2.h"
 #include "keyboard/core/KeyDelivery.h"
-#include "keyboard/core/TargetPicker.h"
+#include "app/TargetPicker.h"
 
 namespace tastiera::testing {
 namespace {

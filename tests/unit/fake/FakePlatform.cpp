@@ -55,6 +55,7 @@ WindowHandle FakePlatform::AddEditor(const std::string& className, const std::st
 }
 
 void FakePlatform::Deliver(WindowHandle wnd, unsigned msg, std::uintptr_t wParam) {
+  if (closed_.count(wnd)) return;
   auto it = editors_.find(wnd);
   if (it == editors_.end()) return;
   FakeEditor& e = it->second;
@@ -130,10 +131,12 @@ std::intptr_t FakePlatform::SendMessage(WindowHandle wnd, unsigned msg, std::uin
   return 0;
 }
 
+bool FakePlatform::IsWindow(WindowHandle wnd) { return wnd != 0 && closed_.count(wnd) == 0; }
+
 std::string FakePlatform::GetWindowText(WindowHandle wnd) {
   calls.push_back({"gettext", wnd, wm::kGetTextLength, 0, 0, {}});
   auto it = editors_.find(wnd);
-  if (it == editors_.end() || it->second.text.empty()) return {};
+  if (it == editors_.end() || closed_.count(wnd) || it->second.text.empty()) return {};
   calls.push_back({"gettext", wnd, wm::kGetText, it->second.text.size() + 1, 0, {}});
   return it->second.text;
 }

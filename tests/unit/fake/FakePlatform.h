@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,8 @@ class FakePlatform : public IWindowSystem,
   WindowHandle AddEditor(const std::string& className, const std::string& text = "",
                          bool multiline = false);
   FakeEditor& Editor(WindowHandle w) { return editors_.at(w); }
+  // Closes a window: from now on it no longer exists (IsWindow) and takes no messages.
+  void CloseWindow(WindowHandle w) { closed_.insert(w); }
   // Puts a window under a screen point, for picking.
   void PlaceWindowAt(Point p, WindowHandle w) { pointWindows_[{p.x, p.y}] = w; }
   bool leftButtonDown = false;
@@ -109,6 +112,7 @@ class FakePlatform : public IWindowSystem,
                             std::intptr_t lParam) override;
   std::string GetWindowText(WindowHandle wnd) override;
   void SetWindowText(WindowHandle wnd, const std::string& text) override;
+  bool IsWindow(WindowHandle wnd) override;
   WindowHandle WindowFromPoint(Point p) override;
   std::optional<std::string> GetClassName(WindowHandle wnd) override;
   bool IsLeftButtonDown() override { return leftButtonDown; }
@@ -152,6 +156,7 @@ class FakePlatform : public IWindowSystem,
   void Deliver(WindowHandle wnd, unsigned msg, std::uintptr_t wParam);
   void DeliverPosted();
   std::map<WindowHandle, FakeEditor> editors_;
+  std::set<WindowHandle> closed_;
   std::map<std::pair<int, int>, WindowHandle> pointWindows_;
   std::deque<std::pair<WindowHandle, std::pair<unsigned, std::uintptr_t>>> posted_;
   WindowHandle nextWindow_ = 0x1000;

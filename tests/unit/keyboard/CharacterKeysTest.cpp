@@ -246,6 +246,10 @@ TEST_F(CharacterKeys, AMissingTickIsReportedOnceAndKeysStillWork) {
   Tap("ImA");
   EXPECT_EQ(fake.errors.size(), 1u);
   EXPECT_NE(fake.errors[0].find("Click1Tst.wav"), std::string::npos);
+  // Italian first; the device's own text (in the system's language) only as the last detail.
+  EXPECT_EQ(fake.errors[0].rfind("Impossibile riprodurre il suono dei tasti", 0), 0u);
+  const std::string detail = "Dettaglio del sistema: file non trovato";
+  EXPECT_EQ(fake.errors[0].substr(fake.errors[0].size() - detail.size()), detail);
   EXPECT_EQ(fake.Editor(ed).text, "cia");
   EXPECT_EQ(kb().SpeakText, "alet ");
 }

@@ -53,7 +53,7 @@ TEST_F(KeyDelivery, NoTargetSendsNothingButStillClosesTheCorrectionGate) {
 
 TEST_F(KeyDelivery, CorrectionModeDeliversNothingAndLeavesTheButtonEnabled) {
   PickEditor("Edit");
-  app->Pred().BitCorrDiz().SetFontColor(clr::kPurple);
+  app->State().dict.CorrectionOn = 1;
   fake.ClearCalls();
   kb().PendingChar = 'x';
   kb().PendingShifted = 1;

@@ -1,4 +1,4 @@
-#include "keyboard/core/TargetPicker.h"
+#include "app/TargetPicker.h"
 
 #include <algorithm>
 #include <string>
@@ -17,6 +17,8 @@ namespace {
 
 const char kArmCaption[] = "   Seleziona l'editor dove scrivere";
 const char kPickedCaption[] = "   CORALTE Virtual Keyboard";
+const char kTargetClosedCaption[] =
+    "   L'editor scelto \xE8 stato chiuso: premi TakeFocus e seleziona un altro editor";
 
 void Arm(Application& app, forms::Control& panel, forms::Form& keyboard) {
   FormHndl& h = app.Hndl();
@@ -38,7 +40,8 @@ void TickFor(Application& app, forms::Control& own, forms::Control& other) {
   if (w.IsLeftButtonDown() && own.GetColor() == clr::kRed) {
     if (auto pos = w.GetCursorPos()) Pick(app, *pos);
   }
-  if (std::to_string(kb.TargetWnd) != "0") {
+  if (kb.TargetWnd != 0) {
+    kb.TargetClosed = 0;
     app.Hndl().Timer1Hndl().SetEnabled(false);
     for (forms::Control* panel : {&own, &other}) {
       panel->SetCaption("Focused");
@@ -74,6 +77,25 @@ void Pick(Application& app, Point p) {
   const auto name = w.GetClassName(kb.TargetWnd);
   h.Label2().SetCaption(name && !name->empty() ? "ClassName : " + *name
                                                : std::string("ClassName : not found"));
+}
+
+bool TargetAlive(Application& app) {
+  KeyboardState& kb = app.State().kb;
+  if (kb.TargetWnd == 0) return false;
+  if (app.GetPlatform().windows.IsWindow(kb.TargetWnd)) return true;
+  kb.TargetWnd = 0;
+  kb.TargetClosed = 1;
+  // The handle text follows the target; its change handler retitles the keyboards, so the
+  // captions are set after it.
+  app.Hndl().EdHndl2().SetText("");
+  for (forms::Control* panel : {&app.Tst1().PnlTakeF(), &app.Tst2().Pnl2TakeF()}) {
+    panel->SetCaption("TakeFocus");
+    panel->SetFontColor(clr::kNavy);
+    panel->SetColor(clr::kBtnFace);
+  }
+  app.Tst1().SetCaption(kTargetClosedCaption);
+  app.Tst2().SetCaption(kTargetClosedCaption);
+  return false;
 }
 
 void EdHndl2Change(Application& app) {

@@ -2,7 +2,7 @@
 
 #include "fake/AppFixture.h"
 #include "keyboard/compact/FormTst2.h"
-#include "keyboard/core/TargetPicker.h"
+#include "app/TargetPicker.h"
 
 namespace tastiera::testing {
 namespace {

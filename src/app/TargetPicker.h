@@ -17,6 +17,11 @@ void Timer1HndlTimer(Application& app);
 void Pick(Application& app, Point p);
 // Retitles the visible keyboards when the picked handle text changes.
 void EdHndl2Change(Application& app);
+// True while a picked editor still exists. When the picked editor has been closed, the
+// keyboards forget it: TakeFocus shows its waiting look again and the captions ask for a new
+// editor (TargetClosed stays 1 until a new editor is picked); false is returned then, as when
+// none was picked.
+bool TargetAlive(Application& app);
 // Copies a window's whole text into the picker's mirror and the dictionary's text box.
 void MirrorTargetText(Application& app, WindowHandle wnd);
 // Caret to the end of the target: line count, then down arrows and End.

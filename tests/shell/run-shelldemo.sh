@@ -1,17 +1,17 @@
 #!/usr/bin/env bash
-# Runs shelldemo.exe (the Win32 shell on a demonstration model) under Wine on a private X
-# server.
+# Runs the Win32 shell's demonstration under Wine on a private X server: the self-test
+# (shelldemo.exe), the shell benchmark (shellbench.exe) or a screenshot.
 #
-#   src/platform/win32/demo/run-shelldemo.sh selftest [BUILD]   checks; exit status 0 = passed
-#   src/platform/win32/demo/run-shelldemo.sh bench [BUILD]      prints figures
-#   src/platform/win32/demo/run-shelldemo.sh shot PNG [BUILD]   screenshot of the demonstration
+#   tests/shell/run-shelldemo.sh selftest [BUILD]   checks; exit status 0 = passed
+#   tests/shell/run-shelldemo.sh bench [BUILD]      prints "bench ..." figures
+#   tests/shell/run-shelldemo.sh shot PNG [BUILD]   screenshot of the demonstration
 #
 # BUILD is the MinGW build tree (default build/mingw). The demonstration pictures are made
 # here with ImageMagick, beside the program; the Wine prefix is build/wineprefix-shell unless
 # TASTIERA_WINEPREFIX says otherwise.
 set -euo pipefail
 
-repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../../.." && pwd)"
+repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 mode="${1:-selftest}"
 shot=""
 if [[ "$mode" == shot ]]; then
@@ -19,8 +19,9 @@ if [[ "$mode" == shot ]]; then
   shift
 fi
 build="$(realpath -m "${2:-$repo/build/mingw}")"
-exe="$build/src/platform/win32/shelldemo.exe"
-[[ -f "$exe" ]] || { echo "run-shelldemo: build $exe first (cmake --build $build --target shelldemo)" >&2; exit 2; }
+exe="$build/tests/shell/shelldemo.exe"
+[[ "$mode" == bench ]] && exe="$build/benchmarks/shell/shellbench.exe"
+[[ -f "$exe" ]] || { echo "run-shelldemo: build $exe first (cmake --build $build)" >&2; exit 2; }
 
 pictures="$(dirname "$exe")/demo-pictures"
 mkdir -p "$pictures"
@@ -35,9 +36,8 @@ rm -f "$pictures/mancante.bmp"  # missing on purpose
 
 export TASTIERA_WINEPREFIX="${TASTIERA_WINEPREFIX:-$repo/build/wineprefix-shell}"
 export TASTIERA_XVFB=1
-# shellcheck source=../../../../scripts/wine-env.sh
+# shellcheck source=../../scripts/wine-env.sh
 source "$repo/scripts/wine-env.sh"
-trap wine_env_stop EXIT
 # No window manager on Xvfb: let Wine draw the frames itself, or every hidden window makes it
 # wait two seconds for a manager that never answers.
 if ! grep -q '"Managed"="N"' "$WINEPREFIX/user.reg" 2>/dev/null; then
@@ -54,7 +54,7 @@ case "$mode" in
     exit "$status"
     ;;
   bench)
-    wine "$exe" --bench
+    wine "$exe" | tr -d '\r' 
     ;;
   shot)
     wine "$exe" &

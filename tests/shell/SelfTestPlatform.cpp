@@ -1,0 +1,135 @@
+// Shell self-test. The platform objects: other windows, synthesised keys, files, the tick, the pump.
+#include "SelfTest.h"
+
+#include <commctrl.h>
+#include <mmsystem.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/win32/CtlName.h"
+#include "platform/win32/PictureCache.h"
+#include "platform/win32/Runtime.h"
+
+namespace shelldemo {
+
+void SelfTest::WindowSystem() {
+  tastiera::win32::Win32WindowSystem ws;
+  HWND edit = Hwnd(demo_.Find("EdtA"));
+  const auto handle = reinterpret_cast<tastiera::WindowHandle>(edit);
+  ws.SetWindowText(handle, "finestra \x80");
+  Check(ws.GetWindowText(handle) == "finestra \x80", "WM_SETTEXT / WM_GETTEXT round trip");
+  Check(demo_.Find("EdtA").Text() == "finestra \x80",
+        "text set from outside reaches the model of our own edit");
+  Check(ws.GetWindowText(0).empty(), "the text of no window is empty");
+  auto cls = ws.GetClassName(handle);
+  Check(cls && lstrcmpiA(cls->c_str(), "Edit") == 0, "the class name of an edit is Edit");
+  const POINT p = CentreOf(edit);
+  Check(ws.WindowFromPoint({p.x, p.y}) == handle, "WindowFromPoint finds the edit");
+  const POINT q = CentreOf(Hwnd(demo_.Find("ImKey5")));
+  Check(ws.WindowFromPoint({q.x, q.y}) == reinterpret_cast<tastiera::WindowHandle>(
+                                              Hwnd(demo_.Find("ImKey5"))),
+        "WindowFromPoint finds a key inside a panel");
+  Check(ws.SendMessage(handle, WM_GETTEXTLENGTH, 0, 0) == 10, "SendMessage returns the answer");
+  Check(ws.ScreenWidth() == GetSystemMetrics(SM_CXSCREEN) && ws.ScreenWidth() > 0,
+        "the screen size is the system's");
+  MoveTo(POINT{5, 5});
+  auto cursor = ws.GetCursorPos();
+  Check(cursor && cursor->x == 5 && cursor->y == 5, "GetCursorPos");
+  Check(!ws.IsLeftButtonDown(), "the left button is up");
+
+  // A window on a thread that does not answer: the send gives up.
+  Hung hung;
+  HANDLE thread = CreateThread(nullptr, 0, &HungThread, &hung, 0, nullptr);
+  WaitForSingleObject(hung.ready, INFINITE);
+  const double start = NowMs();
+  const auto answer = ws.SendMessage(reinterpret_cast<tastiera::WindowHandle>(hung.hwnd),
+                                     WM_GETTEXTLENGTH, 0, 0);
+  const double waited = NowMs() - start;
+  SetEvent(hung.release);
+  WaitForSingleObject(thread, INFINITE);
+  CloseHandle(thread);
+  CloseHandle(hung.ready);
+  CloseHandle(hung.release);
+  Check(answer == 0, "a send to a window that never answers returns 0 (gave up after " +
+                         std::to_string(static_cast<int>(waited)) + " ms)");
+}
+
+DWORD WINAPI SelfTest::HungThread(LPVOID param) {
+  auto* h = static_cast<Hung*>(param);
+  h->hwnd = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+  SetEvent(h->ready);
+  WaitForSingleObject(h->release, INFINITE);  // never looks at its messages
+  DestroyWindow(h->hwnd);
+  return 0;
+}
+
+void SelfTest::KeyInput() {
+  tastiera::win32::Win32KeyInput keys;
+  BYTE state[256];
+  GetKeyboardState(state);
+  const BYTE saved = state[VK_CAPITAL];
+  keys.SetCapsLockByte(true);
+  GetKeyboardState(state);
+  const bool on = state[VK_CAPITAL] == 1;
+  keys.SetCapsLockByte(false);
+  GetKeyboardState(state);
+  const bool off = state[VK_CAPITAL] == 0;
+  state[VK_CAPITAL] = saved;
+  SetKeyboardState(state);
+  Check(on && off, "the Caps Lock byte of the keyboard state is set and cleared");
+  Check(keys.MapVirtualKey('A') == MapVirtualKeyA('A', 0) && keys.MapVirtualKey('A') != 0,
+        "MapVirtualKey gives the scan code");
+}
+
+void SelfTest::Files() {
+  tastiera::win32::Win32FileSystem files;
+  const std::string path = dir_ + "\\selftest-file.txt";
+  DeleteFileA(path.c_str());
+  Check(!files.FileExists(path), "FileExists: a missing file");
+  Check(!files.FileExists(dir_), "FileExists: a folder is not a file");
+  std::string content = "prima riga\r\n\xE8\x80";
+  Check(!files.WriteFileReplacing(path, content), "a new file is written");
+  Check(files.FileExists(path), "FileExists: the written file");
+  std::string error;
+  auto read = files.ReadFile(path, &error);
+  Check(read && *read == content, "it reads back whole");
+  std::string big(3u << 20, 'x');
+  Check(!files.WriteFileReplacing(path, big), "a file is replaced");
+  read = files.ReadFile(path, &error);
+  Check(read && *read == big, "the replacement reads back whole");
+  Check(!files.FileExists(path + ".tmp"), "no temporary file is left behind");
+  auto failed = files.WriteFileReplacing(dir_ + "\\cartella-assente\\x.txt", "x");
+  Check(failed && failed->rfind("Impossibile scrivere il file ", 0) == 0,
+        "a write into a missing folder fails with an Italian text: " + failed.value_or(""));
+  read = files.ReadFile(dir_ + "\\assente.txt", &error);
+  Check(!read && error.rfind("Impossibile leggere il file ", 0) == 0,
+        "a missing file cannot be read: " + error);
+  DeleteFileA(path.c_str());
+}
+
+void SelfTest::Audio() {
+  tastiera::win32::Win32Audio audio;
+  const std::string wave = dir_ + "\\selftest-tick.wav";
+  WriteSilentWave(wave);
+  auto error = audio.PlayAsync(wave);
+  Check(!error, "a wave file plays (" + error.value_or("") + ")");
+  error = audio.PlayAsync(wave);
+  Check(!error, "it plays again, the previous device closed first");
+  error = audio.PlayAsync(dir_ + "\\assente.wav");
+  Check(error && !error->empty(), "a missing file gives the MCI error text: " +
+                                      error.value_or(""));
+  Settle(150);
+  DeleteFileA(wave.c_str());
+}
+
+void SelfTest::Pump() {
+  PostQuitMessage(7);
+  pump.ProcessMessages();
+  MSG msg;
+  const bool kept = PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != 0;
+  Check(kept && msg.wParam == 7, "ProcessMessages leaves WM_QUIT for the main loop");
+}
+
+}  // namespace shelldemo
