@@ -426,6 +426,43 @@ void ExpectFile(const std::string& path, const std::string& want, bool whole) {
   });
 }
 
+std::uint32_t Le32(const std::string& s, std::size_t at) {
+  std::uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(s[at + std::size_t(i)]);
+  return v;
+}
+
+// A canonical PCM WAV file whose size fields describe the file exactly.
+void ExpectWav(const std::string& path) {
+  Eventually([&]() -> std::string {
+    std::string w;
+    if (!ReadFile(path, w)) return "cannot read file " + path;
+    if (w.size() < 44) return Format("%s: %u bytes, shorter than a WAV header", path.c_str(),
+                                     unsigned(w.size()));
+    if (w.compare(0, 4, "RIFF") || w.compare(8, 8, "WAVEfmt ") || w.compare(36, 4, "data")) {
+      return path + ": not a canonical WAV header";
+    }
+    const unsigned blockAlign = static_cast<unsigned char>(w[32]) | (static_cast<unsigned char>(w[33]) << 8);
+    if (Le32(w, 4) != w.size() - 8) return Format("%s: RIFF size %u, file %u bytes", path.c_str(), Le32(w, 4), unsigned(w.size()));
+    if (Le32(w, 40) != w.size() - 44) return Format("%s: data size %u, file %u bytes", path.c_str(), Le32(w, 40), unsigned(w.size()));
+    if (Le32(w, 28) != Le32(w, 24) * blockAlign) return path + ": byte rate is not rate x block alignment";
+    if (w[20] != 1 || w[21] != 0) return path + ": not PCM";
+    return "";
+  });
+}
+
+// The first file holds the bytes of the second one, in one piece.
+void ExpectFileIncludes(const std::string& path, const std::string& part) {
+  Eventually([&]() -> std::string {
+    std::string whole, piece;
+    if (!ReadFile(path, whole)) return "cannot read file " + path;
+    if (!ReadFile(part, piece)) return "cannot read file " + part;
+    if (!piece.empty() && whole.find(piece) != std::string::npos) return "";
+    return Format("file %s does not hold the %u bytes of %s", path.c_str(), unsigned(piece.size()),
+                  part.c_str());
+  });
+}
+
 struct Command {
   int minArgs, maxArgs;
   const char* usage;
@@ -577,6 +614,9 @@ const std::map<std::string, Command>& Commands() {
          MouseButton(p, false);
          Sleep(gSettings.afterMs);
        }}},
+      {"expect-wav", {1, 1, "expect-wav PATH", [](const Args& a) { ExpectWav(a[0]); }}},
+      {"expect-file-includes", {2, 2, "expect-file-includes PATH PART",
+                                [](const Args& a) { ExpectFileIncludes(a[0], a[1]); }}},
       {"expect-file", {2, 2, "expect-file PATH \"TEXT\"", [](const Args& a) { ExpectFile(a[0], a[1], true); }}},
       {"expect-file-contains", {2, 2, "expect-file-contains PATH \"TEXT\"",
                                 [](const Args& a) { ExpectFile(a[0], a[1], false); }}},

@@ -190,6 +190,11 @@ LRESULT CALLBACK PlayerWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lPar
 }  // namespace
 
 Win32MediaPlayer::Win32MediaPlayer() {
+  // The waveaudio driver stays loaded while the player lives. Closing the last waveaudio
+  // device unloads it, and Wine's driver posts a play's notification from its play thread
+  // before that thread has left the driver's code: a close made on the notification (as every
+  // play here ends) could unload the code under the running thread, which then crashes.
+  driver_ = LoadLibraryA("mciwave.dll");
   WNDCLASSA wc{};
   wc.lpfnWndProc = PlayerWindowProc;
   wc.hInstance = GetModuleHandleA(nullptr);
@@ -204,6 +209,7 @@ Win32MediaPlayer::Win32MediaPlayer() {
 Win32MediaPlayer::~Win32MediaPlayer() {
   Close();
   if (window_) DestroyWindow(static_cast<HWND>(window_));
+  if (driver_) FreeLibrary(static_cast<HMODULE>(driver_));
 }
 
 std::optional<std::string> Win32MediaPlayer::Open(const std::string& path) {

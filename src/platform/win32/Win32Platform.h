@@ -124,6 +124,7 @@ class Win32MediaPlayer : public IMediaPlayer {
 
  private:
   void* window_ = nullptr;  // HWND of the notification window
+  void* driver_ = nullptr;  // HMODULE of the waveaudio driver, held loaded
   std::string alias_;       // of the open device; empty when none is open
   unsigned deviceId_ = 0;
   unsigned next_ = 0;

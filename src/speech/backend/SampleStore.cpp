@@ -69,6 +69,10 @@ std::int32_t SpeechEngine::LoadUnits(std::int32_t position, int count) {
     if (slot.name.empty()) return position;
     // Names that sort at or below a blank, or from "z" on, are no sample.
     if (slot.name <= " " || slot.name >= "z") continue;
+    if (!layUnits) {
+      if (onUnitLaid) onUnitLaid(slot.code, slot.name, 0);
+      continue;
+    }
     const std::string path = st_.SampleDir + FolderName(slot.code) + slot.name + ".PCM";
     if (slot.code == kFolderSyllable || slot.code == kFolderFinal ||
         slot.code == kFolderWordTable) {

@@ -112,11 +112,19 @@ class SpeechEngine {
   std::optional<std::int32_t> TableHasKey(const std::string& key);
 
   // ---- test and tool hooks
+  // The interjection mixes a token into short texts now and then (on in the program).
+  bool interjections = true;
   // The clock text the interjection reads its offset from ("HH:MM:SS" by default).
   std::function<std::string()> timeText;
   std::mt19937& Random() { return rng_; }
   // Called with each unit as it is laid: folder code, sample name, byte length laid.
   std::function<void(std::int32_t, const std::string&, std::int64_t)> onUnitLaid;
+  // When false the loader reads no sample: it reports each unit (with 0 bytes) and lays
+  // nothing (the tools measure how words are cut this way).
+  bool layUnits = true;
+  // Called when a word has been cut into syllables, before its units are loaded, with the
+  // number of unit slots it asks for (UnitList holds them).
+  std::function<void(int)> onSegmented;
   // Bytes of the last BUFFER21.WAV written.
   std::string lastWav;
 

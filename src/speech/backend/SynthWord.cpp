@@ -240,12 +240,13 @@ void SpeechEngine::Segment(std::string w) {
                          std::to_string(kUnitSlots) + " parti");
   }
   const int count = n <= 1 ? 1 : std::min(i - 1, kUnitSlots);
+  if (onSegmented) onSegmented(count);
   LoadAndGap(count);
 }
 
 std::int32_t SpeechEngine::SynthWord(const std::string& input) {
   std::string text = input;
-  Interjection(text);
+  if (interjections) Interjection(text);
 
   Pump();
   st_.UnitEnd = 0;

@@ -51,6 +51,24 @@ class VoiceFolder {
     text += "ZZZZZZZ\r\n";
     IndexText(name, text);
   }
+  // An index file laid out as the engine needs it: the entries grouped by first letter from A
+  // to Z, a filler entry ("Q" twice after the letter) for every letter that has none, and the
+  // one-letter entry "A" first (a whole-key lookup never reaches the first line).
+  void FullIndex(const std::string& name,
+                 const std::vector<std::pair<std::string, std::string>>& entries) {
+    std::vector<std::pair<std::string, std::string>> laid = {{"A", "FIRST"}};
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+      bool any = letter == 'A';
+      for (const auto& e : entries) {
+        if (!e.first.empty() && e.first[0] == letter) {
+          laid.push_back(e);
+          any = true;
+        }
+      }
+      if (!any) laid.push_back({std::string(1, letter) + "QQ", std::string("F") + letter});
+    }
+    Index(name, laid);
+  }
   void IndexText(const std::string& name, const std::string& plain) {
     File(name, Encipher(speech::IndexKeyText(), plain));
   }
