@@ -38,6 +38,7 @@ class NativePlatform : public IWindowSystem,
   bool quiet = false;
 
   // IWindowSystem: no windows here.
+  bool IsWindow(WindowHandle) override { return false; }
   bool PostMessage(WindowHandle, unsigned, std::uintptr_t, std::intptr_t) override { return false; }
   std::intptr_t SendMessage(WindowHandle, unsigned, std::uintptr_t, std::intptr_t) override {
     return 0;

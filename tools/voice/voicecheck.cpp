@@ -12,6 +12,7 @@
 // starts without a problem and speaks: each code word plays as a word, each soft word softly,
 // and a few words cut into syllables play whole. Prints each problem and exits 1 if there is
 // one.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
@@ -19,7 +20,10 @@
 #include <string>
 #include <vector>
 
-#include "native_engine.h"
+#include <climits>
+#include <cstdlib>
+
+#include "NativePlatform.h"
 #include "speech/backend/SpeechEngine.h"
 #include "voice_folder.h"
 
@@ -202,15 +206,18 @@ int main(int argc, char** argv) {
 
   // The engine: what a word text leaves to be played (bytes 1 .. UnitEnd of the data chunk,
   // which begins at byte 48 of the buffer).
-  voice::NativeEngine host(dir.string());
-  tastiera::speech::SpeechEngine engine(host.platform);
-  engine.Start(voice::kProgramPath);
-  for (const std::string& e : host.ui.errors) Problem("the engine reports: " + e);
+  struct CountingPlatform : tastiera::tools::NativePlatform {
+    void ShowError(const std::string& m) override { Problem("the engine reports: " + m); }
+  } platform;
+  char resolved[PATH_MAX];
+  std::string programPath = realpath(dir.c_str(), resolved) ? resolved : dir.string();
+  programPath += "/tastiera.exe";
+  std::replace(programPath.begin(), programPath.end(), '/', '\\');
+  tastiera::speech::SpeechEngine engine(platform.platform());
+  engine.Start(programPath);
+  engine.interjections = false;
   tastiera::speech::EngineState& st = engine.State();
   auto play = [&](const std::string& text) {
-    st.callCounter = 0;  // no interjection token mixed in
-    st.charTotal = 0;
-    st.agreement = {};
     engine.SynthWord(text);
     std::vector<uint8_t> bytes(st.UnitEnd > 0 ? size_t(st.UnitEnd) : 0);
     st.SampleBuffer.Read(48, bytes.data(), bytes.size());
