@@ -440,6 +440,11 @@ int Plan(const fs::path& wordList, const fs::path& lexicon, const fs::path& stag
   WriteFile(idx / "finali", IndexText(endings, "F0000"));
   WriteFile(idx / "paco", IndexText(wholeWords, "P0000"));
 
+  std::set<std::string> files;
+  for (const Recording& r : recs)
+    if (!files.insert(r.folder + "/" + r.name).second)
+      Fail("two recordings share the sample " + r.folder + "/" + r.name);
+
   std::string manifest, scm;
   scm += ";; Written by voicedata plan: every recording the voice needs, in one run.\n";
   // The female Italian diphone voice (festvox-italp16k); pc_diphone is the male one.
