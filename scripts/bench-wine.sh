@@ -44,6 +44,23 @@ startup_median() {
 startup_median "$FLOOR" >/dev/null
 floor=$(startup_median "$FLOOR")
 keyboard=$(startup_median tastiera.exe)
+# The speech engine's start-up inside the program (configuration, 20 databases, three index
+# tables), as the keyboard's creation of TForm1 measures it.
+speech=()
+for i in $(seq 1 10); do
+  probe="$work/speech-$i.txt"
+  rm -f "$probe"
+  TASTIERA_SPEECH_PROBE="$(winepath -w "$probe" 2>/dev/null)" wine tastiera.exe >/dev/null 2>&1 &
+  for _ in $(seq 1 200); do [[ -s "$probe" ]] && break; sleep 0.05; done
+  [[ -s "$probe" ]] && speech+=("$(tr -d '\r\n ' <"$probe")")
+  wine_env_kill
+done
+if [[ ${#speech[@]} -gt 0 ]]; then
+  echo "bench speech_engine_startup_in_program_median: $(printf '%s\n' "${speech[@]}" | median) ms"
+else
+  echo "bench-wine: the speech engine's start-up could not be measured" >&2
+  status=1
+fi
 if [[ -n "$floor" && -n "$keyboard" ]]; then
   echo "bench startup_to_message_loop_median: $keyboard ms"
   echo "bench floor_startup_to_message_loop_median: $floor ms"
@@ -66,6 +83,40 @@ wine "$ROBOT" latency editor.edit "${keys[@]}" --count 240 --arm TFormTst1.PnlTa
 # character to the edit box with no keyboard program in between.
 wine "$ROBOT" latency editor.edit editor.typekey --count 240 2>&1 | tr -d '\r' | grep '^bench ' |
   sed 's/^bench touch_to_text_/bench floor_touch_to_text_/' || status=1
+wine_env_kill
+
+# Peak resident memory of the keyboard (the Wine process whose folder is this copy): after
+# start-up, and after 200 keys spelled aloud (spelling key on, each key played to its end).
+peak_kb() {
+  local p
+  for p in $(pgrep -f 'tastiera\.exe'); do
+    [[ "$(readlink "/proc/$p/cwd" 2>/dev/null)" == "$work" ]] || continue
+    awk '/^VmHWM:/ {print $2}' "/proc/$p/status"
+    return
+  done
+}
+(cd "$work" && exec wine tastiera.exe >/dev/null 2>&1) &
+wine "$ROBOT" -c "wait-window TFormTst1 20000" -c "settle 500" >/dev/null 2>&1
+kb=$(peak_kb)
+if [[ -n "$kb" ]]; then
+  awk -v k="$kb" 'BEGIN { printf "bench tastiera_peak_rss_after_startup: %.1f MB\n", k / 1024 }'
+  letters=ABCDEFGHILMNOPQRSTUVZ
+  {
+    echo "tap TFormTst1.ImQMB"
+    for i in $(seq 0 199); do echo "tap TFormTst1.Im${letters:$((i % 21)):1}"; done
+    echo 'expect-caption TForm1.Label1 "finito"'
+  } >"$work/spell200.scn"
+  if (cd "$work" && wine "$ROBOT" "$(winepath -w "$work/spell200.scn")" >/dev/null 2>&1); then
+    kb=$(peak_kb)
+    awk -v k="$kb" 'BEGIN { printf "bench tastiera_peak_rss_after_200_spelled_keys: %.1f MB\n", k / 1024 }'
+  else
+    echo "bench-wine: spelling 200 keys failed" >&2
+    status=1
+  fi
+else
+  echo "bench-wine: the keyboard's process was not found" >&2
+  status=1
+fi
 wine_env_kill
 
 # The shell's own figures, on its demonstration model.

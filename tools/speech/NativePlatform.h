@@ -38,13 +38,13 @@ class NativePlatform : public IWindowSystem,
   bool quiet = false;
 
   // IWindowSystem: no windows here.
-  bool IsWindow(WindowHandle) override { return false; }
   bool PostMessage(WindowHandle, unsigned, std::uintptr_t, std::intptr_t) override { return false; }
   std::intptr_t SendMessage(WindowHandle, unsigned, std::uintptr_t, std::intptr_t) override {
     return 0;
   }
   std::string GetWindowText(WindowHandle) override { return {}; }
   void SetWindowText(WindowHandle, const std::string&) override {}
+  bool IsWindow(WindowHandle) override { return false; }
   WindowHandle WindowFromPoint(Point) override { return 0; }
   std::optional<std::string> GetClassName(WindowHandle) override { return std::nullopt; }
   bool IsLeftButtonDown() override { return false; }

@@ -82,6 +82,19 @@ void StartupTrace(const char* what) {
   CloseHandle(h);
 }
 
+void WriteProbe(const char* variable, double milliseconds) {
+  const std::string file = EnvironmentValue(variable);
+  if (file.empty()) return;
+  char text[64];
+  std::snprintf(text, sizeof text, "%.2f\n", milliseconds);
+  const HANDLE h = CreateFileA(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                               CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return;
+  DWORD written = 0;
+  WriteFile(h, text, static_cast<DWORD>(std::strlen(text)), &written, nullptr);
+  CloseHandle(h);
+}
+
 int RunMessageLoop() {
   std::string probe = EnvironmentValue("TASTIERA_STARTUP_PROBE");
   MSG msg;

@@ -26,4 +26,8 @@ int RunMessageLoop();
 // each call appends "<milliseconds since process start> <what>" to it. Costs nothing otherwise.
 void StartupTrace(const char* what);
 
+// When the environment variable named `variable` names a file, writes `milliseconds` there
+// ("%.2f" and a line end). For the benchmarks' probes.
+void WriteProbe(const char* variable, double milliseconds);
+
 }  // namespace tastiera::win32

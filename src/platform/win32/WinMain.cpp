@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/Application.h"
+#include "speech/backend/SpeechEngine.h"
 #include "platform/win32/PictureCache.h"
 #include "platform/win32/Runtime.h"
 #include "platform/win32/Shell.h"
@@ -69,6 +70,9 @@ int Run(HINSTANCE instance) {
     // program or a test that saw the windows answer would touch a keyboard not yet working.
     shell.PaintNow();
     w::StartupTrace("painted");
+    // TASTIERA_SPEECH_PROBE: how long the speech engine's start-up took inside TForm1's
+    // creation (configuration, databases, index tables), for the benchmarks.
+    w::WriteProbe("TASTIERA_SPEECH_PROBE", app.Speech().StartupMilliseconds());
     return w::RunMessageLoop();
   } catch (const std::exception& e) {
     shell.ShowErrorBox(InternalError(e));

@@ -48,7 +48,7 @@ SpeechEngine::SpeechEngine(Platform& platform, IEngineHost* host)
       rng_(static_cast<std::mt19937::result_type>(
           std::chrono::steady_clock::now().time_since_epoch().count())) {}
 
-void SpeechEngine::Report(const std::string& text) {
+void SpeechEngine::Report(const std::string& text, const std::string& once) {
   host_->SetStatus(text);
   if (starting_) {
     for (const std::string& p : startupProblems_) {
@@ -57,10 +57,11 @@ void SpeechEngine::Report(const std::string& text) {
     startupProblems_.push_back(text);
     return;
   }
-  if (reported_.insert(text).second) platform_.ui.ShowError(text);
+  if (reported_.insert(once.empty() ? text : once).second) platform_.ui.ShowError(text);
 }
 
 void SpeechEngine::Start(const std::string& programPath) {
+  const auto began = std::chrono::steady_clock::now();
   starting_ = true;
   startupProblems_.clear();
   StoreEngineConfig(programPath);
@@ -68,6 +69,8 @@ void SpeechEngine::Start(const std::string& programPath) {
   st_.WordPause = 10;
   StartEngine();
   starting_ = false;
+  startupMs_ =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
   if (!startupProblems_.empty()) {
     std::string text = "La voce non \xE8 completa:";
     for (const std::string& p : startupProblems_) {

@@ -57,6 +57,8 @@ class SpeechEngine {
   std::string StoreEngineConfig(const std::string& programPath);
   void LoadEngineConfig();
   void StartEngine();
+  // How long the last Start took, in milliseconds.
+  double StartupMilliseconds() const { return startupMs_; }
   // Path of default.txt: ConfigDir, a backslash, "default.txt".
   std::string ConfigPath() const { return st_.ConfigDir + "\\default.txt"; }
 
@@ -133,9 +135,12 @@ class SpeechEngine {
   void Pump() { platform_.pump.ProcessMessages(); }
   // Shows a problem in Label1 and, once per run for each text, in an error box (during
   // start-up the boxes wait for its end and come as one).
-  void Report(const std::string& text);
+  // `once`: the error box is shown once per run for every text of that kind (missing samples,
+  // which come many at a time when a folder is missing); empty: once for each text.
+  void Report(const std::string& text, const std::string& once = {});
   std::optional<std::string> ReadWhole(const std::string& path, std::size_t limit,
-                                       const std::string& tooBigText);
+                                       const std::string& tooBigText,
+                                       const std::string& once = {});
   void LayGapAfterUnits();
   void Pause(char ch);
   void LoadAndGap(int count);
@@ -157,6 +162,7 @@ class SpeechEngine {
   bool deviceErrorShown_ = false;
   std::uint64_t playGeneration_ = 0;
   std::uint32_t blockAlign_ = 2;  // of the header last prepared
+  double startupMs_ = 0;
 };
 
 // Parses a database text into `list` (kind as LoadDb); the number of key=value lines without
