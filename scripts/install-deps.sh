@@ -17,8 +17,11 @@ packages=(
   imagemagick fonts-dejavu-core
   # the speech cipher's native tests compare it with libgcrypt's Blowfish
   libgcrypt20-dev
-  # the voice data: Festival's Italian voice, the resampler, the Italian word list
-  festival festvox-italp16k sox witalian
+  # the Italian word list the dictionary benchmark and tests read, and the voice data is
+  # derived from
+  witalian
+  # the voice data: Festival's Italian voice and the resampler
+  festival festvox-italp16k sox
 )
 
 # One dpkg-query for all: it prints "name status" for the packages it knows.
