@@ -3,14 +3,23 @@
 //   - parsing gives at least one entry, and no entry holds a line feed;
 //   - writing the entries back and parsing again gives the same entries;
 //   - the indexed list holds the same entries, each key is the entry's key, and a word it
-//     accepts as new is written and read back as the last entry.
+//     accepts as new is written and read back as the last entry;
+//   - decoding (UTF-8, UTF-16 or Windows-1252): every line is an entry or set aside, with its
+//     line number; a file taken for Windows-1252 keeps its lines byte for byte; a set-aside
+//     line is valid UTF-8 with no Windows-1252 form; a saved list reads back the same unless an
+//     entry's Windows-1252 bytes are themselves UTF-8 with multi-byte sequences (see
+//     WordFileEncoding.h) or the saved file begins with the bytes of a byte-order mark; any
+//     list written in UTF-8, with or without a byte-order mark, reads back as the same entries.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "dictionary/WordFileEncoding.h"
 #include "dictionary/WordList.h"
 
 using namespace tastiera;
@@ -22,6 +31,66 @@ void Check(bool ok, const char* what) {
     std::fprintf(stderr, "word file invariant broken: %s\n", what);
     std::abort();
   }
+}
+
+// A Windows-1252 entry whose bytes are also UTF-8 with multi-byte sequences ("Ã" and a
+// no-break space): the one kind of text read differently once saved.
+bool LooksUtf8(const std::string& s) {
+  for (char c : s) {
+    if (static_cast<unsigned char>(c) >= 0x80) return IsValidUtf8(s);
+  }
+  return false;
+}
+
+void CheckSaveAndUtf8(const DecodedWordFile& file, const std::vector<std::string>& parsed);
+
+void CheckDecoding(std::string_view bytes, const std::vector<std::string>& parsed) {
+  const DecodedWordFile file = DecodeWordFile(bytes);
+  const bool marked = bytes.substr(0, 3) == "\xEF\xBB\xBF";
+  const bool utf16 = !marked && (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF");
+  Check(file.setAside.size() == file.setAsideLines.size(), "a line number per set-aside line");
+  for (std::size_t k = 0; k < file.setAsideLines.size(); ++k) {
+    Check(file.setAsideLines[k] >= 1 &&
+              file.setAsideLines[k] <= file.entries.size() + file.setAside.size() &&
+              (k == 0 || file.setAsideLines[k] > file.setAsideLines[k - 1]),
+          "set-aside line numbers in order, within the file");
+  }
+  for (const auto& e : file.entries) Check(e.find('\n') == std::string::npos, "no line feed");
+  // UTF-16 lines are not the file's bytes: the save below checks them.
+  if (utf16) return CheckSaveAndUtf8(file, parsed);
+  const auto lines = marked ? ParseWordFile(bytes.substr(3)) : parsed;
+  Check(file.entries.size() + file.setAside.size() == lines.size(), "every line is kept");
+  std::size_t next = 0, aside = 0;
+  for (std::size_t n = 0; n < lines.size(); ++n) {
+    if (aside < file.setAsideLines.size() && file.setAsideLines[aside] == n + 1) {
+      Check(file.setAside[aside] == lines[n], "a set-aside line keeps its bytes");
+      Check(IsValidUtf8(lines[n]) && !Utf8ToCp1252(lines[n]), "set aside only for no form");
+      ++aside;
+      continue;
+    }
+    if (!file.wasUtf8) Check(file.entries[next] == lines[n], "Windows-1252 byte for byte");
+    ++next;
+  }
+  CheckSaveAndUtf8(file, parsed);
+}
+
+void CheckSaveAndUtf8(const DecodedWordFile& file, const std::vector<std::string>& parsed) {
+  // Saved (entries, then the set-aside lines) and read again.
+  const std::string saved = SerialiseWordFile(file.entries) + SerialiseWordFile(file.setAside);
+  const DecodedWordFile again = DecodeWordFile(saved);
+  // A saved file that begins with the bytes of a byte-order mark (UTF-8 or UTF-16) is read as
+  // any file beginning so is.
+  const bool startsMarked = saved.rfind("\xEF\xBB\xBF", 0) == 0 ||
+                            saved.rfind("\xFF\xFE", 0) == 0 || saved.rfind("\xFE\xFF", 0) == 0;
+  if (!startsMarked && std::none_of(file.entries.begin(), file.entries.end(), LooksUtf8)) {
+    Check(again.entries == file.entries, "a saved list reads back the same");
+    Check(again.setAside == file.setAside, "set-aside lines survive a save");
+  }
+
+  // The parsed list as Notepad would save it in UTF-8.
+  const std::string utf8 = Cp1252ToUtf8(SerialiseWordFile(parsed));
+  Check(DecodeWordFile(utf8).entries == parsed, "UTF-8 without a mark reads back");
+  Check(DecodeWordFile("\xEF\xBB\xBF" + utf8).entries == parsed, "UTF-8 with a mark reads back");
 }
 
 }  // namespace
@@ -56,5 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // found again by its own key.
     Check(list.IsDuplicate(list.Key(list.Size() - 1)), "an added word is a duplicate afterwards");
   }
+
+  CheckDecoding(bytes, entries);
   return 0;
 }

@@ -119,6 +119,74 @@ else
 fi
 wine_env_kill
 
+# The keyboard's own time per touch (its press and release handlers, whatever runs nested in
+# them), from the program's touch probe, with the dictionary open and closed, while the target
+# holds 0, 10,000 and 100,000 characters.
+touch_cost() {
+  local dictionary="$1" probe="$work/touches.txt" size cmds
+  wine "$TESTEDITOR" >/dev/null 2>&1 &
+  TASTIERA_TOUCH_PROBE="$(winepath -w "$probe" 2>/dev/null)" wine tastiera.exe >/dev/null 2>&1 &
+  cmds=(-c "wait-window TFormTst1 20000" -c "wait-window editor 20000" -c "settle 500")
+  [[ "$dictionary" == open ]] && cmds+=(-c "tap TFormTst1.ImWin" -c "expect-visible TFormPred")
+  cmds+=(-c "tap TFormTst1.PnlTakeF" -c "click editor.memoedit" -c 'expect-caption TFormTst1.PnlTakeF "Focused"')
+  wine "$ROBOT" "${cmds[@]}" >/dev/null 2>&1 || return 1
+  for size in 0 10000 100000; do
+    cmds=(-c "fill editor.memoedit $size" -c "settle 300")
+    for _ in $(seq 1 10); do for l in C A S; do cmds+=(-c "tap TFormTst1.Im$l"); done; done
+    rm -f "$probe"
+    wine "$ROBOT" "${cmds[@]}" -c "settle 500" >/dev/null 2>&1 || return 1
+    sleep 1
+    [[ -s "$probe" ]] || return 1
+    tr -d '\r' <"$probe" | awk -v name="touch_cost_dictionary_${dictionary}_${size}_chars" \
+      '{ t += $3 } END { printf "bench %s: %.2f ms\n", name, t / 30 }'
+  done
+  wine_env_kill
+}
+touch_cost open || { echo "bench-wine: the touch cost with the dictionary open could not be measured" >&2; status=1; }
+touch_cost closed || { echo "bench-wine: the touch cost with the dictionary closed could not be measured" >&2; status=1; }
+wine_env_kill
+
+# Touches lost while the word list saves: 1,000 touches at full robot speed (15 ms held, 15 ms
+# apart), every word new to Debian's Italian word list of 116,758 words, so that every space bar
+# saves the whole list. Lost touches: characters missing from the editor; lost words: typed
+# words missing from the word file. The space bar's release time (the save) is printed beside.
+lost_touches() {
+  local probe="$work/burst-touches.txt" text words=() consonants=bcdfghlmnpqrstvz i w got
+  "$REPO/scripts/italian-word-list.sh" "$work/VocabAuto.txt" || return 1
+  text=""
+  for ((i = 0; ${#text} < 1000; i++)); do
+    w="${consonants:i%16:1}${consonants:(i/16)%16:1}${consonants:(i/7)%16:1}k"
+    words+=("$w")
+    text+="$w "
+  done
+  text="${text:0:1000}"
+  wine "$TESTEDITOR" >/dev/null 2>&1 &
+  TASTIERA_TOUCH_PROBE="$(winepath -w "$probe" 2>/dev/null)" wine tastiera.exe >/dev/null 2>&1 &
+  wine "$ROBOT" -c "wait-window TFormTst1 20000" -c "wait-window editor 20000" -c "settle 500" \
+    -c "tap TFormTst1.ImWin" -c "expect-visible TFormPred" -c "tap TFormTst1.PnlTakeF" \
+    -c "click editor.memoedit" -c 'expect-caption TFormTst1.PnlTakeF "Focused"' \
+    -c "set hold 15" -c "set after 15" -c "type-burst TFormTst1 \"$text\"" -c "settle 3000" \
+    >/dev/null 2>&1 || return 1
+  got="$(wine "$ROBOT" -c "print editor.memoedit" 2>/dev/null | tr -d '\r' | sed -n 's/.*text "\(.*\)"$/\1/p')"
+  echo "bench fast_touches: ${#text} touches"
+  echo "bench fast_touches_lost: $((${#text} - ${#got})) touches"
+  [[ "$got" == "$text" ]] || echo "bench-wine: the editor holds \"$got\"" >&2
+  local lost=0 complete=0
+  for w in "${words[@]}"; do
+    # The last word has no space after it within the 1,000 touches: it is not ended.
+    [[ "$text" == *"$w "* ]] || continue
+    complete=$((complete + 1))
+    grep -q "^${w^^} "$'\r'"\$" "$work/VocabAuto.txt" || lost=$((lost + 1))
+  done
+  echo "bench fast_words_learned: $((complete - lost)) words"
+  echo "bench fast_words_lost: $lost words"
+  tr -d '\r' <"$probe" | awk '$1 == "ImBarraSp2" && $2 == "up" { print $3 }' | median |
+    awk '{ printf "bench fast_space_bar_release_median: %.1f ms\n", $1 }'
+  wine_env_kill
+}
+lost_touches || { echo "bench-wine: the fast-typing run failed" >&2; status=1; }
+wine_env_kill
+
 # The shell's own figures, on its demonstration model.
 "$REPO/tests/shell/run-shelldemo.sh" bench "$REPO/build/mingw" | grep '^bench ' || status=1
 exit $status

@@ -16,6 +16,8 @@
 #   # start: PROGRAM...          the programs to start instead of the test editor: `testeditor`
 #                                (with its editor-args) or a program of Wine's own, run as
 #                                `wine PROGRAM` (e.g. wordpad, notepad); default: testeditor
+#   # vocab-state: STATE         read-only: VocabAuto.txt is made read-only; folder: a folder
+#                                named VocabAuto.txt (holding dentro.txt) takes its place
 #
 # Every scenario gets a fresh copy of the program folder as its working folder and a fresh
 # start of its programs; all Wine processes of the prefix are ended after it. Logs (and a
@@ -110,6 +112,7 @@ for scn in "${scenarios[@]}"; do
     failures+=("$name")
     continue
   fi
+  vocab_state="$(header "$scn" vocab-state)"
 
   with_program=0
   if [[ " $needs " == *" tastiera "* ]]; then
@@ -160,6 +163,23 @@ for scn in "${scenarios[@]}"; do
 
   read -ra removed_files <<<"$remove"
   for f in "${removed_files[@]}"; do rm -rf "${work:?}/$f"; done
+
+  case "$vocab_state" in
+    "") ;;
+    # Wine shows a file without write permission as read-only.
+    read-only) chmod a-w "$work/VocabAuto.txt" ;;
+    folder)
+      rm -rf "${work:?}/VocabAuto.txt"
+      mkdir "$work/VocabAuto.txt"
+      printf 'non toccare\r\n' >"$work/VocabAuto.txt/dentro.txt"
+      ;;
+    *)
+      echo "FAIL $name: unknown vocab-state $vocab_state"
+      failed=$((failed + 1))
+      failures+=("$name")
+      continue
+      ;;
+  esac
 
   read -ra editor_argv <<<"$editor_args"
   started=$EPOCHREALTIME

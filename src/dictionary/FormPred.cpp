@@ -13,6 +13,7 @@
 #include "app/AppState.h"
 #include "app/Application.h"
 #include "dictionary/FrmGuidaDiz.h"
+#include "dictionary/WordFileEncoding.h"
 #include "keyboard/compact/FormTst2.h"
 #include "keyboard/core/KeyDelivery.h"
 #include "app/TargetPicker.h"
@@ -50,6 +51,48 @@ std::string CorrectionSaveFailedText(const std::string& err) {
 }
 std::string CorrectionUnreadableText(const std::string& err) {
   return "Il dizionario non si pu\xF2 correggere.\n" + err;
+}
+std::string NotAFileAtStartText(const std::string& path) {
+  return "Il dizionario predittivo non \xE8 stato caricato: al posto del file\n" + path +
+         "\nc'\xE8 una cartella, o qualcosa che non \xE8 un file, e il programma la lascia "
+         "com'\xE8.\n\nLe parole nuove restano disponibili fino alla chiusura del programma, ma "
+         "non vengono salvate.";
+}
+std::string ReadOnlyText(const std::string& path) {
+  return "Il dizionario non viene salvato: il file\n" + path +
+         "\n\xE8 di sola lettura, e il programma non lo modifica.\n\nLe parole nuove restano "
+         "disponibili fino alla chiusura del programma. Per salvarle, togli al file l'attributo "
+         "\"Sola lettura\": saranno salvate con la prossima parola nuova.";
+}
+std::string NotAFileText(const std::string& path) {
+  return "Il dizionario non viene salvato: al posto del file\n" + path +
+         "\nc'\xE8 una cartella, o qualcosa che non \xE8 un file, e il programma la lascia "
+         "com'\xE8.\n\nLe parole nuove restano disponibili fino alla chiusura del programma.";
+}
+std::string CorrectionReadOnlyText(const std::string& path) {
+  return "Il dizionario non si pu\xF2 correggere: il file\n" + path +
+         "\n\xE8 di sola lettura, e il programma non lo modifica.";
+}
+std::string CorrectionNotAFileText(const std::string& path) {
+  return "Il dizionario non si pu\xF2 correggere: al posto del file\n" + path +
+         "\nc'\xE8 una cartella, o qualcosa che non \xE8 un file.";
+}
+// Lines are numbered from 1; a long list is cut after the first few.
+std::string SetAsideText(const std::string& path, const std::vector<std::size_t>& lines) {
+  constexpr std::size_t kShown = 10;
+  std::string numbers;
+  for (std::size_t i = 0; i < lines.size() && i < kShown; ++i) {
+    if (i > 0) numbers += i + 1 == lines.size() ? " e " : ", ";
+    numbers += std::to_string(lines[i]);
+  }
+  if (lines.size() > kShown) numbers += " e altre " + std::to_string(lines.size() - kShown);
+  const bool one = lines.size() == 1;
+  return "Nel file del dizionario\n" + path + "\n" +
+         (one ? "la riga " + numbers + " contiene" : "le righe " + numbers + " contengono") +
+         " caratteri che la tastiera non sa scrivere.\n\n" +
+         (one ? "Questa riga non viene proposta, ma resta nel file cos\xEC com'\xE8"
+              : "Queste righe non vengono proposte, ma restano nel file cos\xEC come sono") +
+         ", in fondo all'elenco.";
 }
 const char kNothingToCorrectText[] = "Il dizionario non contiene ancora parole da correggere.";
 
@@ -158,20 +201,35 @@ void FormPred::FormCreate() {
   ReplaceWords({});
   Platform& p = app_.GetPlatform();
   const std::string path = WordFilePath();
+  switch (p.files.Probe(path)) {
+    case PathKind::kMissing:
+      // The first run: the first added word creates the file. Nothing to tell the user.
+      loadState_ = LoadState::kAbsent;
+      return;
+    case PathKind::kNotAFile:
+      // Never taken for a first run: the first word would try to write over it.
+      loadState_ = LoadState::kNotAFile;
+      p.ui.ShowError(NotAFileAtStartText(path));
+      return;
+    case PathKind::kFile:
+    case PathKind::kReadOnlyFile:
+    case PathKind::kUnknown:
+      break;
+  }
   std::string error;
-  std::optional<std::string> bytes;
-  if (p.files.FileExists(path)) bytes = p.files.ReadFile(path, &error);
-  if (bytes) {
-    loadState_ = LoadState::kLoaded;
-    ReplaceWords(ParseWordFile(*bytes));
-    p.pump.ProcessMessages();
-  } else if (!p.files.FileExists(path)) {
-    // The first run: the first added word creates the file. Nothing to tell the user.
-    loadState_ = LoadState::kAbsent;
-  } else {
+  const std::optional<std::string> bytes = p.files.ReadFile(path, &error);
+  if (!bytes) {
     loadState_ = LoadState::kUnreadable;
     p.ui.ShowError(UnreadableAtStartText(error));
+    return;
   }
+  loadState_ = LoadState::kLoaded;
+  DecodedWordFile file = DecodeWordFile(*bytes);
+  setAside_ = std::move(file.setAside);
+  ReplaceWords(std::move(file.entries));
+  p.pump.ProcessMessages();
+  // After the pump: a box opened inside it would hold the start-up until it is closed.
+  if (!file.setAsideLines.empty()) p.ui.ShowError(SetAsideText(path, file.setAsideLines));
 }
 
 void FormPred::RichEdPredKeyDown(std::uint16_t, ShiftState) {
@@ -189,6 +247,7 @@ void FormPred::RichEdPredKeyDown(std::uint16_t, ShiftState) {
     d.TextBeforeWord = TextWithOneTrailingBlank(RichEdPred().Text());
     BtnAggParolaClick();
     // A failed save ends the word boundary here; the word waits in memory for the next save.
+    // A list kept in memory on purpose (a read-only file, say) is no failure.
     if (!lastSaveSucceeded_) return;
     TextAggNSill().SetText("");
     d.MirrorWord.clear();
@@ -208,7 +267,7 @@ void FormPred::BtnAggParolaClick() {
     TextAggNSill().SetText("");
     return;
   }
-  lastSaveSucceeded_ = AddCandidate(candidate, true);
+  lastSaveSucceeded_ = AddCandidate(candidate, true) != SaveOutcome::kFailed;
 }
 
 void FormPred::FlashAddCaption(const std::string& text) {
@@ -219,15 +278,15 @@ void FormPred::FlashAddCaption(const std::string& text) {
   b.SetFontColor(clr::kNavy);
 }
 
-bool FormPred::AddCandidate(const std::string& candidate, bool clearSearch) {
+FormPred::SaveOutcome FormPred::AddCandidate(const std::string& candidate, bool clearSearch) {
   switch (words_.Check(candidate)) {
     case AddCheck::kEmpty:
     case AddCheck::kRefused:
-      return true;
+      return SaveOutcome::kSaved;
     case AddCheck::kDuplicate:
       FlashAddCaption("Esiste gi\xE0");
       TextAggNSill().SetText("");
-      return true;
+      return SaveOutcome::kSaved;
     case AddCheck::kNew:
       break;
   }
@@ -237,7 +296,7 @@ bool FormPred::AddCandidate(const std::string& candidate, bool clearSearch) {
   // A deferred word's boundary cleared the search box long ago; what it holds now is the
   // next word.
   if (clearSearch) EdCercaParola().SetText("");
-  const bool saved = SaveWords(words_.Entries(), SaveKind::kAdd);
+  const SaveOutcome saved = SaveWords(words_.Entries(), SaveKind::kAdd);
   while (!deferredAdds_.empty()) {
     const std::string next = deferredAdds_.front();
     deferredAdds_.erase(deferredAdds_.begin());
@@ -247,27 +306,48 @@ bool FormPred::AddCandidate(const std::string& candidate, bool clearSearch) {
 }
 
 // Writes the whole list through WriteFileReplacing, so the file on disk is always the old or
-// the new list. No messages are processed while writing. A correction listing is always a
-// whole file just read, so it may be saved even when the start-up load failed.
-bool FormPred::SaveWords(const std::vector<std::string>& entries, SaveKind kind) {
+// the new list, followed by the lines set aside at load. No messages are processed while
+// writing. A correction listing is always a whole file just read, so it may be saved even
+// when the start-up load failed; any refusal of it is a failure (correction mode stays on).
+FormPred::SaveOutcome FormPred::SaveWords(const std::vector<std::string>& entries,
+                                          SaveKind kind) {
   Platform& p = app_.GetPlatform();
   const std::string path = WordFilePath();
-  if (loadState_ == LoadState::kUnreadable && kind == SaveKind::kAdd) {
-    if (!blockedSaveReported_) {
-      blockedSaveReported_ = true;
+  if (kind == SaveKind::kAdd && loadState_ == LoadState::kUnreadable) {
+    if (!refusalReported_) {
+      refusalReported_ = true;
       p.ui.ShowError(SaveBlockedText(path));
     }
-    return false;
+    return SaveOutcome::kKeptInMemory;
+  }
+  // Told at start already.
+  if (kind == SaveKind::kAdd && loadState_ == LoadState::kNotAFile) {
+    return SaveOutcome::kKeptInMemory;
   }
   saving_ = true;
-  const auto error = p.files.WriteFileReplacing(path, SerialiseWordFile(entries));
+  const WriteResult result =
+      p.files.WriteFileReplacing(path, SerialiseWordFile(entries) + SerialiseWordFile(setAside_));
   saving_ = false;
-  if (error) {
-    p.ui.ShowError(kind == SaveKind::kCorrection ? CorrectionSaveFailedText(*error)
-                                                 : AddSaveFailedText(*error));
-    return false;
+  if (result.Written()) {
+    refusalReported_ = false;
+    return SaveOutcome::kSaved;
   }
-  return true;
+  if (kind == SaveKind::kCorrection) {
+    p.ui.ShowError(CorrectionSaveFailedText(result.error));
+    return SaveOutcome::kFailed;
+  }
+  if (result.status == WriteStatus::kFailed) {
+    p.ui.ShowError(AddSaveFailedText(result.error));
+    return SaveOutcome::kFailed;
+  }
+  // The owner keeps the file as it is: said once, not at every word. Every add tries again,
+  // so the list is saved as soon as the file may be written.
+  if (!refusalReported_) {
+    refusalReported_ = true;
+    p.ui.ShowError(result.status == WriteStatus::kReadOnly ? ReadOnlyText(path)
+                                                           : NotAFileText(path));
+  }
+  return SaveOutcome::kKeptInMemory;
 }
 
 // [SECTION] Search and the rebuild from the mirror ---------------------------------------------
@@ -422,19 +502,37 @@ void FormPred::EnterCorrection() {
   const std::string path = WordFilePath();
   std::string error;
   std::optional<std::string> bytes;
-  if (p.files.FileExists(path)) bytes = p.files.ReadFile(path, &error);
+  std::string refusal;
+  switch (p.files.Probe(path)) {
+    case PathKind::kMissing:
+      refusal = kNothingToCorrectText;
+      break;
+    case PathKind::kNotAFile:
+      refusal = CorrectionNotAFileText(path);
+      break;
+    case PathKind::kReadOnlyFile:
+      // The corrections could never be saved.
+      refusal = CorrectionReadOnlyText(path);
+      break;
+    case PathKind::kFile:
+    case PathKind::kUnknown:
+      bytes = p.files.ReadFile(path, &error);
+      if (!bytes) refusal = CorrectionUnreadableText(error);
+      break;
+  }
   if (!bytes) {
     // Nothing on disk to correct: back to writing.
     EdCercaParola().SetEnabled(true);
     ListBoxPred().SetColor(clr::kWindow);
-    p.ui.ShowError(p.files.FileExists(path) ? CorrectionUnreadableText(error)
-                                            : std::string(kNothingToCorrectText));
+    p.ui.ShowError(refusal);
     app_.Tst1().Show();
     return;
   }
   // The whole word file, read as at start, so that leaving without deleting anything writes
-  // back the same entries.
-  ListBoxPred().SetItems(ParseWordFile(*bytes));
+  // back the same entries (and the lines set aside, after them).
+  DecodedWordFile file = DecodeWordFile(*bytes);
+  setAside_ = std::move(file.setAside);
+  ListBoxPred().SetItems(file.entries);
   SetCaption(kCorrectingCaption);
   BtnAggParola().SetEnabled(false);
   DimFont().SetEnabled(false);
@@ -455,7 +553,7 @@ void FormPred::LeaveCorrection() {
   Platform& p = app_.GetPlatform();
   ListBoxPred().SetColor(clr::kWindow);
   const std::vector<std::string> listing = ListBoxPred().Items();
-  if (!SaveWords(listing, SaveKind::kCorrection)) {
+  if (SaveWords(listing, SaveKind::kCorrection) != SaveOutcome::kSaved) {
     // Nothing is lost: the listing stays on screen and "SalvaModif." tries again.
     ListBoxPred().SetColor(clr::kInfoBk);
     app_.Tst1().Show();

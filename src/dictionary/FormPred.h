@@ -46,6 +46,7 @@ class FormPred : public AppForm {
   const WordList& Words() const { return words_; }
   std::string WordFilePath();
   // False after the last word boundary's save failed: the rest of the boundary was skipped.
+  // A list kept in memory on purpose (read-only file...) is not a failure.
   bool LastSaveSucceeded() const { return lastSaveSucceeded_; }
 
   // The word boundary; reads only PendingChar.
@@ -64,16 +65,21 @@ class FormPred : public AppForm {
   void FormClose();
 
  private:
-  // How the word file fared at start. Only an unreadable file blocks saving: writing the list
-  // then would replace words that could not be read with the few typed since.
-  enum class LoadState { kLoaded, kAbsent, kUnreadable };
+  // How the word file fared at start. An unreadable file blocks saving: writing the list then
+  // would replace words that could not be read with the few typed since. So does a folder (or
+  // anything else that is not a file) in its place: it is never written over.
+  enum class LoadState { kLoaded, kAbsent, kUnreadable, kNotAFile };
+  // What became of a word: saved; kept in memory on purpose (the file is read-only, or was
+  // unreadable or no file at start; the user has been told once); or a failed write (told
+  // every time, and the rest of the word boundary is skipped).
+  enum class SaveOutcome { kSaved, kKeptInMemory, kFailed };
 
   void ReplaceWords(std::vector<std::string> entries);
   void AppendWord(std::string entry);
-  // Returns false when the save failed (the word stays in memory).
-  bool AddCandidate(const std::string& candidate, bool clearSearch);
+  // The word stays in memory whenever it is not saved.
+  SaveOutcome AddCandidate(const std::string& candidate, bool clearSearch);
   enum class SaveKind { kAdd, kCorrection };
-  bool SaveWords(const std::vector<std::string>& entries, SaveKind kind);
+  SaveOutcome SaveWords(const std::vector<std::string>& entries, SaveKind kind);
   void FlashAddCaption(const std::string& text);
   void InsertChosenWord();
   void DeleteSelectedEntry();
@@ -84,7 +90,12 @@ class FormPred : public AppForm {
 
   WordList words_;
   LoadState loadState_ = LoadState::kAbsent;
-  bool blockedSaveReported_ = false;
+  // A refusal to save (unreadable at start, read-only, not a file) has been told; a successful
+  // save clears it.
+  bool refusalReported_ = false;
+  // Lines of the file with characters that have no Windows-1252 form: offered by no search,
+  // written back unchanged after the list.
+  std::vector<std::string> setAside_;
   bool saving_ = false;
   std::vector<std::string> deferredAdds_;  // candidates that arrived while a save was writing
   bool lastSaveSucceeded_ = true;

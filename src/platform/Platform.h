@@ -103,6 +103,30 @@ class IAudio {
   virtual std::optional<std::string> PlayAsync(const std::string& path) = 0;
 };
 
+// What stands at a path, as far as reading and replacing it go.
+enum class PathKind {
+  kMissing,       // nothing (or the folder that should hold it is missing): writing creates it
+  kFile,          // a regular file: it may be read and replaced
+  kReadOnlyFile,  // a regular file its owner marked read-only: it may be read, never replaced
+  kNotAFile,      // a folder, a device, a link or anything else that is not a regular file:
+                  // never read as a file, moved, renamed or replaced
+  kUnknown,       // it cannot be examined (access to the folder refused...): reading may fail
+};
+
+// The outcome of WriteFileReplacing.
+enum class WriteStatus {
+  kWritten,
+  kReadOnly,   // the file is read-only: left as it is, nothing written
+  kNotAFile,   // something that is not a regular file stands there: left as it is
+  kFailed,     // any other failure (disk full, folder missing, file locked...)
+};
+struct WriteResult {
+  WriteStatus status = WriteStatus::kWritten;
+  // What went wrong, in Italian, naming the file; empty when written.
+  std::string error;
+  bool Written() const { return status == WriteStatus::kWritten; }
+};
+
 // Whole-file access. Paths are in the Windows code page, as built from AppDir.
 class IFileSystem {
  public:
@@ -110,10 +134,18 @@ class IFileSystem {
   // nullopt with an error text in `error` when the file cannot be read.
   virtual std::optional<std::string> ReadFile(const std::string& path, std::string* error) = 0;
   // Writes beside the file and replaces it, so the file on disk is always the old or the new
-  // content, never a part. Returns an error text on failure.
-  virtual std::optional<std::string> WriteFileReplacing(const std::string& path,
-                                                        const std::string& content) = 0;
-  virtual bool FileExists(const std::string& path) = 0;
+  // content, never a part. A read-only file, and anything that is not a regular file, is never
+  // replaced, moved or renamed: the write is refused before anything is created. A refused or
+  // failed write leaves nothing beside the file (no temporary file of any name). A replaced
+  // file keeps its hidden and system attributes.
+  virtual WriteResult WriteFileReplacing(const std::string& path, const std::string& content) = 0;
+  // What stands at `path`.
+  virtual PathKind Probe(const std::string& path) = 0;
+  // A regular file, read-only or not.
+  bool FileExists(const std::string& path) {
+    const PathKind kind = Probe(path);
+    return kind == PathKind::kFile || kind == PathKind::kReadOnlyFile;
+  }
   // The size of a file in bytes; nullopt when it cannot be found (or is not known).
   virtual std::optional<std::uint64_t> FileSize(const std::string& path) { return std::nullopt; }
 };

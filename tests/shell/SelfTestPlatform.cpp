@@ -83,29 +83,91 @@ void SelfTest::KeyInput() {
         "MapVirtualKey gives the scan code");
 }
 
+namespace {
+
+// The names in a folder, sorted.
+std::vector<std::string> FolderNames(const std::string& dir) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA data;
+  const HANDLE found = FindFirstFileA((dir + "\\*").c_str(), &data);
+  if (found == INVALID_HANDLE_VALUE) return names;
+  do {
+    names.push_back(data.cFileName);
+  } while (FindNextFileA(found, &data));
+  FindClose(found);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace
+
 void SelfTest::Files() {
+  using tastiera::PathKind;
+  using tastiera::WriteStatus;
   tastiera::win32::Win32FileSystem files;
   const std::string path = dir_ + "\\selftest-file.txt";
   DeleteFileA(path.c_str());
-  Check(!files.FileExists(path), "FileExists: a missing file");
-  Check(!files.FileExists(dir_), "FileExists: a folder is not a file");
+  Check(files.Probe(path) == PathKind::kMissing, "Probe: a missing file");
+  Check(files.Probe(dir_) == PathKind::kNotAFile, "Probe: a folder is not a file");
   std::string content = "prima riga\r\n\xE8\x80";
-  Check(!files.WriteFileReplacing(path, content), "a new file is written");
-  Check(files.FileExists(path), "FileExists: the written file");
+  Check(files.WriteFileReplacing(path, content).Written(), "a new file is written");
+  Check(files.Probe(path) == PathKind::kFile, "Probe: the written file");
   std::string error;
   auto read = files.ReadFile(path, &error);
   Check(read && *read == content, "it reads back whole");
   std::string big(3u << 20, 'x');
-  Check(!files.WriteFileReplacing(path, big), "a file is replaced");
+  Check(files.WriteFileReplacing(path, big).Written(), "a file is replaced");
   read = files.ReadFile(path, &error);
   Check(read && *read == big, "the replacement reads back whole");
   Check(!files.FileExists(path + ".tmp"), "no temporary file is left behind");
   auto failed = files.WriteFileReplacing(dir_ + "\\cartella-assente\\x.txt", "x");
-  Check(failed && failed->rfind("Impossibile scrivere il file ", 0) == 0,
-        "a write into a missing folder fails with an Italian text: " + failed.value_or(""));
+  Check(failed.status == WriteStatus::kFailed &&
+            failed.error.rfind("Impossibile scrivere il file ", 0) == 0,
+        "a write into a missing folder fails with an Italian text: " + failed.error);
   read = files.ReadFile(dir_ + "\\assente.txt", &error);
   Check(!read && error.rfind("Impossibile leggere il file ", 0) == 0,
         "a missing file cannot be read: " + error);
+
+  // The owner's choices stand: a read-only file and a folder are left as they are, and a
+  // refused or failed write leaves nothing beside them.
+  const std::vector<std::string> before = FolderNames(dir_);
+  SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY);
+  Check(files.Probe(path) == PathKind::kReadOnlyFile, "Probe: a read-only file");
+  Check(files.WriteFileReplacing(path, "nuovo").status == WriteStatus::kReadOnly,
+        "a read-only file is refused");
+  read = files.ReadFile(path, &error);
+  Check(read && *read == big && files.Probe(path) == PathKind::kReadOnlyFile,
+        "the read-only file keeps its content and stays read-only");
+  SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_HIDDEN);
+  Check(files.WriteFileReplacing(path, "nascosto").Written() &&
+            (GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_HIDDEN),
+        "a hidden file is replaced and stays hidden");
+  SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+  const std::string folder = dir_ + "\\selftest-folder.txt";
+  CreateDirectoryA(folder.c_str(), nullptr);
+  Check(files.WriteFileReplacing(folder, "nuovo").status == WriteStatus::kNotAFile,
+        "a folder is refused");
+  Check(files.Probe(folder) == PathKind::kNotAFile, "the folder is still there");
+  // A temporary name taken by a folder: the write fails and leaves that folder alone.
+  const std::string blocked = dir_ + "\\selftest-blocked.txt";
+  CreateDirectoryA((blocked + ".tmp").c_str(), nullptr);
+  const std::vector<std::string> withFolders = FolderNames(dir_);
+  Check(files.WriteFileReplacing(blocked, "x").status == WriteStatus::kFailed,
+        "a write whose temporary file cannot be created fails");
+  Check(FolderNames(dir_) == withFolders, "a failed write leaves nothing behind");
+  RemoveDirectoryA((blocked + ".tmp").c_str());
+  // A file held open without leave to delete it: the move over it may fail; whatever happens,
+  // no temporary file of any name stays beside it.
+  const std::vector<std::string> beforeHeld = FolderNames(dir_);
+  const HANDLE held = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const auto heldWrite = files.WriteFileReplacing(path, "nuovo");
+  if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
+  Check(FolderNames(dir_) == beforeHeld,
+        "a write over a file held open leaves nothing behind (" +
+            (heldWrite.Written() ? std::string("written") : heldWrite.error) + ")");
+  RemoveDirectoryA(folder.c_str());
+  Check(FolderNames(dir_) == before, "refused writes leave nothing behind");
   DeleteFileA(path.c_str());
 }
 

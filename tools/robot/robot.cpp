@@ -837,6 +837,13 @@ const std::map<std::string, Command>& Commands() {
       {"expect-file", {2, 2, "expect-file PATH \"TEXT\"", [](const Args& a) { ExpectFile(a[0], a[1], true); }}},
       {"expect-file-contains", {2, 2, "expect-file-contains PATH \"TEXT\"",
                                 [](const Args& a) { ExpectFile(a[0], a[1], false); }}},
+      {"expect-no-file", {1, 1, "expect-no-file PATTERN", [](const Args& a) {
+         WIN32_FIND_DATAA data;
+         const HANDLE found = FindFirstFileA(a[0].c_str(), &data);
+         if (found == INVALID_HANDLE_VALUE) return;
+         FindClose(found);
+         Fail(Format("%s matches %s", a[0].c_str(), data.cFileName));
+       }}},
       {"settle", {0, 1, "settle [MS]", [](const Args& a) { Settle(a.empty() ? 100 : ToInt(a[0], "MS")); }}},
       {"sleep", {1, 1, "sleep MS", [](const Args& a) { Sleep(ToInt(a[0], "MS")); }}},
       {"set", {2, 2, "set hold|click-hold|after|timeout MS", [](const Args& a) {

@@ -85,14 +85,15 @@ class NativePlatform : public IWindowSystem,
     }
     return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
   }
-  std::optional<std::string> WriteFileReplacing(const std::string& path,
-                                                const std::string& content) override {
+  WriteResult WriteFileReplacing(const std::string& path, const std::string& content) override {
     written[path] = content;
-    return std::nullopt;
+    return {};
   }
-  bool FileExists(const std::string& path) override {
+  PathKind Probe(const std::string& path) override {
+    if (written.count(path)) return PathKind::kFile;
     struct stat st;
-    return written.count(path) || (stat(Native(path).c_str(), &st) == 0 && S_ISREG(st.st_mode));
+    if (stat(Native(path).c_str(), &st) != 0) return PathKind::kMissing;
+    return S_ISREG(st.st_mode) ? PathKind::kFile : PathKind::kNotAFile;
   }
   std::optional<std::uint64_t> FileSize(const std::string& path) override {
     if (auto it = written.find(path); it != written.end()) return it->second.size();

@@ -397,16 +397,78 @@ std::optional<std::string> Win32FileSystem::ReadFile(const std::string& path,
   return content;
 }
 
-std::optional<std::string> Win32FileSystem::WriteFileReplacing(const std::string& path,
-                                                               const std::string& content) {
+namespace {
+
+// Symbolic links and junctions are set up by the file's owner: replacing one would put a file
+// in its place. Other reparse points (cloud placeholders, deduplicated files) are ordinary files
+// to the user.
+bool IsLink(const std::string& path) {
+  WIN32_FIND_DATAA data;
+  const HANDLE found = FindFirstFileA(path.c_str(), &data);
+  if (found == INVALID_HANDLE_VALUE) return false;
+  FindClose(found);
+  return (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
+         (data.dwReserved0 == IO_REPARSE_TAG_SYMLINK ||
+          data.dwReserved0 == IO_REPARSE_TAG_MOUNT_POINT);
+}
+
+// What stands at `path`, with its attributes, or the system's error code when it cannot be
+// examined.
+PathKind Examine(const std::string& path, DWORD* attributes, DWORD* error) {
+  const DWORD a = GetFileAttributesA(path.c_str());
+  *attributes = a;
+  *error = 0;
+  if (a == INVALID_FILE_ATTRIBUTES) {
+    *error = GetLastError();
+    return *error == ERROR_FILE_NOT_FOUND || *error == ERROR_PATH_NOT_FOUND ? PathKind::kMissing
+                                                                            : PathKind::kUnknown;
+  }
+  if (a & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) return PathKind::kNotAFile;
+  if ((a & FILE_ATTRIBUTE_REPARSE_POINT) && IsLink(path)) return PathKind::kNotAFile;
+  return a & FILE_ATTRIBUTE_READONLY ? PathKind::kReadOnlyFile : PathKind::kFile;
+}
+
+}  // namespace
+
+PathKind Win32FileSystem::Probe(const std::string& path) {
+  DWORD attributes, error;
+  return Examine(path, &attributes, &error);
+}
+
+WriteResult Win32FileSystem::WriteFileReplacing(const std::string& path,
+                                                const std::string& content) {
+  const std::string cannot = "Impossibile scrivere il file " + path + ": ";
+  DWORD attributes, examineError;
+  switch (Examine(path, &attributes, &examineError)) {
+    case PathKind::kNotAFile:
+      return {WriteStatus::kNotAFile,
+              cannot + "al suo posto c'\xE8 una cartella, o qualcosa che non \xE8 un file."};
+    case PathKind::kReadOnlyFile:
+      return {WriteStatus::kReadOnly, cannot + "\xE8 un file di sola lettura."};
+    case PathKind::kUnknown:
+      return {WriteStatus::kFailed, cannot + SystemMessage(examineError)};
+    case PathKind::kMissing:
+    case PathKind::kFile:
+      break;
+  }
   const std::string temp = path + ".tmp";
-  auto fail = [&](DWORD code, HANDLE file) -> std::optional<std::string> {
-    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
-    DeleteFileA(temp.c_str());
-    return "Impossibile scrivere il file " + path + ": " + SystemMessage(code);
+  // Only a temporary file this call created is removed: when the creation fails, whatever
+  // stands at that name is not ours.
+  auto fail = [&](DWORD code, HANDLE file) -> WriteResult {
+    if (file != INVALID_HANDLE_VALUE) {
+      CloseHandle(file);
+      DeleteFileA(temp.c_str());
+    }
+    return {WriteStatus::kFailed, cannot + SystemMessage(code)};
   };
-  const HANDLE file = CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  // The new file takes the place of the old one with the temporary file's attributes.
+  DWORD keep = FILE_ATTRIBUTE_NORMAL;
+  if (attributes != INVALID_FILE_ATTRIBUTES &&
+      (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM))) {
+    keep = attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+  }
+  const HANDLE file =
+      CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, keep, nullptr);
   if (file == INVALID_HANDLE_VALUE) return fail(GetLastError(), INVALID_HANDLE_VALUE);
   std::size_t done = 0;
   while (done < content.size()) {
@@ -419,17 +481,14 @@ std::optional<std::string> Win32FileSystem::WriteFileReplacing(const std::string
   }
   if (!FlushFileBuffers(file)) return fail(GetLastError(), file);
   CloseHandle(file);
+  // Never ReplaceFile: it moves the old file (or a folder standing there) aside to a name of
+  // its own first, and leaves that behind when it fails.
   if (MoveFileExA(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    return std::nullopt;
+    return {};
   }
   const DWORD moveError = GetLastError();
-  // Some file systems refuse the move over an open or protected file where ReplaceFile works.
-  if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES &&
-      ReplaceFileA(path.c_str(), temp.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
-                   nullptr)) {
-    return std::nullopt;
-  }
-  return fail(moveError, INVALID_HANDLE_VALUE);
+  DeleteFileA(temp.c_str());
+  return {WriteStatus::kFailed, cannot + SystemMessage(moveError)};
 }
 
 std::optional<std::uint64_t> Win32FileSystem::FileSize(const std::string& path) {
@@ -437,11 +496,6 @@ std::optional<std::uint64_t> Win32FileSystem::FileSize(const std::string& path) 
   if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
   if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return std::nullopt;
   return (std::uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-}
-
-bool Win32FileSystem::FileExists(const std::string& path) {
-  const DWORD attributes = GetFileAttributesA(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 // --- Win32UserInterface --------------------------------------------------------------------

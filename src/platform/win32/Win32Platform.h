@@ -134,11 +134,11 @@ class Win32MediaPlayer : public IMediaPlayer {
 class Win32FileSystem : public IFileSystem {
  public:
   std::optional<std::string> ReadFile(const std::string& path, std::string* error) override;
-  // Writes "<path>.tmp" beside the file, flushes it, then moves it over the file.
-  std::optional<std::string> WriteFileReplacing(const std::string& path,
-                                                const std::string& content) override;
-  // True for an existing file (a folder is not a file).
-  bool FileExists(const std::string& path) override;
+  // Writes "<path>.tmp" beside the file, flushes it, then moves it over the file. A read-only
+  // file, a folder, a device, a symbolic link or a junction at `path` is refused before
+  // anything is created; the temporary file is removed whenever the write fails.
+  WriteResult WriteFileReplacing(const std::string& path, const std::string& content) override;
+  PathKind Probe(const std::string& path) override;
   std::optional<std::uint64_t> FileSize(const std::string& path) override;
 };
 

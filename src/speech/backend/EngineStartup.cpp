@@ -99,8 +99,9 @@ std::string SpeechEngine::StoreEngineConfig(const std::string& programPath) {
                                  std::to_string(st_.ModeByte2)};
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
-  if (auto error = platform_.files.WriteFileReplacing(ConfigPath(), text)) {
-    Report("NON POSSO SCRIVERE IL FILE " + ConfigPath() + " (" + *error + ")");
+  const WriteResult written = platform_.files.WriteFileReplacing(ConfigPath(), text);
+  if (!written.Written()) {
+    Report("NON POSSO SCRIVERE IL FILE " + ConfigPath() + " (" + written.error + ")");
   }
   st_.SampleDir = st_.SavedSampleDir;
   if (st_.SavedGap != 0) st_.GapSetting = st_.SavedGap;

@@ -76,11 +76,11 @@ void SpeechEngine::PlayBuffer(std::int32_t size) {
   const std::string path = st_.DataDir + "BUFFER21.WAV";
   std::string image(std::size_t(kHeaderBytes + dataBytes), '\0');
   st_.SampleBuffer.Read(kWavAt, image.data(), image.size());
-  const auto writeError = platform_.files.WriteFileReplacing(path, image);
-  host_->SetStatus("errore nel file " + (writeError ? *writeError : std::string("0")));
+  const WriteResult written = platform_.files.WriteFileReplacing(path, image);
+  host_->SetStatus("errore nel file " + (written.Written() ? std::string("0") : written.error));
   Pump();
-  if (writeError) {
-    Report("NON POSSO SCRIVERE IL FILE " + path + " (" + *writeError + ")");
+  if (!written.Written()) {
+    Report("NON POSSO SCRIVERE IL FILE " + path + " (" + written.error + ")");
     return;
   }
   lastWav = std::move(image);

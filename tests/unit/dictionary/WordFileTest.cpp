@@ -194,5 +194,154 @@ TEST_F(WordFile, LettersTouchedWhileTheSpaceBarSavesBeginTheNextWord) {
   ExpectMemoMatchesList();
 }
 
+// --- The file's owner: a read-only file, a folder in its place, failed saves -----------------
+
+// Every path in the fake's file store, so that a test sees anything left beside the word file
+// (the voice files the program folder holds beside it are not the dictionary's).
+std::vector<std::string> Paths(const FakePlatform& fake) {
+  std::vector<std::string> paths;
+  for (const auto& [path, bytes] : fake.files) {
+    if (!IsVoiceFolderFile(path)) paths.push_back(path);
+  }
+  return paths;
+}
+
+std::size_t CountContaining(const std::vector<std::string>& texts, const std::string& part) {
+  std::size_t n = 0;
+  for (const auto& t : texts) n += t.find(part) != std::string::npos ? 1 : 0;
+  return n;
+}
+
+TEST_F(WordFile, AReadOnlyFileIsNeverReplacedTheWordsStayUsableAndTheUserIsToldOnce) {
+  fake.readOnly.insert(kWordFile);
+  StartWith("PRIMA \r\nCASA \r\n");
+  EXPECT_TRUE(fake.errors.empty()) << "reading a read-only file is no problem";
+  for (const char* word : {"mare", "sole", "luna"}) {
+    EndWord(word);
+    EXPECT_TRUE(pred().LastSaveSucceeded()) << "a list kept in memory on purpose is no failure";
+  }
+  EXPECT_EQ(File(), "PRIMA \r\nCASA \r\n");
+  EXPECT_EQ(Paths(fake), (Lines{kWordFile})) << "nothing written beside it";
+  ASSERT_EQ(fake.errors.size(), 1u) << "one message, not one per word";
+  EXPECT_NE(fake.errors[0].find("sola lettura"), std::string::npos) << fake.errors[0];
+  EXPECT_EQ(Memo(), (Lines{"PRIMA ", "CASA ", "MARE ", "SOLE ", "LUNA "}));
+  ExpectMemoMatchesList();
+  EXPECT_EQ(pred().Words().Search("ma", true), (Lines{"MARE "}));
+  // The owner lifts the attribute: the next new word saves the whole list.
+  fake.readOnly.clear();
+  EndWord("stella");
+  EXPECT_EQ(File(), "PRIMA \r\nCASA \r\nMARE \r\nSOLE \r\nLUNA \r\nSTELLA \r\n");
+  EXPECT_EQ(fake.errors.size(), 1u);
+}
+
+TEST_F(WordFile, AFolderInPlaceOfTheFileIsReportedAtStartAndNeverWritten) {
+  fake.folders.insert(kWordFile);
+  StartWithoutWordFile();
+  ASSERT_EQ(fake.errors.size(), 1u) << "not taken for a first run";
+  EXPECT_NE(fake.errors[0].find("cartella"), std::string::npos) << fake.errors[0];
+  EndWord("ciao");
+  EndWord("mondo");
+  EXPECT_TRUE(pred().LastSaveSucceeded());
+  EXPECT_EQ(Writes(), 0u);
+  EXPECT_TRUE(Paths(fake).empty()) << "nothing created, moved or renamed";
+  EXPECT_EQ(fake.folders.count(kWordFile), 1u);
+  EXPECT_EQ(fake.errors.size(), 1u) << "said once, at start";
+  EXPECT_EQ(Memo(), (Lines{"CIAO ", "MONDO "}));
+  EXPECT_EQ(pred().Words().Search("mo", true), (Lines{"MONDO "}));
+}
+
+TEST_F(WordFile, AFolderAppearingDuringTheRunIsRefusedByTheWriteAndToldOnce) {
+  StartWith("PRIMA \r\n");
+  fake.files.erase(kWordFile);
+  fake.folders.insert(kWordFile);
+  EndWord("ciao");
+  EndWord("mondo");
+  EXPECT_TRUE(Paths(fake).empty());
+  EXPECT_EQ(CountContaining(fake.errors, "cartella"), 1u);
+  EXPECT_EQ(fake.errors.size(), 1u);
+}
+
+TEST_F(WordFile, AFailedSaveLeavesNothingBesideTheFile) {
+  StartWith("PRIMA \r\n");
+  bool tempWhileWriting = false;
+  fake.onWrite = [&] { tempWhileWriting = fake.files.count(std::string(kWordFile) + ".tmp") > 0; };
+  fake.writeError = "disco pieno";
+  EndWord("mare");
+  EndWord("sole");
+  EXPECT_TRUE(tempWhileWriting) << "the new list is written beside the file first";
+  EXPECT_EQ(Paths(fake), (Lines{kWordFile}));
+  EXPECT_EQ(File(), "PRIMA \r\n");
+  EXPECT_EQ(CountContaining(fake.errors, "disco pieno"), 2u) << "each failed save is told";
+}
+
+TEST_F(WordFile, CorrectionModeIsRefusedForAReadOnlyFileOrAFolder) {
+  for (bool folder : {false, true}) {
+    fake.errors.clear();
+    fake.files.clear();
+    fake.readOnly.clear();
+    fake.folders.clear();
+    if (folder) {
+      fake.folders.insert(kWordFile);
+      StartWithoutWordFile();
+    } else {
+      fake.readOnly.insert(kWordFile);
+      StartWith("PRIMA \r\nCASA \r\n");
+    }
+    OpenDictionary();
+    Click(pred().BitCorrDiz());
+    EXPECT_FALSE(pred().CorrectionOn()) << folder;
+    EXPECT_TRUE(tst1().Visible()) << folder;
+    ASSERT_FALSE(fake.errors.empty());
+    EXPECT_NE(fake.errors.back().find("non si pu\xF2 correggere"), std::string::npos)
+        << fake.errors.back();
+    EXPECT_EQ(Writes(), 0u);
+  }
+}
+
+// --- A list saved in UTF-8 --------------------------------------------------------------------
+
+TEST_F(WordFile, AUtf8ListIsReadAsTheSameWordsAndSavedInWindows1252) {
+  for (const std::string mark : {"", "\xEF\xBB\xBF"}) {
+    fake.errors.clear();
+    StartWith(mark + "CITT\xC3\x80 \r\nperch\xC3\xA9\r\nCASA \r\n");
+    EXPECT_TRUE(fake.errors.empty());
+    EXPECT_EQ(Memo(), (Lines{"CITT\xC0 ", "perch\xE9", "CASA "}));
+    ExpectMemoMatchesList();
+    EXPECT_EQ(pred().Words().Search("citt", false), (Lines{"citt\xC0 "}));
+    EXPECT_EQ(pred().Words().Check("perch\xE9 "), AddCheck::kDuplicate);
+    EndWord("mare");
+    EXPECT_EQ(File(), "CITT\xC0 \r\nperch\xE9\r\nCASA \r\nMARE \r\n");
+  }
+}
+
+TEST_F(WordFile, LinesWithoutAWindows1252FormAreToldOnceNeverOfferedAndKeptAtTheEnd) {
+  const std::string utf8 = "CASA \r\nPI\xC5\x81KA \r\nCITT\xC3\x80 \r\n";
+  StartWith(utf8);
+  ASSERT_EQ(fake.errors.size(), 1u);
+  EXPECT_NE(fake.errors[0].find("la riga 2 contiene"), std::string::npos) << fake.errors[0];
+  EXPECT_EQ(Memo(), (Lines{"CASA ", "CITT\xC0 "}));
+  EXPECT_TRUE(pred().Words().Search("pi", true).empty());
+  EndWord("mare");
+  EndWord("pila");
+  const std::string saved = "CASA \r\nCITT\xC0 \r\nMARE \r\nPILA \r\nPI\xC5\x81KA \r\n";
+  EXPECT_EQ(File(), saved) << "the line's own bytes, after the list";
+  EXPECT_EQ(fake.errors.size(), 1u);
+
+  // The saved file, read at the next start and corrected, keeps the line as it is.
+  fake.errors.clear();
+  StartWith(saved);
+  EXPECT_EQ(Memo(), (Lines{"CASA ", "CITT\xC0 ", "MARE ", "PILA "}));
+  EXPECT_EQ(fake.errors.size(), 1u);
+  EXPECT_NE(fake.errors[0].find("la riga 5 contiene"), std::string::npos) << fake.errors[0];
+  OpenDictionary();
+  Click(pred().BitCorrDiz());
+  ASSERT_TRUE(pred().CorrectionOn());
+  EXPECT_EQ(Items(), (Lines{"CASA ", "CITT\xC0 ", "MARE ", "PILA "}));
+  TouchSuggestion(2);
+  Click(pred().BitCorrDiz());
+  ASSERT_FALSE(pred().CorrectionOn());
+  EXPECT_EQ(File(), "CASA \r\nCITT\xC0 \r\nPILA \r\nPI\xC5\x81KA \r\n");
+}
+
 }  // namespace
 }  // namespace tastiera::testing

@@ -275,6 +275,10 @@ std::optional<std::string> FakePlatform::ReadFile(const std::string& path, std::
     if (error) *error = bad->second;
     return std::nullopt;
   }
+  if (folders.count(path)) {
+    if (error) *error = "accesso negato";
+    return std::nullopt;
+  }
   auto it = files.find(path);
   if (it == files.end()) {
     if (error) *error = "file non trovato";
@@ -283,16 +287,32 @@ std::optional<std::string> FakePlatform::ReadFile(const std::string& path, std::
   return it->second;
 }
 
-std::optional<std::string> FakePlatform::WriteFileReplacing(const std::string& path,
-                                                            const std::string& content) {
+WriteResult FakePlatform::WriteFileReplacing(const std::string& path,
+                                             const std::string& content) {
   calls.push_back({"write", 0, 0, 0, 0, path});
+  if (folders.count(path)) return {WriteStatus::kNotAFile, path + ": \xE8 una cartella"};
+  if (files.count(path) && readOnly.count(path)) {
+    return {WriteStatus::kReadOnly, path + ": file di sola lettura"};
+  }
+  const std::string temp = path + ".tmp";
+  files[temp] = content;
   if (onWrite) {
     auto hook = onWrite;
     hook();
   }
-  if (writeError) return writeError;
+  if (writeError) {
+    files.erase(temp);
+    return {WriteStatus::kFailed, *writeError};
+  }
   files[path] = content;
-  return std::nullopt;
+  files.erase(temp);
+  return {};
+}
+
+PathKind FakePlatform::Probe(const std::string& path) {
+  if (folders.count(path)) return PathKind::kNotAFile;
+  if (!files.count(path)) return PathKind::kMissing;
+  return readOnly.count(path) ? PathKind::kReadOnlyFile : PathKind::kFile;
 }
 
 void FakePlatform::ShowError(const std::string& message) {

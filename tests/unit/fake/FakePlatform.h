@@ -109,7 +109,12 @@ class FakePlatform : public IWindowSystem,
   std::optional<std::string> writeError;  // next writes fail with this text
   // Files that exist but cannot be read (they must also be in `files` to exist).
   std::map<std::string, std::string> readErrors;
-  // Runs inside WriteFileReplacing before the file is replaced (re-entrancy tests).
+  // Files marked read-only (they must also be in `files` to exist), and paths where a folder
+  // stands.
+  std::set<std::string> readOnly;
+  std::set<std::string> folders;
+  // Runs inside WriteFileReplacing before the file is replaced, while "<path>.tmp" stands
+  // beside it (re-entrancy tests).
   std::function<void()> onWrite;
 
   // IWindowSystem
@@ -140,9 +145,10 @@ class FakePlatform : public IWindowSystem,
   std::optional<std::string> PlayAsync(const std::string& path) override;
   // IFileSystem
   std::optional<std::string> ReadFile(const std::string& path, std::string* error) override;
-  std::optional<std::string> WriteFileReplacing(const std::string& path,
-                                                const std::string& content) override;
-  bool FileExists(const std::string& path) override { return files.count(path) > 0; }
+  // Refuses read-only files and folders as the real one does; otherwise writes "<path>.tmp",
+  // runs `onWrite`, then fails with `writeError` (the temporary file removed) or moves it over.
+  WriteResult WriteFileReplacing(const std::string& path, const std::string& content) override;
+  PathKind Probe(const std::string& path) override;
   std::optional<std::uint64_t> FileSize(const std::string& path) override;
   // IMediaPlayer
   std::optional<std::string> Open(const std::string& path) override;

@@ -1,0 +1,90 @@
+// Recognising a word file saved in UTF-8 (today's Notepad) and reading it as the same words.
+#include <gtest/gtest.h>
+
+#include "dictionary/WordFileEncoding.h"
+#include "dictionary/WordList.h"
+
+namespace tastiera {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+TEST(WordFileEncoding, DecodesUtf8AndLeavesWindows1252AsItIs) {
+  const struct {
+    const char* what;
+    std::string bytes;
+    Lines entries;
+    Lines setAside;
+    std::vector<std::size_t> lines;
+    bool utf8;
+  } cases[] = {
+      {"empty file", "", {""}, {}, {}, false},
+      {"ASCII only", "CASA \r\nMARE \r\n", {"CASA ", "MARE "}, {}, {}, false},
+      {"Windows-1252 accents", "CITT\xC0 \r\nperch\xE9 \r\n\xF2", {"CITT\xC0 ", "perch\xE9 ", "\xF2"},
+       {}, {}, false},
+      // "Ã" and a no-break space: valid UTF-8 by chance in a line, but the file is not.
+      {"Windows-1252 line that looks like UTF-8", "\xC3\xA0 \r\nperch\xE9\r\n",
+       {"\xC3\xA0 ", "perch\xE9"}, {}, {}, false},
+      {"UTF-8 without a mark", "CITT\xC3\x80 \r\ncitt\xC3\xA0 \r\n", {"CITT\xC0 ", "citt\xE0 "}, {},
+       {}, true},
+      {"UTF-8 with a mark", "\xEF\xBB\xBFPERCH\xC3\x89 \r\n\xC3\xB2\xC3\xB9", {"PERCH\xC9 ", "\xF2\xF9"},
+       {}, {}, true},
+      {"a mark and ASCII", "\xEF\xBB\xBF" "CASA\r\n", {"CASA"}, {}, {}, true},
+      {"a mark alone", "\xEF\xBB\xBF", {""}, {}, {}, true},
+      {"euro sign, quote, C1 control", "\xE2\x82\xAC \xE2\x80\x99\xC2\x81\n", {"\x80 \x92\x81"}, {}, {},
+       true},
+      {"a lone CR stays in its line", "a\rb\xC3\xA0\n", {"a\rb\xE0"}, {}, {}, true},
+      {"characters without a Windows-1252 form", "CASA \r\nPI\xC5\x81KA \r\nMARE \r\nok \xF0\x9F\x98\x80\r\n",
+       {"CASA ", "MARE "}, {"PI\xC5\x81KA ", "ok \xF0\x9F\x98\x80"}, {2, 4}, true},
+      {"a set-aside line in a Windows-1252 file", "CITT\xC0 \r\nPI\xC5\x81KA \r\n", {"CITT\xC0 "},
+       {"PI\xC5\x81KA "}, {2}, false},
+      {"every line set aside", "\xC5\x81\r\n", {}, {"\xC5\x81"}, {1}, true},
+      {"a mark, then a Windows-1252 line", "\xEF\xBB\xBF" "CITT\xC3\xA0\r\nperch\xE9\r\n",
+       {"CITT\xE0", "perch\xE9"}, {}, {}, true},
+      {"overlong form", "\xC0\xAF\n", {"\xC0\xAF"}, {}, {}, false},
+      {"surrogate", "\xED\xA0\x80\n", {"\xED\xA0\x80"}, {}, {}, false},
+      {"above U+10FFFF", "\xF4\x90\x80\x80", {"\xF4\x90\x80\x80"}, {}, {}, false},
+      {"cut sequence at the end", "citt\xC3", {"citt\xC3"}, {}, {}, false},
+      {"UTF-16 LE", std::string("\xFF\xFE" "C\0\xE0\0 \0\r\0\n\0A\0\x41\x01\n\0", 18), {"C\xE0 "},
+       {"A\xC5\x81"}, {2}, true},
+      {"UTF-16 BE with a pair", std::string("\xFE\xFF\0o\0k\xD8\x3D\xDE\x00\0\n\0\xE8", 14),
+       {"\xE8"}, {"ok\xF0\x9F\x98\x80"}, {1}, true},
+      {"UTF-16 with a lone surrogate and an odd byte", std::string("\xFF\xFE\x00\xDCx", 5), {},
+       {"\xEF\xBF\xBD\xEF\xBF\xBD"}, {1}, true},
+  };
+  for (const auto& c : cases) {
+    const DecodedWordFile file = DecodeWordFile(c.bytes);
+    EXPECT_EQ(file.entries, c.entries) << c.what;
+    EXPECT_EQ(file.setAside, c.setAside) << c.what;
+    EXPECT_EQ(file.setAsideLines, c.lines) << c.what;
+    EXPECT_EQ(file.wasUtf8, c.utf8) << c.what;
+  }
+}
+
+TEST(WordFileEncoding, AWindows1252FileWithAccentsReadsAsParseWordFileReadsIt) {
+  // Italian words as the program writes them: an accented letter is followed by a letter or
+  // the blank, never by a UTF-8 continuation byte.
+  const std::string bytes = "PERCH\xC9 \r\nCITT\xC0 \r\n\xE8 \r\nVIRT\xD9 \r\npi\xF9\r\nCASA \r\n";
+  const DecodedWordFile file = DecodeWordFile(bytes);
+  EXPECT_FALSE(file.wasUtf8);
+  EXPECT_EQ(file.entries, ParseWordFile(bytes));
+}
+
+TEST(WordFileEncoding, EveryWindows1252CharacterComesBackFromUtf8) {
+  std::string all;
+  for (int b = 1; b < 256; ++b) {
+    if (b != '\r' && b != '\n') all.push_back(static_cast<char>(b));
+  }
+  const std::string utf8 = Cp1252ToUtf8(all);
+  ASSERT_TRUE(IsValidUtf8(utf8));
+  EXPECT_EQ(Utf8ToCp1252(utf8), all);
+  const Lines list = {"CITT\xC0 ", all, "\x80 \x9F"};
+  for (const std::string mark : {"", "\xEF\xBB\xBF"}) {
+    const DecodedWordFile file = DecodeWordFile(mark + Cp1252ToUtf8(SerialiseWordFile(list)));
+    EXPECT_EQ(file.entries, list);
+    EXPECT_TRUE(file.setAside.empty());
+  }
+}
+
+}  // namespace
+}  // namespace tastiera
