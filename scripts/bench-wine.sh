@@ -83,6 +83,14 @@ wine "$ROBOT" latency editor.edit "${keys[@]}" --count 240 --arm TFormTst1.PnlTa
 # character to the edit box with no keyboard program in between.
 wine "$ROBOT" latency editor.edit editor.typekey --count 240 2>&1 | tr -d '\r' | grep '^bench ' |
   sed 's/^bench touch_to_text_/bench floor_touch_to_text_/' || status=1
+# The same on the compact keyboard: its letter keys, after the switch from the extended one.
+wine "$ROBOT" -c "tap TFormTst1.ImGranPicc" -c "wait-window TFormTst2 20000" -c "settle 500" \
+  >/dev/null 2>&1 || status=1
+keys=()
+for l in A B C D E F G H I L M N O P Q R S T U V Z Y J K W; do keys+=("TFormTst2.Im2$l"); done
+wine "$ROBOT" latency editor.edit "${keys[@]}" --count 240 --arm TFormTst2.Pnl2TakeF 2>&1 |
+  tr -d '\r' | grep '^bench ' | sed 's/^bench touch_to_text_/bench compact_touch_to_text_/' ||
+  status=1
 wine_env_kill
 
 # Peak resident memory of the keyboard (the Wine process whose folder is this copy): after
@@ -188,5 +196,7 @@ lost_touches || { echo "bench-wine: the fast-typing run failed" >&2; status=1; }
 wine_env_kill
 
 # The shell's own figures, on its demonstration model.
-"$REPO/tests/shell/run-shelldemo.sh" bench "$REPO/build/mingw" | grep '^bench ' || status=1
+# In a prefix of its own: this script holds the lock of the bench's prefix until it ends.
+TASTIERA_WINEPREFIX="$REPO/build/wineprefix-shell" \
+  "$REPO/tests/shell/run-shelldemo.sh" bench "$REPO/build/mingw" | grep '^bench ' || status=1
 exit $status

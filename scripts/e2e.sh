@@ -32,7 +32,8 @@
 #   ROBOT, TESTEDITOR        the tools (default build/mingw/tools/...)
 #   PROGRAM_DIR, PROGRAM_EXE the program folder and program (default dist/tastiera, tastiera.exe)
 #   FILELIST_DIR             the file lister's program folder (default dist/filelist)
-#   E2E_OUT                  logs and failure screenshots (default build/e2e)
+#   E2E_OUT                  logs, failure screenshots and the scenarios' own screenshots
+#                            (default build/e2e)
 set -uo pipefail
 
 REPO="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -207,7 +208,7 @@ for scn in "${scenarios[@]}"; do
       (cd "$FILELIST_DIR" && exec wine ./filelist.exe) &
       pids+=($!)
     fi
-    (cd "$work" && exec timeout "$E2E_TIMEOUT" wine "$ROBOT" "$(winpath "$scn")")
+    (cd "$work" && E2E_SHOTS="$(winpath "$E2E_OUT")" exec timeout "$E2E_TIMEOUT" wine "$ROBOT" "$(winpath "$scn")")
   } >"$log" 2>&1
   status=$?
   elapsed=$(awk -v a="$started" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.1f", b - a }')
@@ -217,6 +218,11 @@ for scn in "${scenarios[@]}"; do
     command -v import >/dev/null && import -window root "$E2E_OUT/$name.png" 2>/dev/null
   fi
   wine_env_kill
+  # The robot's screenshots (command `screenshot NAME`) become PNG files.
+  for shot in "$E2E_OUT"/*.bmp; do
+    [[ -f "$shot" ]] || continue
+    convert "$shot" "${shot%.bmp}.png" 2>/dev/null && rm -f "$shot"
+  done
   wait "${pids[@]}" 2>/dev/null
 
   if [[ $status -eq 0 ]]; then

@@ -46,9 +46,16 @@ struct DictionaryState {
   Flag CorrectionOn = 0;
 };
 
+// Placement state of the compact keyboard.
+struct CompactState {
+  Flag KeyboardAtLeft = 0;      // "Sin/Dest" put the compact keyboard at the screen's left edge
+  Flag NumericBlockHidden = 0;  // the numeric block and the right column are cut off
+};
+
 struct AppState {
   KeyboardState kb;
   DictionaryState dict;
+  CompactState compact;
   // The tick's failure is shown once per run; keys go on being delivered and spoken.
   bool tickErrorShown = false;
   // The number of lines of the target kept by the caret-to-end routine.

@@ -1,7 +1,10 @@
 #include "dictionary/FrmGuidaDiz.h"
 
+#include <iterator>
 #include <string>
 #include <vector>
+
+#include "forms/TextWrap.h"
 
 namespace tastiera {
 
@@ -9,7 +12,7 @@ using forms::Kind;
 
 namespace {
 
-// The guide, one paragraph a line (the memo wraps them), in Windows-1252.
+// The guide, one paragraph a line, in Windows-1252.
 const char* const kGuideText[] = {
     "- GUIDA ALL'USO DEL DIZIONARIO PREDITTIVO -",
     "",
@@ -58,7 +61,8 @@ FrmGuidaDiz::FrmGuidaDiz(Application& app) : AppForm(app, "TFrmGuidaDiz") {
   auto& memo = Place(*this, Kind::kMemo, "MemoGuida", 8, 8, 553, 185);
   memo.SetReadOnly(true);
   memo.SetFont({"Tahoma", 10, clr::kBlack, false});
-  memo.SetLines(std::vector<std::string>(std::begin(kGuideText), std::end(kGuideText)));
+  // The memo shows one line per row: 84 characters fill its width in 10-point type.
+  memo.SetLines(forms::WrapParagraphs({std::begin(kGuideText), std::end(kGuideText)}, 84));
   auto& close = Place(*this, Kind::kButton, "BtnChiudi", 240, 198, 90, 26);
   close.SetCaption("CHIUDI");
   close.onClick = [this] { Close(); };

@@ -132,11 +132,18 @@ void Control::ScaleBy(int m, int d) {
   for (auto& c : children_) c->ScaleBy(m, d);
   // The form itself keeps its place; its contents are scaled.
   if (kind_ != Kind::kForm) {
+    // Edges are scaled, not sizes, so that neighbours that touched still touch: a row of
+    // 45-pixel keys shrunk by 1 % keeps no gaps and no overlaps.
+    const int right = ScaleValue(left_ + width_, m, d);
+    const int bottom = ScaleValue(top_ + height_, m, d);
     left_ = ScaleValue(left_, m, d);
     top_ = ScaleValue(top_, m, d);
+    width_ = right - left_;
+    height_ = bottom - top_;
+  } else {
+    width_ = ScaleValue(width_, m, d);
+    height_ = ScaleValue(height_, m, d);
   }
-  width_ = ScaleValue(width_, m, d);
-  height_ = ScaleValue(height_, m, d);
   font_.size = std::max(1, ScaleValue(font_.size, m, d));
   Notify(Change::kBounds);
   Notify(Change::kLook);

@@ -120,7 +120,9 @@ class Control {
   int FormLeft() const;
   int FormTop() const;
   // Multiplies every position, size and font size of this control and its descendants by m/d,
-  // rounded to the nearest integer, then re-aligns them.
+  // rounded to the nearest integer, then re-aligns them. The left/top and right/bottom edges
+  // are scaled (a size is the difference of its scaled edges), so adjacent controls stay
+  // adjacent at every scale.
   void ScaleBy(int m, int d);
   // Lays out the aligned children again (after a child's size changed).
   void Realign();
@@ -225,6 +227,10 @@ class Form : public Control {
   // The main form's close ends the program.
   void SetMain(bool on) { main_ = on; }
   bool IsMain() const { return main_; }
+  // A large form hidden at start may have its controls' windows made only when it is first
+  // shown (the model is complete either way): start-up does not pay for them.
+  void SetRealiseWhenShown(bool on) { realiseWhenShown_ = on; }
+  bool RealiseWhenShown() const { return realiseWhenShown_; }
   void Show();
   void Hide();
   // Runs onClose, hides the form; for the main form, reports the end of the program.
@@ -238,6 +244,7 @@ class Form : public Control {
   IFormObserver* observer_ = nullptr;
   bool topMost_ = false;
   bool main_ = false;
+  bool realiseWhenShown_ = false;
 };
 
 }  // namespace tastiera::forms

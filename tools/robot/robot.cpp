@@ -595,6 +595,64 @@ void ExpectFileIncludes(const std::string& path, const std::string& part) {
   });
 }
 
+// The window's rectangle (left, top, width, height) must be this one.
+void ExpectRect(const std::string& address, int left, int top, int width, int height) {
+  Eventually([&]() -> std::string {
+    HWND w = TryFind(address);
+    if (!w) return "no window named " + address;
+    RECT r;
+    GetWindowRect(w, &r);
+    if (r.left == left && r.top == top && r.right - r.left == width && r.bottom - r.top == height) {
+      return "";
+    }
+    return Format("rectangle of %s\n    expected left %d top %d width %d height %d\n    found    left %ld top %ld "
+                  "width %ld height %ld",
+                  address.c_str(), left, top, width, height, r.left, r.top, r.right - r.left, r.bottom - r.top);
+  });
+}
+
+// Saves the whole screen as a 24-bit BMP named NAME.bmp in the folder given by the environment
+// variable E2E_SHOTS (the working folder when it is not set).
+void Screenshot(const std::string& name) {
+  const int w = GetSystemMetrics(SM_CXSCREEN);
+  const int h = GetSystemMetrics(SM_CYSCREEN);
+  // The pointer goes to a corner first, so that no tooltip covers what is shown.
+  SetCursorPos(w - 1, h - 1);
+  Sleep(700);
+  HDC screen = GetDC(nullptr);
+  HDC mem = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
+  HGDIOBJ old = SelectObject(mem, bitmap);
+  BitBlt(mem, 0, 0, w, h, screen, 0, 0, SRCCOPY);
+  SelectObject(mem, old);
+  BITMAPINFOHEADER info{};
+  info.biSize = sizeof info;
+  info.biWidth = w;
+  info.biHeight = h;  // bottom-up rows, as BMP files store them
+  info.biPlanes = 1;
+  info.biBitCount = 24;
+  info.biCompression = BI_RGB;
+  const int stride = (w * 3 + 3) & ~3;
+  std::vector<char> pixels(static_cast<size_t>(stride) * h);
+  GetDIBits(mem, bitmap, 0, h, pixels.data(), reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS);
+  DeleteObject(bitmap);
+  DeleteDC(mem);
+  ReleaseDC(nullptr, screen);
+  const char* dir = std::getenv("E2E_SHOTS");
+  const std::string path = (dir && *dir ? std::string(dir) + "\\" : std::string()) + name + ".bmp";
+  BITMAPFILEHEADER file{};
+  file.bfType = 0x4D42;
+  file.bfOffBits = sizeof file + sizeof info;
+  file.bfSize = file.bfOffBits + static_cast<DWORD>(pixels.size());
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) Fail("cannot write " + path);
+  std::fwrite(&file, sizeof file, 1, f);
+  std::fwrite(&info, sizeof info, 1, f);
+  std::fwrite(pixels.data(), 1, pixels.size(), f);
+  if (std::fclose(f) != 0) Fail("cannot write " + path);
+  std::printf("  screenshot %s\n", path.c_str());
+}
+
 struct Command {
   int minArgs, maxArgs;
   const char* usage;
@@ -864,6 +922,10 @@ const std::map<std::string, Command>& Commands() {
                        r.left, r.top, r.right, r.bottom);
          }
        }}},
+      {"expect-rect", {5, 5, "expect-rect ADDR LEFT TOP WIDTH HEIGHT", [](const Args& a) {
+         ExpectRect(a[0], ToInt(a[1], "LEFT"), ToInt(a[2], "TOP"), ToInt(a[3], "WIDTH"), ToInt(a[4], "HEIGHT"));
+       }}},
+      {"screenshot", {1, 1, "screenshot NAME", [](const Args& a) { Screenshot(a[0]); }}},
       {"print", {1, 1, "print ADDR", [](const Args& a) {
          HWND w = Find(a[0]);
          std::string text;

@@ -1,13 +1,48 @@
 #pragma once
-// The compact one-handed "ABCD" keyboard.
-#include "app/AppForm.h"
+// The compact one-handed "ABCD" keyboard: twenty-five letters in alphabetical order with the
+// accented letters above them, a numeric block that can be cut off, and the function keys of
+// the extended keyboard. Its keys go through the same delivery as the extended keyboard's.
+#include <string>
+#include <vector>
+
+#include "keyboard/extended/KeyboardForm.h"
 
 namespace tastiera {
 
-class FormTst2 : public AppForm {
+class FormTst2 : public KeyboardForm {
  public:
   explicit FormTst2(Application& app);
+  void FormCreate() override;
+
+  // Designed sizes.
+  static constexpr int kKeyWidth = 44;
+  static constexpr int kRowHeight = 52;
+
   forms::Control& Pnl2TakeF() { return C("Pnl2TakeF"); }
+  forms::Control& SoundK2() { return C("SoundK2"); }
+  forms::Control& Mirror2() { return C("Mirror2"); }
+  forms::Control& ScrolTast2() { return C("ScrolTast2"); }
+
+  // The six row panels Panel21 to Panel26, top to bottom.
+  static const std::vector<std::string>& RowNames();
+  int RowsHeightAll() { return RowsHeight(RowNames()); }
+
+  void Im2WinMouseDown();
+  void Im2ZoomPMouseDown();
+  void Im2ZoomMMouseDown();
+  void Im2GranPiccMouseDown();
+  void ScrolTast2Click();
+  void Im2GranClick();
+  void FormHide();
+  void FormClose();
+  // Caption fonts after a zoom step, by the Zoom+ table or the Zoom- table.
+  void FitCaptions(bool zoomIn);
+
+ private:
+  void BuildLayout();
+  void BindHandlers();
+  // The window's width for the current numeric-block state (frame `extra` pixels).
+  int CutWidth(int extra);
 };
 
 }  // namespace tastiera

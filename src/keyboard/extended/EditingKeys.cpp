@@ -10,6 +10,7 @@
 #include "keyboard/core/KeyDelivery.h"
 #include "keyboard/extended/FormKeybHelp.h"
 #include "keyboard/extended/FormTst1.h"
+#include "keyboard/extended/KeyboardForm.h"
 
 namespace tastiera {
 
@@ -45,14 +46,7 @@ void PostToTarget(Application& app, unsigned msg, unsigned code) {
 }  // namespace
 
 
-// The press feedback of the keys whose mirror lies in their own panel.
-void FormTst1::EditingKeyFeedback(const std::string& key) {
-  StripDown(key);
-  OwnMirrorDown(key);
-  PlayTick(app_);
-}
-
-void FormTst1::BackspaceMouseDown(const std::string& key, const MouseEvent& ev) {
+void KeyboardForm::BackspaceMouseDown(const std::string& key, const MouseEvent& ev) {
   KeyboardState& k = kb();
   SendKeyDesktop(app_, vk::kBack);
   const EditorFamily f = TargetFamily(app_);
@@ -87,15 +81,15 @@ void FormTst1::BackspaceMouseDown(const std::string& key, const MouseEvent& ev) 
   }
 }
 
-void FormTst1::BackspaceMouseUp(const std::string& key) {
-  if (key == "BnCanc") SendEnterKeyUp(app_);
+void KeyboardForm::BackspaceMouseUp(const std::string& key, bool enterUp, bool postMove) {
+  if (enterUp) SendEnterKeyUp(app_);
   OwnMirrorUp(key);
   StripUp(key);
   CaptureTextBeforeWord();
-  if (key == "BCanc") PostToTarget(app_, wm::kMove, 0);
+  if (postMove) PostToTarget(app_, wm::kMove, 0);
 }
 
-void FormTst1::ImDelMouseDown(const MouseEvent& ev) {
+void KeyboardForm::DelMouseDown(const std::string& key, const MouseEvent& ev) {
   KeyboardState& k = kb();
   SendKeyDesktop(app_, vk::kDelete);
   switch (TargetFamily(app_)) {
@@ -121,19 +115,19 @@ void FormTst1::ImDelMouseDown(const MouseEvent& ev) {
       SendKeyDownUp(app_, vk::kDelete);
       break;
   }
-  EditingKeyFeedback("Del");
+  EditingKeyFeedback(key);
   DeliverKey(app_);
   if (app_.Pred().Visible()) app_.Pred().EdCercaParola().SetText("");
 }
 
-void FormTst1::ImDelMouseUp() {
+void KeyboardForm::DelMouseUp(const std::string& key) {
   SendEnterKeyUp(app_);
-  OwnMirrorUp("Del");
-  StripUp("Del");
+  OwnMirrorUp(key);
+  StripUp(key);
   CaptureTextBeforeWord();
 }
 
-void FormTst1::EnterMouseDown(const std::string& key, const MouseEvent& ev) {
+void KeyboardForm::EnterMouseDown(const std::string& key, const MouseEvent& ev, bool enterUp) {
   KeyboardState& k = kb();
   switch (TargetFamily(app_)) {
     case EditorFamily::kPlainEdit:
@@ -163,18 +157,18 @@ void FormTst1::EnterMouseDown(const std::string& key, const MouseEvent& ev) {
       break;
   }
   EditingKeyFeedback(key);
-  if (key == "BEnter") SendEnterKeyUp(app_);
+  if (enterUp) SendEnterKeyUp(app_);
   DeliverKey(app_);
   app_.Pred().EdCercaParola().SetText("");
 }
 
-void FormTst1::EnterMouseUp(const std::string& key) {
+void KeyboardForm::EnterMouseUp(const std::string& key) {
   OwnMirrorUp(key);
   StripUp(key);
   CaptureTextBeforeWord();
 }
 
-void FormTst1::ArrowMouseDown(const std::string& key, unsigned code) {
+void KeyboardForm::ArrowMouseDown(const std::string& key, unsigned code) {
   KeyboardState& k = kb();
   switch (TargetFamily(app_)) {
     case EditorFamily::kMemo:
@@ -197,7 +191,7 @@ void FormTst1::ArrowMouseDown(const std::string& key, unsigned code) {
   PlayTick(app_);
 }
 
-void FormTst1::ArrowMouseUp(const std::string& key, unsigned code) {
+void KeyboardForm::ArrowMouseUp(const std::string& key, unsigned code) {
   IWindowSystem& w = app_.GetPlatform().windows;
   const WindowHandle t = kb().TargetWnd;
   w.PostMessage(t, wm::kKeyUp, code, 0);
@@ -235,8 +229,8 @@ void FormTst1::ImWinMouseDown() {
   }
 }
 
-void FormTst1::ImFnzSMouseDown() {
-  app_.Desktop().ToggleByKey(*this, [this] { StripDown("FnzS"); });
+void KeyboardForm::DesktopKeyMouseDown(const std::string& key) {
+  app_.Desktop().ToggleByKey(*this, [this, key] { StripDown(key); });
 }
 
 void FormTst1::PnlEsciClick() {

@@ -1,5 +1,6 @@
 #pragma once
-// The keyboard help window.
+// The keyboard help window: the program's emblem, a title and a read-only Italian guide to
+// both keyboards.
 #include "app/AppForm.h"
 
 namespace tastiera {
@@ -7,6 +8,9 @@ namespace tastiera {
 class FormKeybHelp : public AppForm {
  public:
   explicit FormKeybHelp(Application& app);
+  void FormCreate() override;
+  forms::Control& GroupBox1() { return C("GroupBox1"); }
+  forms::Control& Memo1() { return C("Memo1"); }
 };
 
 }  // namespace tastiera

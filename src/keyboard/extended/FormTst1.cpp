@@ -2,9 +2,9 @@
 //
 // [SECTION] Layout: rows, key panels, faces, strips, mirrors and clear faces
 // [SECTION] Creation and placement
-// [SECTION] Character keys (table driven), space bar, Shift and Caps
-// The editing keys, arrows, the dictionary and desktop-writing keys and Exit are in
-// EditingKeys.cpp.
+// [SECTION] Handlers: character keys and the editing keys come from KeyboardForm
+// (the editing keys, dictionary, desktop writing and Exit are in EditingKeys.cpp; zoom,
+// "Lateral" and the switch to the compact keyboard in Zoom.cpp)
 #include "keyboard/extended/FormTst1.h"
 
 #include <cassert>
@@ -48,18 +48,10 @@ std::string FacePicture(const std::string& name) {
 
 // [SECTION] Layout -----------------------------------------------------------------------------
 
-FormTst1::FormTst1(Application& app) : AppForm(app, "TFormTst1") {
+FormTst1::FormTst1(Application& app) : KeyboardForm(app, "TFormTst1", "Caps") {
   SetMain(true);
   BuildLayout();
   BindHandlers();
-}
-
-const KeyControls& FormTst1::Key(const std::string& name) const {
-  auto it = keys_.find(name);
-  if (it == keys_.end()) {
-    throw std::logic_error("Key(): the extended keyboard has no key named " + name);
-  }
-  return it->second;
 }
 
 void FormTst1::BuildLayout() {
@@ -193,33 +185,27 @@ void FormTst1::PlaceFullSize() {
 void FormTst1::BindHandlers() {
   auto bindKey = [this](const std::string& name, std::function<void(const MouseEvent&)> down,
                         std::function<void(const MouseEvent&)> up) {
-    KeyControls& k = keys_.at(name);
-    // The whole key panel answers the touch, not only its face.
-    for (Control* c : {k.face, k.panel}) {
-      c->onMouseDown = down;
-      c->onMouseUp = up;
-    }
+    BindKey(name, std::move(down), std::move(up));
   };
   for (const CharKeyRow& row : CharKeyTable()) {
     bindKey(row.name, [this, &row](const MouseEvent& ev) { CharKeyDown(row, ev); },
             [this, &row](const MouseEvent& ev) { CharKeyUp(row, ev); });
   }
-  bindKey("BarraSp2", [this](const MouseEvent& ev) { ImBarraSp2MouseDown(ev); },
-          [this](const MouseEvent& ev) { ImBarraSp2MouseUp(ev); });
+  bindKey("BarraSp2", [this](const MouseEvent&) { SpaceMouseDown("BarraSp2"); },
+          [this](const MouseEvent& ev) { SpaceMouseUp("BarraSp2", ev); });
   for (std::string s : {"SchiftS", "SchiftD"}) {
     bindKey(s, [this, s](const MouseEvent&) { ShiftMouseDown(s); },
             [this, s](const MouseEvent&) { ShiftMouseUp(s); });
   }
-  Key("Caps").face->onClick = [this] { ImCapsClick(); };
-  Key("Caps").panel->onClick = [this] { ImCapsClick(); };
+  BindClick("Caps", [this] { CapsClick(); });
   for (std::string s : {"BCanc", "BnCanc"}) {
     bindKey(s, [this, s](const MouseEvent& ev) { BackspaceMouseDown(s, ev); },
-            [this, s](const MouseEvent&) { BackspaceMouseUp(s); });
+            [this, s](const MouseEvent&) { BackspaceMouseUp(s, s == "BnCanc", s == "BCanc"); });
   }
-  bindKey("Del", [this](const MouseEvent& ev) { ImDelMouseDown(ev); },
-          [this](const MouseEvent&) { ImDelMouseUp(); });
+  bindKey("Del", [this](const MouseEvent& ev) { DelMouseDown("Del", ev); },
+          [this](const MouseEvent&) { DelMouseUp("Del"); });
   for (std::string s : {"Enter", "BEnter"}) {
-    bindKey(s, [this, s](const MouseEvent& ev) { EnterMouseDown(s, ev); },
+    bindKey(s, [this, s](const MouseEvent& ev) { EnterMouseDown(s, ev, s == "BEnter"); },
             [this, s](const MouseEvent&) { EnterMouseUp(s); });
   }
   const std::pair<const char*, unsigned> arrows[] = {
@@ -232,10 +218,20 @@ void FormTst1::BindHandlers() {
   }
   bindKey("Win", [this](const MouseEvent&) { ImWinMouseDown(); },
           [this](const MouseEvent&) { StripUp("Win"); });
-  bindKey("FnzS", [this](const MouseEvent&) { ImFnzSMouseDown(); },
+  bindKey("FnzS", [this](const MouseEvent&) { DesktopKeyMouseDown("FnzS"); },
           [this](const MouseEvent&) { StripUp("FnzS"); });
-  // Keys with no function of their own yet still sink and rise under the finger.
-  for (std::string s : {"Info", "ZoomM", "ZoomP", "GranPicc", "AltD", "CntrD"}) {
+  // Keys whose functions live elsewhere still sink and rise under the finger.
+  bindKey("Info", [this](const MouseEvent&) { ImInfoMouseDown(); },
+          [this](const MouseEvent&) { StripUp("Info"); });
+  bindKey("ZoomP", [this](const MouseEvent&) { ImZoomPMouseDown(); },
+          [this](const MouseEvent&) { StripUp("ZoomP"); });
+  bindKey("ZoomM", [this](const MouseEvent&) { ImZoomMMouseDown(); },
+          [this](const MouseEvent&) { StripUp("ZoomM"); });
+  BindClick("GranPicc", [this] { ImGranPiccClick(); });
+  onShow = [this] { FormShow(); };
+  C("ScrolTast").onMouseDown = [this](const MouseEvent&) { ScrolTastMouseDown(); };
+  C("ScrolTast").onClick = [this] { ScrolTastClick(); };
+  for (std::string s : {"GranPicc", "AltD", "CntrD"}) {
     bindKey(s, [this, s](const MouseEvent&) { StripDown(s); },
             [this, s](const MouseEvent&) { StripUp(s); });
   }
@@ -260,139 +256,6 @@ void FormTst1::BindHandlers() {
   Key("Win").face->SetHint("Dizionario Predittivo");
   Key("FnzS").face->SetHint("Per scrivere/modificare i nomi di icone, cartelle, files, ecc.");
   Key("GranPicc").face->SetHint("Scrivi con una sola mano");
-}
-
-// [SECTION] Character keys ---------------------------------------------------------------------
-
-void FormTst1::StripDown(const std::string& key) { Key(key).strip->SetHeight(0); }
-void FormTst1::StripUp(const std::string& key) { Key(key).strip->SetHeight(kStripHeight); }
-
-void FormTst1::OwnMirrorDown(const std::string& key) {
-  const KeyControls& k = Key(key);
-  if (kb().MirrorOn == 1) k.mirror->SetHeight(k.face->Height());
-}
-
-void FormTst1::OwnMirrorUp(const std::string& key) { Key(key).mirror->SetHeight(0); }
-
-void FormTst1::CharKeyDown(const CharKeyRow& row, const MouseEvent&) {
-  KeyboardState& k = kb();
-  const KeyControls& key = Key(row.name);
-  // 1. What to type, the direct keystrokes, the dictionary.
-  const int s = k.ShiftOn == 0 ? 0 : 1;
-  k.PendingChar = row.ch[s];
-  if (row.vk[s] >= 0) k.PendingVk = static_cast<unsigned char>(row.vk[s]);
-  for (const Keystroke& ks : row.strokes[s]) {
-    switch (ks.kind) {
-      case Keystroke::kDesktop: SendKeyDesktop(app_, ks.vk); break;
-      case Keystroke::kShifted: SendShiftedKey(app_, ks.vk); break;
-      case Keystroke::kAltGr: SendAltGrKey(app_, ks.vk); break;
-      case Keystroke::kMark: k.PendingShifted = 1; break;
-    }
-  }
-  if (row.dictionary && k.PredictionOn == 1) app_.Pred().AppendSearchText(row.ch[s]);
-  // 2.-4. Feedback.
-  key.strip->SetHeight(0);
-  if (k.MirrorOn == 1) {
-    if (row.press == PressPicture::kClearFace) {
-      key.clear->SetHeight(key.face->Height());
-    } else {
-      if (row.press == PressPicture::kMirrorCopied) key.mirror->SetPicture(key.face->Picture());
-      key.mirror->SetHeight(MirrorHeightFor(key.face->Height()));
-    }
-  }
-  PlayTick(app_);
-  // 5. Delivery.
-  DeliverKey(app_);
-  // 6. Spelling, by the shift state as it stands now.
-  k.SpeakText = row.spoken[k.ShiftOn == 0 ? 0 : 1];
-  ReadText(app_, k.SpeakText);
-}
-
-void FormTst1::CharKeyUp(const CharKeyRow& row, const MouseEvent&) {
-  const KeyControls& key = Key(row.name);
-  if (row.enterUp) SendEnterKeyUp(app_);
-  if (row.press == PressPicture::kClearFace) {
-    key.clear->SetHeight(0);
-  } else if (kb().MirrorOn == 1) {
-    if (row.press == PressPicture::kMirrorCopied) key.mirror->SetPicture("");
-    key.mirror->SetHeight(0);
-  }
-  key.strip->SetHeight(kStripHeight);
-}
-
-void FormTst1::ImBarraSp2MouseDown(const MouseEvent&) {
-  KeyboardState& k = kb();
-  k.PendingChar = ' ';
-  k.PendingVk = vk::kSpace;
-  st().dict.SpaceKeyCode = vk::kSpace;
-  StripDown("BarraSp2");
-  OwnMirrorDown("BarraSp2");
-  PlayTick(app_);
-  DeliverKey(app_);
-}
-
-void FormTst1::CaptureTextBeforeWord() {
-  FormPred& pred = app_.Pred();
-  st().dict.TextBeforeWord = TextWithOneTrailingBlank(pred.RichEdPred().Text());
-  pred.RichEdMemo().SetText(st().dict.TextBeforeWord);
-}
-
-void FormTst1::ImBarraSp2MouseUp(const MouseEvent& ev) {
-  SendEnterKeyUp(app_);
-  OwnMirrorUp("BarraSp2");
-  StripUp("BarraSp2");
-  // The word boundary of the dictionary.
-  FormPred& pred = app_.Pred();
-  st().dict.MirrorWordOff = 0;
-  CaptureTextBeforeWord();
-  kb().PendingChar = ' ';
-  pred.RichEdPredKeyDown(st().dict.SpaceKeyCode, ev.shift);
-  // The word could not be saved (the user was told; it stays in the list for the next save):
-  // the rest of this key is skipped.
-  if (!pred.LastSaveSucceeded()) return;
-  if (!pred.DelParDiz().Enabled() && CorrectionGateOpen(app_)) pred.DelParDiz().SetEnabled(true);
-  // The word boundary emptied the search box when it took the word; what it holds now was
-  // typed during the save and belongs to the next word.
-}
-
-void FormTst1::SetCapsLook(bool lit) {
-  Control& panel = PnlCaps();
-  Control& face = *Key("Caps").face;
-  if (lit) {
-    panel.SetColor(clr::kBtnFace);
-    C("ImEvid").SetVisible(true);
-    face.SetHeight(panel.Height() / 2 + panel.Height() / 4);
-  } else {
-    panel.SetColor(clr::kInfoBk);
-    C("ImEvid").SetVisible(false);
-    face.SetHeight(panel.ClientHeight() - Key("Caps").strip->Height());
-  }
-}
-
-void FormTst1::ShiftMouseDown(const std::string& key) {
-  StripDown(key);
-  if (kb().ShiftOn != 0) return;
-  kb().ShiftOn = 1;
-  SetCapsLook(true);
-  PlayTick(app_);
-}
-
-void FormTst1::ShiftMouseUp(const std::string& key) {
-  kb().ShiftOn = 0;
-  SetCapsLook(false);
-  StripUp(key);
-}
-
-void FormTst1::ImCapsClick() {
-  if (kb().ShiftOn == 0) {
-    kb().ShiftOn = 1;
-    SetCapsLook(true);
-    PlayTick(app_);
-  } else if (PnlCaps().GetColor() == clr::kBtnFace) {
-    kb().ShiftOn = 0;
-    SetCapsLook(false);
-    PlayTick(app_);
-  }
 }
 
 }  // namespace tastiera

@@ -13,6 +13,10 @@ struct Keystroke {
     kShifted,   // S(n): SendShiftedKey(n), every mode
     kAltGr,     // G(n): SendAltGrKey(n), every mode
     kMark,      // PendingShifted := 1
+    // Desktop-writing mode only, for keys that send no keystroke of their own: the delivery
+    // types virtual key n (with Shift held for the second kind) into the desktop edit box.
+    kDesktopVk,
+    kDesktopShiftedVk,
   };
   Kind kind;
   unsigned vk = 0;

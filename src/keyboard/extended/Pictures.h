@@ -16,7 +16,7 @@ struct PictureSpec {
   std::string file;   // path relative to the program folder, with '/' separators
   std::string label;  // UTF-8 text to draw (for kArt: the name of the drawing)
   PictureStyle style = PictureStyle::kFace;
-  int width = 90;     // pixels of the generated picture (drawn at twice the key size)
+  int width = 90;     // pixels of the generated picture (drawn at three times the key size)
   int height = 92;
 };
 

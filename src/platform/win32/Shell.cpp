@@ -148,6 +148,7 @@ struct Shell::Node {
   bool applyingBounds = false;  // a form's move that came from the model
   bool settingText = false;     // an edit's text that came from the model
   bool richEdit = false;
+  bool childrenDeferred = false;  // a form whose controls get windows at its first showing
 
   // Memos and list boxes.
   long long top = 0;  // first visible row
@@ -273,11 +274,24 @@ void Shell::Realise(Form& form) {
   node.placedValid = true;
   SetControlName(node.hwnd, form.Name().c_str());
   SetPropA(node.hwnd, kTabletProperty, reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(kTabletFlags)));
-  for (auto it = form.Children().rbegin(); it != form.Children().rend(); ++it) {
-    CreateTree(**it, node, false);
+  if (form.RealiseWhenShown() && !form.Visible()) {
+    node.childrenDeferred = true;
+  } else {
+    for (auto it = form.Children().rbegin(); it != form.Children().rend(); ++it) {
+      CreateTree(**it, node, false);
+    }
   }
   form.SetObserver(this);
   if (form.Visible()) ShowWindow(node.hwnd, SW_SHOW);
+}
+
+void Shell::RealiseDeferredChildren(Node& formNode) {
+  if (!formNode.childrenDeferred) return;
+  formNode.childrenDeferred = false;
+  Control& form = *formNode.control;
+  for (auto it = form.Children().rbegin(); it != form.Children().rend(); ++it) {
+    CreateTree(**it, formNode, false);
+  }
 }
 
 void Shell::CreateTree(Control& control, Node& parent, bool raise) {
@@ -417,6 +431,15 @@ HWND Shell::MainWindow() const {
 // ============================================================================== [changes]
 
 void Shell::OnChanged(Control& control, Change what) {
+  if (Form* form = control.OwnerForm()) {
+    Node* formNode = FindNode(*form);
+    if (formNode && formNode->childrenDeferred) {
+      // Controls of a form not shown yet get their windows, from the model as it then is,
+      // when the form is first shown.
+      if (&control != form) return;
+      if (what == Change::kVisible && form->Visible()) RealiseDeferredChildren(*formNode);
+    }
+  }
   Node* node = FindNode(control);
   if (!node) {
     EnsureRealised(control);
@@ -811,7 +834,7 @@ bool Shell::HandleCommon(Node& n, UINT msg, WPARAM wParam, LPARAM lParam, LRESUL
       return true;
     }
     case WM_LBUTTONDOWN:
-      MouseDown(n, MouseButton::kLeft, wParam, lParam, true);
+      if (!Reroute(n, msg, wParam, lParam)) MouseDown(n, MouseButton::kLeft, wParam, lParam, true);
       *result = 0;
       return true;
     case WM_RBUTTONDOWN:
@@ -823,7 +846,7 @@ bool Shell::HandleCommon(Node& n, UINT msg, WPARAM wParam, LPARAM lParam, LRESUL
       *result = 0;
       return true;
     case WM_LBUTTONUP:
-      MouseUp(n, MouseButton::kLeft, wParam, lParam);
+      if (!Reroute(n, msg, wParam, lParam)) MouseUp(n, MouseButton::kLeft, wParam, lParam);
       *result = 0;
       return true;
     case WM_RBUTTONUP:
@@ -885,6 +908,14 @@ LRESULT Shell::HandleForm(Node& n, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_ENDSESSION:
       if (wParam && form.IsMain()) Guard([&] { form.Close(); });
       return 0;
+    case WM_GETMINMAXINFO: {
+      // Zoomed keyboards grow past the screen's edges: the default limit (the screen plus
+      // the frame) would cut them.
+      auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+      info->ptMaxTrackSize.x = std::max<LONG>(info->ptMaxTrackSize.x, 32000);
+      info->ptMaxTrackSize.y = std::max<LONG>(info->ptMaxTrackSize.y, 32000);
+      return 0;
+    }
     case WM_TIMER: {
       auto found = timers_.find(static_cast<UINT_PTR>(wParam));
       if (found == timers_.end()) break;
@@ -1108,6 +1139,27 @@ void Shell::MouseDown(Node& n, MouseButton button, WPARAM wParam, LPARAM lParam,
     FlushBounds();
     if (!pendingErrors_.empty() && messageWindow_) PostMessageA(messageWindow_, kMsgShowErrors, 0, 0);
   }
+}
+
+bool Shell::Reroute(Node& n, UINT msg, WPARAM wParam, LPARAM lParam) {
+  // The system gives a mouse message to the window holding the capture when the input
+  // happened. A touch that came while an earlier key still held it (its handler was running)
+  // therefore reaches that key, at a point outside it; the key under the finger must get it.
+  // A release outside a key whose button is down is that key's own (the finger slid off).
+  RECT client;
+  GetClientRect(n.hwnd, &client);
+  POINT pt{XOf(lParam), YOf(lParam)};
+  if (PtInRect(&client, pt)) return false;
+  if (msg == WM_LBUTTONUP && (n.buttons & ButtonBit(MouseButton::kLeft)) != 0) return false;
+  POINT screen = pt;
+  ClientToScreen(n.hwnd, &screen);
+  if (GetCapture() == n.hwnd && n.buttons == 0) ReleaseCapture();
+  HWND under = ::WindowFromPoint(screen);
+  // Nothing of ours there: the touch was meant for no key of this window, so none is pressed.
+  if (!under || under == n.hwnd || !NodeOf(under)) return true;
+  ScreenToClient(under, &screen);
+  SendMessageA(under, msg, wParam, MAKELPARAM(screen.x, screen.y));
+  return true;
 }
 
 double Shell::NowMs() {
@@ -1380,7 +1432,8 @@ void Shell::PaintSurface(const Control& c, HDC dc, const RECT& rect) {
       FillRect(dc, &r, BrushFor(c.GetColor()));
       if (c.BorderWidth() > 0) DrawEdge(dc, &r, BDR_RAISEDINNER, BF_RECT);
       if (!c.Caption().empty()) {
-        HGDIOBJ old = SelectObject(dc, FontFor(font));
+        const int inset = 2 * c.BorderWidth() + 2;
+        HGDIOBJ old = SelectObject(dc, FittedFont(dc, font, c.Caption(), w - inset, h - inset));
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, c.Enabled() ? ToColorRef(font.color) : GetSysColor(COLOR_GRAYTEXT));
         DrawTextA(dc, c.Caption().c_str(), static_cast<int>(c.Caption().size()), &r, centred);
@@ -1425,9 +1478,10 @@ void Shell::PaintSurface(const Control& c, HDC dc, const RECT& rect) {
       RECT text = r;
       InflateRect(&text, -2, -2);
       if (pressed) OffsetRect(&text, 1, 1);
-      HGDIOBJ old = SelectObject(dc, FontFor(font));
-      SetBkMode(dc, TRANSPARENT);
       const std::string& caption = c.Caption();
+      HGDIOBJ old = SelectObject(
+          dc, FittedFont(dc, font, caption, text.right - text.left - 4, text.bottom - text.top));
+      SetBkMode(dc, TRANSPARENT);
       if (c.Enabled()) {
         SetTextColor(dc, ToColorRef(font.color));
       } else {
@@ -1517,6 +1571,23 @@ HFONT Shell::FontFor(const forms::Font& font) {
   if (!handle) handle = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
   fonts_.emplace(std::move(key), handle);
   return handle;
+}
+
+HFONT Shell::FittedFont(HDC dc, const forms::Font& font, const std::string& text, int width,
+                        int height) {
+  // The caption's own size when it fits; otherwise the largest smaller size that does, so a
+  // caption is never cut at any zoom step (the model's size stays as the program set it).
+  forms::Font f = font;
+  for (;;) {
+    HFONT handle = FontFor(f);
+    if (f.size <= 4 || text.empty()) return handle;
+    HGDIOBJ old = SelectObject(dc, handle);
+    SIZE extent{};
+    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+    SelectObject(dc, old);
+    if (extent.cx <= width && extent.cy <= height) return handle;
+    --f.size;
+  }
 }
 
 HBRUSH Shell::BrushFor(Color color) {

@@ -99,6 +99,8 @@ class Shell : public forms::IFormObserver {
   void CreateTree(forms::Control& control, Node& parent, bool raise);
   void CreateControlWindow(Node& node, Node& parent, bool raise);
   void EnsureRealised(forms::Control& control);
+  // The windows of a form's controls whose making waited for its first showing.
+  void RealiseDeferredChildren(Node& formNode);
 
   LRESULT HandleForm(Node& node, UINT msg, WPARAM wParam, LPARAM lParam);
   LRESULT HandleControl(Node& node, UINT msg, WPARAM wParam, LPARAM lParam);
@@ -140,6 +142,9 @@ class Shell : public forms::IFormObserver {
   void PaintRows(Node& node, HDC dc, const RECT& client);
   HDC BackBuffer(int width, int height);
   HFONT FontFor(const forms::Font& font);
+  // FontFor(font), made smaller until `text` fits width x height pixels on `dc`.
+  HFONT FittedFont(HDC dc, const forms::Font& font, const std::string& text, int width,
+                   int height);
   bool ReplaceChangedPart(Node& n, const std::string& text);
   void PaintLegend(const forms::Control& c, HDC dc, const RECT& r);
   HBRUSH BrushFor(Color color);
@@ -163,6 +168,9 @@ class Shell : public forms::IFormObserver {
   std::vector<std::string> missingPictures_;
   // TASTIERA_TOUCH_PROBE=FILE: the time each touch's handlers take, a line per touch (bench).
   static double NowMs();
+  // A button message that reached this window only because it held the mouse when the touch
+  // happened: sent on to the window under the point. True when it was (or must be dropped).
+  bool Reroute(Node& n, UINT msg, WPARAM wParam, LPARAM lParam);
   void WriteTouchProbe(const std::string& name, const char* what, double ms);
   std::string touchProbe_;
   int handlerDepth_ = 0;

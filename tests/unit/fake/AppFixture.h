@@ -9,6 +9,7 @@
 #include "dictionary/FormPred.h"
 #include "fake/FakePlatform.h"
 #include "fake/VoiceFolder.h"
+#include "keyboard/compact/FormTst2.h"
 #include "keyboard/core/FormHndl.h"
 #include "keyboard/extended/FormTst1.h"
 
@@ -30,6 +31,7 @@ class AppFixture : public ::testing::Test {
   KeyboardState& kb() { return app->State().kb; }
   DictionaryState& dict() { return app->State().dict; }
   FormTst1& tst1() { return app->Tst1(); }
+  FormTst2& tst2() { return app->Tst2(); }
 
   // Mouse down / up on a control of the extended keyboard by its control name.
   void Down(const std::string& control, ShiftState shift = shift::kLeft) {
@@ -47,6 +49,32 @@ class AppFixture : public ::testing::Test {
     Down(control);
     Up(control);
   }
+  // The same on the compact keyboard.
+  void Down2(const std::string& control, ShiftState shift = shift::kLeft) {
+    forms::Control* c = tst2().Find(control);
+    ASSERT_NE(c, nullptr) << control;
+    ASSERT_TRUE(c->onMouseDown) << control << " has no press handler";
+    c->onMouseDown({forms::MouseButton::kLeft, shift, 5, 5});
+  }
+  void Up2(const std::string& control, ShiftState shift = 0) {
+    forms::Control* c = tst2().Find(control);
+    ASSERT_NE(c, nullptr) << control;
+    if (c->onMouseUp) c->onMouseUp({forms::MouseButton::kLeft, shift, 5, 5});
+  }
+  void Tap2(const std::string& control) {
+    Down2(control);
+    Up2(control);
+  }
+  // A fresh program on a screen of this size.
+  void RestartOnScreen(int width, int height) {
+    fake.screenWidth = width;
+    fake.screenHeight = height;
+    StartApp();
+  }
+  // The extended keyboard's "ABCD" key: the compact keyboard takes its place.
+  void SwitchToCompact() {
+    Click(*tst1().Key("GranPicc").face);
+  }
   void Click(forms::Control& c) {
     ASSERT_TRUE(c.onClick) << c.Name() << " has no click handler";
     c.onClick();
@@ -58,6 +86,19 @@ class AppFixture : public ::testing::Test {
     const WindowHandle w = fake.AddEditor(className, text, multiline);
     fake.PlaceWindowAt({500, 300}, w);
     Click(tst1().PnlTakeF());
+    fake.cursor = Point{500, 300};
+    fake.leftButtonDown = true;
+    app->Hndl().Timer1Hndl().onTimer();
+    fake.leftButtonDown = false;
+    return w;
+  }
+
+  // The same through the compact keyboard's "TakeFocus".
+  WindowHandle PickEditor2(const std::string& className, const std::string& text = "",
+                           bool multiline = false) {
+    const WindowHandle w = fake.AddEditor(className, text, multiline);
+    fake.PlaceWindowAt({500, 300}, w);
+    Click(tst2().Pnl2TakeF());
     fake.cursor = Point{500, 300};
     fake.leftButtonDown = true;
     app->Hndl().Timer1Hndl().onTimer();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "forms/Control.h"
+#include "forms/TextWrap.h"
 
 namespace tastiera::forms {
 namespace {
@@ -80,6 +81,19 @@ TEST(Control, ListSelectionStaysInsideTheItems) {
   list.SetItemIndex(1);
   list.ClearItems();
   EXPECT_EQ(list.ItemIndex(), -1);
+}
+
+}  // namespace
+}  // namespace tastiera::forms
+
+namespace tastiera::forms {
+namespace {
+
+TEST(TextWrap, BreaksAtBlanksKeepsEmptyParagraphsAndCutsOverlongWords) {
+  const std::vector<std::string> lines =
+      WrapParagraphs({"uno due tre quattro", "", "abcdefghij", "ab cd"}, 8);
+  EXPECT_EQ(lines, (std::vector<std::string>{"uno due", "tre", "quattro", "", "abcdefgh", "ij",
+                                             "ab cd"}));
 }
 
 }  // namespace

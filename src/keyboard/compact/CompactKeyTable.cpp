@@ -1,0 +1,147 @@
+#include "keyboard/compact/CompactKeyTable.h"
+
+namespace tastiera {
+
+namespace {
+
+using K = Keystroke;
+constexpr K Mark() { return {K::kMark, 0}; }
+// In desktop-writing mode the compact keys type the key the extended keyboard synthesises for
+// the same character (plain or with Shift); in every other mode they send nothing themselves.
+constexpr K Dv(unsigned vk) { return {K::kDesktopVk, vk}; }
+constexpr K Ds(unsigned vk) { return {K::kDesktopShiftedVk, vk}; }
+
+std::vector<CharKeyRow> BuildCharKeys() {
+  std::vector<CharKeyRow> t;
+  // Letters, in the order of the arrangement (four to a row, the fifth column last).
+  for (char c : std::string("ABCDYEFGHJILMNKOPQRWSTUVZ")) {
+    const unsigned char upper = static_cast<unsigned char>(c);
+    const unsigned char lower = static_cast<unsigned char>(c - 'A' + 'a');
+    const std::string spoken =
+        c == 'H' ? "hacca " : std::string(1, static_cast<char>(lower)) + "let ";
+    t.push_back({"2" + std::string(1, c), {lower, upper}, {upper, upper}, {{}, {}}, true,
+                 PressPicture::kMirror, {spoken, spoken}, c == 'Q'});
+  }
+  // Accented letters: no virtual key, appended to the search text, their own clear face.
+  auto accented = [&](const char* name, unsigned char c0, unsigned char c1, const char* spoken) {
+    t.push_back({name, {c0, c1}, {-1, -1}, {{}, {}}, true, PressPicture::kClearFace,
+                 {spoken, spoken}, false});
+  };
+  accented("2Aac", 0xE0, 0xE0, "aacc ");
+  accented("2Egrv", 0xE8, 0xE8, "emaiscacc ");
+  accented("2Eact", 0xE9, 0xC9, "emaiscacc ");
+  accented("2Iac", 0xEC, 0xEC, "imaiscacc ");
+  accented("2Oac", 0xF2, 0xF2, "oacc ");
+  accented("2Uac", 0xF9, 0xF9, "uacc ");
+  // Digits and symbols: PendingVk only for unshifted digits; the mark sets PendingShifted.
+  auto sym = [&](const char* name, unsigned char c0, int vk0, std::vector<K> s0,
+                 const char* sp0, unsigned char c1, std::vector<K> s1, const char* sp1,
+                 bool enterUp) {
+    t.push_back({name, {c0, c1}, {vk0, -1}, {std::move(s0), std::move(s1)}, false,
+                 PressPicture::kClearFace, {sp0, sp1}, enterUp});
+  };
+  sym("21", '1', 49, {}, "uno ", 0x80, {Mark()}, "euro ", true);
+  sym("22", '2', 50, {}, "due ", '@', {}, "at ", true);
+  sym("23", '3', 51, {}, "tre ", '#', {Mark()}, "cnclt ", true);
+  sym("24", '4', 52, {}, "quattro ", '$', {Mark(), Ds(52)}, "dollr ", true);
+  sym("25", '5', 53, {}, "cinque ", '%', {Mark(), Ds(53)}, "percent ", true);
+  sym("26", '6', 54, {}, "sei ", '^', {Mark(), Ds(221)}, "apice ", true);
+  sym("27", '7', 55, {}, "sette ", '&', {Mark(), Ds(54)}, "ecomm ", true);
+  sym("28", '8', 56, {}, "otto ", '~', {}, "tilde ", true);
+  sym("29", '9', 57, {}, "nove ", '(', {Mark(), Ds(56)}, "tondaap ", true);
+  sym("20", '0', 48, {}, "zero ", ')', {Mark(), Ds(57)}, "tondach ", true);
+  sym("2Men", '+', -1, {Dv(107)}, "piu ", '-', {Mark(), Dv(109)}, "meno ", true);
+  sym("2Slsh", '*', -1, {Dv(106)}, "per ", '/', {Mark(), Dv(111)}, "sslascia ", true);
+  sym("2Ugl", '=', -1, {Ds(48)}, "uguale ", '_', {Mark(), Ds(189)}, "undersc ", true);
+  sym("2Apst", '\'', -1, {Dv(219)}, "apstrf ", '"', {Ds(50)}, "virgolet ", false);
+  sym("2Esclm", '?', -1, {Ds(219)}, "domand  ", '!', {Ds(49)}, "pescl ", false);
+  sym("2Pnt", '.', -1, {Dv(190)}, "punto ", '>', {Ds(226)}, "magg ", false);
+  sym("2Vrg", ',', -1, {Dv(188)}, "virgola ", '<', {Dv(226)}, "minore ", false);
+  sym("2PnVr", ';', -1, {Ds(188)}, "puntvirg ", ':', {Ds(190)}, "duepunt ", false);
+  sym("2BrSls", '/', -1, {Dv(111)}, "sslascia ", '\\', {Dv(220)}, "barsinis ", false);
+  return t;
+}
+
+LayoutSlot Key(std::string name, std::string label, int units = 1, std::string panel = {}) {
+  return {SlotKind::kKey, std::move(name), units, std::move(label), std::move(panel)};
+}
+LayoutSlot Captioned(std::string name, std::string caption, int units = 1) {
+  return {SlotKind::kCaptioned, std::move(name), units, std::move(caption), {}};
+}
+LayoutSlot Split(std::string name) { return {SlotKind::kSplitter, std::move(name), 0, {}, {}}; }
+
+std::vector<LayoutRow> BuildLayout() {
+  std::vector<LayoutRow> rows(6);
+  auto letters = [](const std::string& ls) {
+    std::vector<LayoutSlot> v;
+    for (char c : ls) v.push_back(Key("2" + std::string(1, c), std::string(1, c)));
+    return v;
+  };
+  auto row = [](std::vector<std::vector<LayoutSlot>> blocks, std::vector<std::string> splits) {
+    LayoutRow r;
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+      for (auto& s : blocks[i]) r.slots.push_back(s);
+      if (i < splits.size()) r.slots.push_back(Split(splits[i]));
+    }
+    return r;
+  };
+  rows[0] = row({{Key("2ZoomM", "Zoom-"), Key("2ZoomP", "Zoom+")},
+                 {Key("2Aac", "\u00e0"), Key("2Egrv", "\u00e8"), Key("2Eact", "\u00c9\n\u00e9"),
+                  Key("2Iac", "\u00ec"), Key("2Oac", "\u00f2")},
+                 {Key("2Uac", "\u00f9"), Key("2GranPicc", "123\n\u2194")},
+                 {Key("21", "\u20ac\n1"), Key("22", "@\n2"), Key("23", "#\n3")},
+                 {Key("2Gran", "QWE\nRTY", 1, "PnlEsci2")}},
+                {"Split21B", "Split21C", "Splitter23Diz", "Split21E"});
+  rows[1] = row({{Captioned("Pnl2TakeF", "TakeFocus", 2)},
+                 letters("ABCDY"),
+                 {Key("2Canc", "\u2190 Canc", 2)},
+                 {Key("24", "$\n4"), Key("25", "%\n5"), Key("26", "^\n6")},
+                 {Captioned("ScrolTast2", "Sin/Dest")}},
+                {"Split22B", "Split22C", "Split22D", "Split22E"});
+  rows[2] = row({{Key("2Caps", "Caps", 2)},
+                 letters("EFGHJ"),
+                 {Key("2Del", "Del", 2)},
+                 {Key("27", "&\n7"), Key("28", "~\n8"), Key("29", "(\n9")},
+                 {Captioned("Mirror2", "Mirror")}},
+                {"Split23B", "Split23C", "Split23D", "Split23E"});
+  rows[3] = row({{Key("2SchiftS", "\u21e7 Shift", 2)},
+                 letters("ILMNK"),
+                 {Key("2Apst", "\"\n'"), Key("2Esclm", "!\n?")},
+                 {Key("20", ")\n0"), Key("2Men", "-\n+"), Key("2Slsh", "/\n*")},
+                 {Key("2Ugl", "_\n=")}},
+                {"Split24B", "Split24C", "Split24D", "Split24E"});
+  rows[4] = row({{Key("2Pnt", ">\n."), Key("2Vrg", "<\n,")},
+                 letters("OPQRW"),
+                 {Key("2PnVr", ":\n;"), Key("2BrSls", "\\\n/")},
+                 {Key("2FrSin", "\u2190"), Key("2FrSu", "\u2191"), Key("2FrDs", "\u2192")},
+                 {Captioned("SoundK2", "Sound")}},
+                {"Split25B", "Split25C", "Split25D", "Split25E"});
+  rows[5] = row({{Key("2BarraSp", "Spazio", 2)},
+                 letters("STUVZ"),
+                 {Key("2Enter", "Invio \u21b5", 2)},
+                 {Key("2FnzS", "Desk"), Key("2FrGiu", "\u2193"), Key("2Win", "Diz")},
+                 {Key("2QMB", "Spelling", 1, "KeybyQMB")}},
+                {"Split26B", "Split26C", "Split26D", "Split26E"});
+  return rows;
+}
+
+}  // namespace
+
+const std::vector<CharKeyRow>& CompactCharKeyTable() {
+  static const std::vector<CharKeyRow> table = BuildCharKeys();
+  return table;
+}
+
+const CharKeyRow* FindCompactCharKey(const std::string& name) {
+  for (const auto& row : CompactCharKeyTable()) {
+    if (row.name == name) return &row;
+  }
+  return nullptr;
+}
+
+const std::vector<LayoutRow>& CompactLayout() {
+  static const std::vector<LayoutRow> rows = BuildLayout();
+  return rows;
+}
+
+}  // namespace tastiera

@@ -1,0 +1,19 @@
+#pragma once
+// The compact "ABCD" keyboard as data: its six rows and the behaviour of every character key,
+// one row per key, in the same form as the extended keyboard's tables. Key names carry the
+// keyboard's "2" ("2A": face Im2A, strip Mov2A, mirror Mir2A, panel Pnl2A).
+#include <vector>
+
+#include "keyboard/extended/KeyTable.h"
+
+namespace tastiera {
+
+// Letters, accented letters, digits and symbols of the compact keyboard.
+const std::vector<CharKeyRow>& CompactCharKeyTable();
+const CharKeyRow* FindCompactCharKey(const std::string& name);
+
+// The six rows from the top, left to right. Splitters of kind kSplitter are the thin
+// info-background ones between the blocks; each row also starts and ends with a plain one.
+const std::vector<LayoutRow>& CompactLayout();
+
+}  // namespace tastiera

@@ -1,0 +1,328 @@
+// Zoom, placement, "Lateral", the switch between the keyboards and the help key.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "desktop/FormDesktop.h"
+#include "fake/AppFixture.h"
+#include "keyboard/core/Feedback.h"
+#include "keyboard/extended/FormKeybHelp.h"
+#include "keyboard/extended/KeyboardForm.h"
+
+namespace tastiera::testing {
+namespace {
+
+using Zoom = AppFixture;
+
+int Margin(int screenHeight) {
+  if (screenHeight >= 720 && screenHeight <= 864) return 30;
+  if (screenHeight >= 865 && screenHeight <= 1100) return 48;
+  return 35;
+}
+
+// Every row starts where the one above ends, and inside a row every control starts where the
+// one before it ends: nothing overlaps and nothing leaves a gap, whatever the scale.
+void ExpectRowsTight(FormTst1& f) {
+  int top = 0;
+  for (const std::string& name : FormTst1::RowNames()) {
+    forms::Control& row = f.C(name);
+    EXPECT_EQ(row.Top(), top) << name;
+    top = row.Bottom();
+    int x = row.Children().front()->Left();
+    for (auto& c : row.Children()) {
+      if (c->Left() != x) ADD_FAILURE() << name << ": " << c->Name() << " at " << c->Left() << ", expected " << x;
+      x = c->Right();
+    }
+  }
+}
+
+TEST(FontBands, ALaterBandOverridesAnEarlierOneAndNoBandKeepsTheSize) {
+  const std::vector<FontBand> takeFocus = {{109, 120, 12}, {119, 135, 13}};
+  EXPECT_EQ(FontSizeForWidth(takeFocus, 120, 9), 13);
+  EXPECT_EQ(FontSizeForWidth(takeFocus, 118, 9), 12);
+  EXPECT_EQ(FontSizeForWidth(takeFocus, 136, 9), 9);
+  EXPECT_EQ(FontSizeForWidth(takeFocus, 108, 9), 9);
+}
+
+TEST_F(Zoom, FirstShowingShrinksInOnePercentStepsOnlyWhenTheScreenIsNarrower) {
+  const struct {
+    int w, h;
+  } screens[] = {{800, 600}, {1024, 768}, {1366, 768}, {1920, 1080}};
+  for (const auto& s : screens) {
+    RestartOnScreen(s.w, s.h);
+    FormTst1& f = tst1();
+    if (s.w < 1018) {
+      EXPECT_LE(f.Width(), s.w) << s.w;
+      // One step less would not have fitted: at most 1 % too small.
+      EXPECT_GT(f.Width(), s.w * 98 / 100) << s.w;
+      EXPECT_EQ(f.Key("ZoomM").strip->Height(), 0) << "the Zoom- key stays down after shrinking";
+      EXPECT_EQ(f.Height(), f.C("Panel5").FormTop() + f.C("Panel5").Height() + 55);
+    } else {
+      EXPECT_EQ(f.Width(), 1018) << s.w;
+      EXPECT_EQ(f.Key("ZoomM").strip->Height(), kStripHeight);
+    }
+    EXPECT_EQ(f.Left(), (s.w - f.Width()) / 2) << s.w;
+    EXPECT_EQ(f.Top(), s.h - f.Height() - Margin(s.h)) << s.w;
+    ExpectRowsTight(f);
+  }
+}
+
+TEST_F(Zoom, ZoomPlusStepsOnEveryScreenFollowThePlacementRules) {
+  const struct {
+    int w, h;
+  } screens[] = {{800, 600}, {1024, 768}, {1366, 768}, {1920, 1080}};
+  for (const auto& s : screens) {
+    RestartOnScreen(s.w, s.h);
+    FormTst1& f = tst1();
+    for (int n = 1; n <= 8; ++n) {
+      const int before = f.C("Splitter7").FormLeft();
+      Tap("ImZoomP");
+      const int split = f.C("Splitter7").FormLeft();
+      EXPECT_NEAR(split, before * 1.1, 6) << s.w << " step " << n;
+      EXPECT_EQ(f.Width(), split + 31);
+      int rows = 0;
+      for (const std::string& r : FormTst1::RowNames()) rows += f.C(r).Height();
+      EXPECT_EQ(f.Height(), rows + 62);
+      const int ruleTop = s.h - f.Height() - Margin(s.h);
+      EXPECT_EQ(f.Top(), ruleTop <= 50 ? 5 : ruleTop) << s.w << " step " << n;
+      EXPECT_EQ(f.Left(), f.Width() < s.w ? (s.w - f.Width()) / 2 : 0) << s.w << " step " << n;
+      EXPECT_EQ(f.Key("ZoomP").strip->Height(), kStripHeight) << "released";
+      ExpectRowsTight(f);
+    }
+  }
+}
+
+TEST_F(Zoom, ZoomMinusAlwaysCentresAndHasNoTopClamp) {
+  RestartOnScreen(1024, 768);
+  FormTst1& f = tst1();
+  for (int n = 1; n <= 5; ++n) {
+    Tap("ImZoomM");
+    EXPECT_EQ(f.Width(), f.C("Splitter7").FormLeft() + 31);
+    EXPECT_EQ(f.Left(), (1024 - f.Width()) / 2);
+    EXPECT_EQ(f.Top() + f.Height(), 768 - 30);
+    ExpectRowsTight(f);
+  }
+  EXPECT_NEAR(f.C("Splitter7").FormLeft(), 998 * std::pow(0.9, 5), 6);
+}
+
+TEST_F(Zoom, TakeFocusCaptionFollowsTheZoomPlusTable) {
+  FormTst1& f = tst1();
+  for (int n = 0; n < 3; ++n) Tap("ImZoomP");
+  // 90 pixels grown three times by 10 % is 120: the 119-135 band comes after 109-120.
+  ASSERT_EQ(f.PnlTakeF().Width(), 120);
+  EXPECT_EQ(f.PnlTakeF().GetFont().size, 13);
+  Tap("ImZoomM");
+  EXPECT_EQ(f.PnlTakeF().Width(), 108);
+  // 108 is in no band of the Zoom- table: the scaled size stays.
+  EXPECT_EQ(f.PnlTakeF().GetFont().size, 12);
+}
+
+TEST_F(Zoom, WithTheDictionaryOpenTheKeyboardStaysCutAfterTheMainBlock) {
+  FormTst1& f = tst1();
+  Down("ImWin");
+  Up("ImWin");
+  ASSERT_EQ(kb().DictionaryOpen, 1);
+  Tap("ImZoomM");
+  EXPECT_EQ(f.Width(), f.C("Splitter3").FormLeft() + 18);
+  Tap("ImZoomP");
+  EXPECT_EQ(f.Width(), f.C("Splitter3").FormLeft() + 18);
+}
+
+TEST_F(Zoom, TheDesktopWritingWindowRidesOnTheKeyboard) {
+  FormTst1& f = tst1();
+  Down("ImFnzS");
+  Up("ImFnzS");
+  FormDesktop& desk = app->Desktop();
+  ASSERT_TRUE(desk.Visible());
+  for (const char* key : {"ImZoomP", "ImZoomM", "ImZoomM"}) {
+    Tap(key);
+    EXPECT_EQ(desk.Top() + desk.Height(), f.Top()) << key;
+    EXPECT_EQ(desk.Left(), f.Left()) << key;
+  }
+}
+
+TEST_F(Zoom, LateralStaggersRowsThreeAndFourOnceThenDisablesItself) {
+  FormTst1& f = tst1();
+  forms::Control& lateral = f.C("ScrolTast");
+  const int rowWidth3 = f.C("Panel3").Width();
+  const int enterRight = f.Key("Enter").panel->Right();
+  const int shiftDRight = f.C("PnlShiftD").Right();
+  Click(lateral);
+  EXPECT_EQ(lateral.GetColor(), clr::kInfoBk);
+  const int a = f.Key("A").panel->Width() / 2;
+  EXPECT_EQ(f.Key("A").panel->FormLeft(), f.Key("Q").panel->FormLeft() + a - 10);
+  EXPECT_EQ(f.Key("Z").panel->FormLeft(), f.Key("Q").panel->FormLeft() + a + 15);
+  EXPECT_EQ(f.PnlCaps().Width(), 90 + a - 10);
+  EXPECT_EQ(f.Key("Enter").panel->Right(), enterRight) << "row 3 keeps its width";
+  EXPECT_EQ(f.C("PnlShiftD").Right(), shiftDRight) << "row 4 keeps its width";
+  EXPECT_EQ(f.C("Panel3").Width(), rowWidth3);
+  EXPECT_TRUE(lateral.Enabled());
+  Click(lateral);
+  EXPECT_FALSE(lateral.Enabled()) << "the offset is given at start only";
+  EXPECT_EQ(f.PnlCaps().Width(), 90 + a - 10);
+}
+
+TEST_F(Zoom, LateralPressPutsTheDictionaryAtTheCompactKeyboardsRightEdge) {
+  Down("ScrolTast");
+  EXPECT_EQ(app->Pred().Left(), tst2().Right());
+}
+
+TEST_F(Zoom, SwitchToTheCompactKeyboardAndBack) {
+  RestartOnScreen(1024, 768);
+  kb().SoundOn = 0;
+  kb().MirrorOn = 0;
+  SwitchToCompact();
+  FormTst2& c = tst2();
+  EXPECT_TRUE(c.Visible());
+  EXPECT_FALSE(tst1().Visible());
+  EXPECT_TRUE(c.TopMost());
+  EXPECT_EQ(tst1().Left(), 0);
+  EXPECT_EQ(kb().SoundOn, 1);
+  EXPECT_EQ(kb().MirrorOn, 1);
+  EXPECT_EQ(c.Key("2Win").face->Picture(), "C:\\Prog\\LibrCh5.jpg");
+  EXPECT_EQ(c.Caption(), "  Premi TakeFocus, poi seleziona un editor sullo schermo per scrivere");
+  EXPECT_EQ(c.Width(), c.C("Splitter22").FormLeft() + 18);
+  int rows = 0;
+  for (const std::string& r : FormTst2::RowNames()) rows += c.C(r).Height();
+  EXPECT_EQ(c.Height(), rows + 56);
+  EXPECT_EQ(c.Top() + c.Height(), 768 - 30);
+  EXPECT_EQ(c.Left(), (1024 - c.Width()) / 2);
+
+  kb().SoundOn = 0;
+  Click(*c.Key("2Gran").face);
+  EXPECT_FALSE(c.Visible());
+  EXPECT_TRUE(tst1().Visible());
+  EXPECT_EQ(kb().SoundOn, 1);
+  EXPECT_EQ(tst1().Width(), 1018);
+  EXPECT_EQ(tst1().Left(), (1024 - 1018) / 2);
+  EXPECT_EQ(tst1().Top() + tst1().Height(), 768 - 30);
+}
+
+TEST_F(Zoom, ClosingTheCompactKeyboardBringsBackTheExtendedOnePlacedAsAtStart) {
+  SwitchToCompact();
+  Tap("ImZoomP");  // a key of the hidden keyboard: its size changes but it stays hidden
+  tst2().Close();
+  EXPECT_FALSE(tst2().Visible());
+  EXPECT_TRUE(tst1().Visible());
+  EXPECT_EQ(tst1().Width(), tst1().C("Splitter7").FormLeft() + 20);
+  EXPECT_EQ(tst1().Left(), (1280 - tst1().Width()) / 2);
+}
+
+class CompactZoom : public AppFixture {
+ protected:
+  void SetUp() override {
+    AppFixture::SetUp();
+    SwitchToCompact();
+  }
+  int S30() { return tst2().C("Splitter30left").FormLeft(); }
+  int S23() { return tst2().C("Splitter23Diz").FormLeft(); }
+  int Rows() {
+    int h = 0;
+    for (const std::string& r : FormTst2::RowNames()) h += tst2().C(r).Height();
+    return h;
+  }
+};
+
+TEST_F(CompactZoom, ZoomPlusFramesByTheScreenWidthAndHoldsTheTopAtFive) {
+  RestartOnScreen(1024, 768);
+  SwitchToCompact();
+  FormTst2& c = tst2();
+  for (int n = 1; n <= 8; ++n) {
+    Tap2("Im2ZoomP");
+    EXPECT_EQ(c.Width(), S30() + 23) << n;
+    const bool wide = S30() + 31 >= 1024;
+    const int ruleTop = 768 - (Rows() + (wide ? 75 : 61)) - 30;
+    EXPECT_EQ(c.Top(), ruleTop <= 50 ? 5 : ruleTop) << n;
+    EXPECT_EQ(c.Height(), Rows() + (wide ? 75 : 61)) << n;
+    // Running off the right edge pins the window to the left one.
+    if (1024 < c.Left() + S30() + 11) EXPECT_EQ(c.Left(), 0) << n;
+  }
+}
+
+TEST_F(CompactZoom, ZoomMinusCentresAndMovesTheDesktopWindowAlong) {
+  FormTst2& c = tst2();
+  Down2("Im2FnzS");
+  Up2("Im2FnzS");
+  FormDesktop& desk = app->Desktop();
+  ASSERT_TRUE(desk.Visible());
+  EXPECT_EQ(desk.Top() + desk.Height(), c.Top());
+  for (int n = 1; n <= 3; ++n) {
+    Tap2("Im2ZoomM");
+    EXPECT_EQ(c.Width(), S30() + 23);
+    EXPECT_EQ(c.Height(), Rows() + 52);
+    EXPECT_EQ(c.Top() + c.Height(), 800 - 30);
+    EXPECT_EQ(desk.Top() + desk.Height(), c.Top());
+    EXPECT_EQ(desk.Left(), c.Left());
+  }
+  // Zoom+ does not move it.
+  const int deskTop = desk.Top();
+  Tap2("Im2ZoomP");
+  EXPECT_EQ(desk.Top(), deskTop);
+}
+
+TEST_F(CompactZoom, TheNumericBlockStaysHiddenThroughZoomSteps) {
+  FormTst2& c = tst2();
+  Tap2("Im2GranPicc");
+  EXPECT_EQ(app->State().compact.NumericBlockHidden, 1);
+  EXPECT_EQ(c.Width(), S23() + 12);
+  Tap2("Im2ZoomP");
+  EXPECT_EQ(c.Width(), S23() + 23);
+  Tap2("Im2ZoomM");
+  Tap2("Im2ZoomM");
+  EXPECT_EQ(c.Width(), S23() + 23);
+  Tap2("Im2GranPicc");
+  EXPECT_EQ(app->State().compact.NumericBlockHidden, 0);
+  EXPECT_EQ(c.Width(), S30() + 23);
+}
+
+TEST_F(CompactZoom, SinDestTwiceWithTheDictionaryOpenSwapsSidesEachTime) {
+  FormTst2& c = tst2();
+  FormPred& pred = app->Pred();
+  Down2("Im2Win");
+  Up2("Im2Win");
+  ASSERT_TRUE(pred.Visible());
+  EXPECT_EQ(pred.Left(), 0) << "opened with the keyboard not at the left: dictionary at the left";
+  Click(c.ScrolTast2());
+  EXPECT_EQ(app->State().compact.KeyboardAtLeft, 1);
+  EXPECT_EQ(c.Left(), 0);
+  EXPECT_EQ(pred.Right(), 1280);
+  Click(c.ScrolTast2());
+  EXPECT_EQ(app->State().compact.KeyboardAtLeft, 0);
+  EXPECT_EQ(c.Right(), 1280);
+  EXPECT_EQ(pred.Left(), 0);
+  // Closed and opened again while the keyboard is at the left: the dictionary opens right.
+  Click(c.ScrolTast2());
+  Down2("Im2Win");
+  Down2("Im2Win");
+  EXPECT_EQ(pred.Right(), 1280);
+  EXPECT_EQ(c.Key("2Win").face->Picture(), "C:\\Prog\\LibrAp2.jpg");
+}
+
+TEST_F(Zoom, HelpKeyShowsTheGuideAtTheTopSizedByItsGroupBox) {
+  FormKeybHelp& help = app->KeybHelp();
+  Down("ImInfo");
+  EXPECT_TRUE(help.Visible());
+  EXPECT_EQ(help.Top(), 1);
+  EXPECT_EQ(help.Width(), help.GroupBox1().Width() + 20);
+  EXPECT_EQ(help.Height(), help.GroupBox1().Height() + 40);
+  EXPECT_EQ(tst1().Key("Info").strip->Height(), 0);
+  Up("ImInfo");
+  EXPECT_EQ(tst1().Key("Info").strip->Height(), kStripHeight);
+  // Pressed again while shown: back at the top.
+  help.SetTop(300);
+  Down("ImInfo");
+  EXPECT_EQ(help.Top(), 1);
+  Click(help.C("Button1"));
+  EXPECT_FALSE(help.Visible());
+  // The guide names every editor class it speaks of.
+  std::string all;
+  for (const auto& l : help.Memo1().Lines()) all += l + "\n";
+  for (const char* cls : {"TRichEdit", "TPlusMemo", "TMemo", "Edit", "TEdit", "ThunderTextBox",
+                          "RICHEDIT50W", "_WwG", "MozillaWindowClass", "Internet Explorer_Server",
+                          "RichEdit20W", "ATL:Edit"}) {
+    EXPECT_NE(all.find(std::string("ClassName : ") + cls + "\n"), std::string::npos) << cls;
+  }
+}
+
+}  // namespace
+}  // namespace tastiera::testing
