@@ -132,7 +132,12 @@ class SpeechEngine {
 
  private:
   friend struct EngineTestAccess;
-  void Pump() { platform_.pump.ProcessMessages(); }
+  // Lets the message loop run. Not during start-up: it runs inside the host window's creation,
+  // before the keyboard is shown, where a pending error box of another form would open and
+  // hold the creation of the remaining forms until it is closed.
+  void Pump() {
+    if (!starting_) platform_.pump.ProcessMessages();
+  }
   // Shows a problem in Label1 and, once per run for each text, in an error box (during
   // start-up the boxes wait for its end and come as one).
   // `once`: the error box is shown once per run for every text of that kind (missing samples,
