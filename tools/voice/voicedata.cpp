@@ -42,7 +42,7 @@ constexpr int kGridOut = 441;
 // unit's sound into the next.
 constexpr int kGuardIn = 1600;
 // How many endings the inventory keeps (the most frequent ones); a limit on the folder's size.
-constexpr size_t kMaxEndings = 900;
+constexpr size_t kMaxEndings = 600;
 constexpr int kMinEndingWords = 12;
 
 [[noreturn]] void Fail(const std::string& msg) {
