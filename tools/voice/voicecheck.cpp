@@ -8,7 +8,11 @@
 // files decipher with the program's keys, hold every letter's block and end in "ZZZZZZZ";
 // every sample they name exists, is whole 4-byte cells long and is not empty; syllables are
 // trimmed (no syllable near a second long); simb_spe names no letter; the word list is cut
-// completely for at least 99 % of its words. Prints each problem and exits 1 if there is one.
+// completely for at least 99 % of its words. Then the real engine, run natively on the folder,
+// starts without a problem and speaks: each code word plays as a word, each soft word softly,
+// and a few words cut into syllables play whole. Prints each problem and exits 1 if there is
+// one.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
@@ -16,6 +20,11 @@
 #include <string>
 #include <vector>
 
+#include <climits>
+#include <cstdlib>
+
+#include "NativePlatform.h"
+#include "speech/backend/SpeechEngine.h"
 #include "voice_folder.h"
 
 namespace fs = std::filesystem;
@@ -193,6 +202,42 @@ int main(int argc, char** argv) {
   for (auto& [k, val] : voice::ReadKeyValueDb(dir / "speciali.db", &ok)) {
     Sound s;
     CheckSample(dir, "parspec", val, &s);
+  }
+
+  // The engine: what a word text leaves to be played (bytes 1 .. UnitEnd of the data chunk,
+  // which begins at byte 48 of the buffer).
+  struct CountingPlatform : tastiera::tools::NativePlatform {
+    void ShowError(const std::string& m) override { Problem("the engine reports: " + m); }
+  } platform;
+  char resolved[PATH_MAX];
+  std::string programPath = realpath(dir.c_str(), resolved) ? resolved : dir.string();
+  programPath += "/tastiera.exe";
+  std::replace(programPath.begin(), programPath.end(), '/', '\\');
+  tastiera::speech::SpeechEngine engine(platform.platform());
+  engine.Start(programPath);
+  engine.interjections = false;
+  tastiera::speech::EngineState& st = engine.State();
+  auto play = [&](const std::string& text) {
+    engine.SynthWord(text);
+    std::vector<uint8_t> bytes(st.UnitEnd > 0 ? size_t(st.UnitEnd) : 0);
+    st.SampleBuffer.Read(48, bytes.data(), bytes.size());
+    return Measure(bytes);
+  };
+  for (const std::string& w : CodeWords()) {
+    Sound s = play(w + " ");
+    if (s.seconds < 0.05 || s.seconds > 2.5 || s.rms < 800)
+      Problem("the engine does not say " + w + " as a word (" + std::to_string(s.seconds) +
+              " s, rms " + std::to_string(s.rms) + ")");
+  }
+  for (const std::string& w : SoftWords()) {
+    Sound s = play(w + " ");
+    if (s.seconds > 0.3 || s.rms > 600) Problem("the engine says " + w + " aloud");
+  }
+  for (const char* w : {"TASTIERA", "PAROLA", "CITTA'", "PERCHE'", "BUONGIORNO", "STRADA"}) {
+    Sound s = play(std::string(w) + " ");
+    if (s.seconds < 0.2 || s.seconds > 2.0 || s.rms < 800)
+      Problem(std::string("the engine does not say ") + w + " (" + std::to_string(s.seconds) +
+              " s, rms " + std::to_string(s.rms) + ")");
   }
 
   voice::Coverage c = voice::MeasureCoverage(wordList, v.syllables, v.endings);

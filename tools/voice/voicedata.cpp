@@ -42,7 +42,7 @@ constexpr int kGridOut = 441;
 // unit's sound into the next.
 constexpr int kGuardIn = 1600;
 // How many endings the inventory keeps (the most frequent ones); a limit on the folder's size.
-constexpr size_t kMaxEndings = 900;
+constexpr size_t kMaxEndings = 600;
 constexpr int kMinEndingWords = 12;
 
 [[noreturn]] void Fail(const std::string& msg) {
@@ -440,6 +440,11 @@ int Plan(const fs::path& wordList, const fs::path& lexicon, const fs::path& stag
   WriteFile(idx / "finali", IndexText(endings, "F0000"));
   WriteFile(idx / "paco", IndexText(wholeWords, "P0000"));
 
+  std::set<std::string> files;
+  for (const Recording& r : recs)
+    if (!files.insert(r.folder + "/" + r.name).second)
+      Fail("two recordings share the sample " + r.folder + "/" + r.name);
+
   std::string manifest, scm;
   scm += ";; Written by voicedata plan: every recording the voice needs, in one run.\n";
   // The female Italian diphone voice (festvox-italp16k); pc_diphone is the male one.
@@ -511,9 +516,12 @@ std::vector<int16_t> ReadWav16(const fs::path& p) {
   Fail("no data in " + p.string());
 }
 
-// The sounding part of a recording: from the first to the last 5 ms frame whose loudness is
-// within 40 dB of the loudest frame (and above the noise floor), with one frame kept on each
-// side so that soft onsets (s, f) are not cut.
+// The sounding part of a recording, in 5 ms frames. It begins 20 ms before the first frame
+// within 32 dB of the loudest one: soft fricative onsets (s, f) stay whole, while the silent
+// closure the synthesiser puts before an initial stop (up to 150 ms) shrinks to a natural one,
+// so that syllables laid one after another do not stutter. It ends 10 ms after the last frame
+// within 40 dB of the loudest, so that endings fade out whole. Frames at the noise floor never
+// count.
 std::pair<size_t, size_t> SoundingSpan(const std::vector<int16_t>& s, int frame) {
   size_t frames = s.size() / frame;
   std::vector<double> rms(frames);
@@ -524,13 +532,13 @@ std::pair<size_t, size_t> SoundingSpan(const std::vector<int16_t>& s, int frame)
     rms[f] = std::sqrt(sum / frame);
     top = std::max(top, rms[f]);
   }
-  double thr = std::max(top * 0.01, 30.0);
+  const double onset = std::max(top * 0.025, 30.0), tail = std::max(top * 0.01, 30.0);
   size_t a = 0, b = frames;
-  while (a < frames && rms[a] < thr) ++a;
-  while (b > a && rms[b - 1] < thr) --b;
+  while (a < frames && rms[a] < onset) ++a;
+  while (b > a && rms[b - 1] < tail) --b;
   if (a >= b) return {0, 0};
-  a = a > 0 ? a - 1 : 0;
-  b = std::min(frames, b + 1);
+  a = a >= 4 ? a - 4 : 0;
+  b = std::min(frames, b + 2);
   return {a * frame, b * frame};
 }
 

@@ -11,6 +11,8 @@ namespace tastiera::speech {
 namespace {
 
 const char* const kIndexFiles[3] = {"sillabe", "finali", "paco"};
+// Missing samples come many at a time when a folder is missing: one box for all of them.
+const char kMissingSample[] = "campione mancante";
 
 // Keeps a position inside what an int32 can hold while staying far from overflow.
 std::int32_t ClampPos(std::int64_t v) {
@@ -42,7 +44,8 @@ std::string SpeechEngine::FolderName(std::int32_t code) {
 }
 
 std::optional<std::string> SpeechEngine::ReadWhole(const std::string& path, std::size_t limit,
-                                                   const std::string& tooBigText) {
+                                                   const std::string& tooBigText,
+                                                   const std::string& once) {
   if (auto size = platform_.files.FileSize(path); size && *size > limit) {
     Report(tooBigText);
     return std::nullopt;
@@ -50,7 +53,7 @@ std::optional<std::string> SpeechEngine::ReadWhole(const std::string& path, std:
   std::string error;
   auto data = platform_.files.ReadFile(path, &error);
   if (!data) {
-    Report("NON POSSO APRIRE IL FILE " + path + (error.empty() ? "" : " (" + error + ")"));
+    Report("NON POSSO APRIRE IL FILE " + path + (error.empty() ? "" : " (" + error + ")"), once);
     return std::nullopt;
   }
   if (data->size() > limit) {
@@ -84,7 +87,8 @@ std::int32_t SpeechEngine::LoadUnits(std::int32_t position, int count) {
     }
     auto data = ReadWhole(path, kSampleFileMax,
                           "Il campione " + path + " \xE8 troppo grande (pi\xF9 di " +
-                              std::to_string(kSampleFileMax) + " byte)");
+                              std::to_string(kSampleFileMax) + " byte)",
+                          kMissingSample);
     if (!data) return ClampPos(pos);
     if (data->empty()) {
       // An empty recording: that word goes unspoken, the keyboard goes on.
@@ -110,7 +114,8 @@ std::optional<std::int64_t> SpeechEngine::DecipherSample(const std::string& path
   const std::string key = KeyBytesFromText(keyText);
   auto data = ReadWhole(path, kSampleFileMax,
                         "Il campione " + path + " \xE8 troppo grande (pi\xF9 di " +
-                            std::to_string(kSampleFileMax) + " byte)");
+                            std::to_string(kSampleFileMax) + " byte)",
+                        kMissingSample);
   if (!data) return std::nullopt;
   const std::int64_t e = position == 56 ? kFirstSampleCell : st_.CipherCursor;
   std::uint8_t* dest =

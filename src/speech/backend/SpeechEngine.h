@@ -132,12 +132,20 @@ class SpeechEngine {
 
  private:
   friend struct EngineTestAccess;
-  void Pump() { platform_.pump.ProcessMessages(); }
+  // Lets the message loop run. Not during start-up: it runs inside the host window's creation,
+  // before the keyboard is shown, where a pending error box of another form would open and
+  // hold the creation of the remaining forms until it is closed.
+  void Pump() {
+    if (!starting_) platform_.pump.ProcessMessages();
+  }
   // Shows a problem in Label1 and, once per run for each text, in an error box (during
   // start-up the boxes wait for its end and come as one).
-  void Report(const std::string& text);
+  // `once`: the error box is shown once per run for every text of that kind (missing samples,
+  // which come many at a time when a folder is missing); empty: once for each text.
+  void Report(const std::string& text, const std::string& once = {});
   std::optional<std::string> ReadWhole(const std::string& path, std::size_t limit,
-                                       const std::string& tooBigText);
+                                       const std::string& tooBigText,
+                                       const std::string& once = {});
   void LayGapAfterUnits();
   void Pause(char ch);
   void LoadAndGap(int count);

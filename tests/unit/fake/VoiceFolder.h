@@ -83,6 +83,17 @@ class VoiceFolder {
   std::string dir_;
 };
 
+// A file of the voice folder or the speech engine's default.txt (not the dictionary's).
+inline bool IsVoiceFolderFile(const std::string& path) {
+  const std::string name = path.substr(path.find_last_of('\\') + 1);
+  static const char* const kNames[] = {"HEAD4_16.WAV", "default.txt", "simb_spe", "sillabe",
+                                       "finali", "paco", "BUFFER21.WAV"};
+  for (const char* n : kNames) {
+    if (name == n) return true;
+  }
+  return name.size() > 3 && name.compare(name.size() - 3, 3, ".db") == 0;
+}
+
 // Lays an empty voice folder for a program path, unless one is there.
 inline void LayVoiceFolderFor(FakePlatform& fake, const std::string& programPath) {
   std::string dir = programPath;

@@ -81,7 +81,7 @@ TEST_F(EngineStartup, ADefaultTxtThatCannotBeWrittenIsReportedAndStartUpGoesOn) 
   EXPECT_TRUE(host.hidden);
 }
 
-TEST_F(EngineStartup, TheDatabasesAndIndexFilesAreReadOnceEachWithFewPumps) {
+TEST_F(EngineStartup, TheDatabasesAndIndexFilesAreReadOnceEachWithoutPumping) {
   engine = std::make_unique<speech::SpeechEngine>(fake.platform(), &host);
   fake.ClearCalls();
   engine->Start(std::string(kDir) + "tastiera.exe");
@@ -96,7 +96,9 @@ TEST_F(EngineStartup, TheDatabasesAndIndexFilesAreReadOnceEachWithFewPumps) {
   ASSERT_GE(names.size(), databases.size());
   EXPECT_EQ(std::vector<std::string>(names.end() - std::ptrdiff_t(databases.size()), names.end()),
             databases);
-  EXPECT_LT(fake.CallsOf("pump").size(), 60u) << "pumps at its steps, not per byte";
+  // Start-up runs inside the host window's creation, before the keyboard is shown: it lets no
+  // message run there (another form's error box would open and hold the start).
+  EXPECT_TRUE(fake.CallsOf("pump").empty());
 }
 
 // The host window in the program.

@@ -177,6 +177,16 @@ TEST_F(SampleStore, AnEmptyOrMissingPlainSampleStopsTheWordNotTheProgram) {
   EXPECT_EQ(fake.errors.size(), 2u);
 }
 
+TEST_F(SampleStore, MissingSamplesAreShownInOneBoxAndEachInTheStatusLine) {
+  voice.FullIndex("sillabe", {{"BA", "SBA"}, {"BE", "SBE"}});
+  Start();
+  engine->SynthWord("BA");
+  engine->SynthWord("BE");
+  ASSERT_EQ(fake.errors.size(), 1u) << "a missing folder is one problem";
+  EXPECT_NE(fake.errors[0].find("a2\\SBA.PCM"), std::string::npos) << fake.errors[0];
+  EXPECT_NE(host.label1.find("a2\\SBE.PCM"), std::string::npos) << host.label1;
+}
+
 TEST_F(SampleStore, ASampleLargerThanTheStagingAreaIsRefused) {
   voice.Sample("parlun", "ENORME", std::string(speech::kSampleFileMax + 1, 's'));
   Start();
