@@ -48,7 +48,7 @@ SpeechEngine::SpeechEngine(Platform& platform, IEngineHost* host)
       rng_(static_cast<std::mt19937::result_type>(
           std::chrono::steady_clock::now().time_since_epoch().count())) {}
 
-void SpeechEngine::Report(const std::string& text) {
+void SpeechEngine::Report(const std::string& text, const std::string& once) {
   host_->SetStatus(text);
   if (starting_) {
     for (const std::string& p : startupProblems_) {
@@ -57,7 +57,7 @@ void SpeechEngine::Report(const std::string& text) {
     startupProblems_.push_back(text);
     return;
   }
-  if (reported_.insert(text).second) platform_.ui.ShowError(text);
+  if (reported_.insert(once.empty() ? text : once).second) platform_.ui.ShowError(text);
 }
 
 void SpeechEngine::Start(const std::string& programPath) {
@@ -99,8 +99,8 @@ std::string SpeechEngine::StoreEngineConfig(const std::string& programPath) {
                                  std::to_string(st_.ModeByte2)};
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
-  if (const WriteResult written = platform_.files.WriteFileReplacing(ConfigPath(), text);
-      !written.Written()) {
+  const WriteResult written = platform_.files.WriteFileReplacing(ConfigPath(), text);
+  if (!written.Written()) {
     Report("NON POSSO SCRIVERE IL FILE " + ConfigPath() + " (" + written.error + ")");
   }
   st_.SampleDir = st_.SavedSampleDir;
