@@ -1,5 +1,7 @@
 #include "keyboard/compact/CompactKeyTable.h"
 
+#include "platform/WinConstants.h"
+
 namespace tastiera {
 
 namespace {
@@ -43,22 +45,22 @@ std::vector<CharKeyRow> BuildCharKeys() {
   sym("21", '1', 49, {}, "uno ", 0x80, {Mark()}, "euro ", true);
   sym("22", '2', 50, {}, "due ", '@', {}, "at ", true);
   sym("23", '3', 51, {}, "tre ", '#', {Mark()}, "cnclt ", true);
-  sym("24", '4', 52, {}, "quattro ", '$', {Mark(), Ds(52)}, "dollr ", true);
-  sym("25", '5', 53, {}, "cinque ", '%', {Mark(), Ds(53)}, "percent ", true);
-  sym("26", '6', 54, {}, "sei ", '^', {Mark(), Ds(221)}, "apice ", true);
-  sym("27", '7', 55, {}, "sette ", '&', {Mark(), Ds(54)}, "ecomm ", true);
+  sym("24", '4', 52, {}, "quattro ", '$', {Mark(), Ds('4')}, "dollr ", true);
+  sym("25", '5', 53, {}, "cinque ", '%', {Mark(), Ds('5')}, "percent ", true);
+  sym("26", '6', 54, {}, "sei ", '^', {Mark(), Ds(vk::kOem6)}, "apice ", true);
+  sym("27", '7', 55, {}, "sette ", '&', {Mark(), Ds('6')}, "ecomm ", true);
   sym("28", '8', 56, {}, "otto ", '~', {}, "tilde ", true);
-  sym("29", '9', 57, {}, "nove ", '(', {Mark(), Ds(56)}, "tondaap ", true);
-  sym("20", '0', 48, {}, "zero ", ')', {Mark(), Ds(57)}, "tondach ", true);
-  sym("2Men", '+', -1, {Dv(107)}, "piu ", '-', {Mark(), Dv(109)}, "meno ", true);
-  sym("2Slsh", '*', -1, {Dv(106)}, "per ", '/', {Mark(), Dv(111)}, "sslascia ", true);
-  sym("2Ugl", '=', -1, {Ds(48)}, "uguale ", '_', {Mark(), Ds(189)}, "undersc ", true);
-  sym("2Apst", '\'', -1, {Dv(219)}, "apstrf ", '"', {Ds(50)}, "virgolet ", false);
-  sym("2Esclm", '?', -1, {Ds(219)}, "domand  ", '!', {Ds(49)}, "pescl ", false);
-  sym("2Pnt", '.', -1, {Dv(190)}, "punto ", '>', {Ds(226)}, "magg ", false);
-  sym("2Vrg", ',', -1, {Dv(188)}, "virgola ", '<', {Dv(226)}, "minore ", false);
-  sym("2PnVr", ';', -1, {Ds(188)}, "puntvirg ", ':', {Ds(190)}, "duepunt ", false);
-  sym("2BrSls", '/', -1, {Dv(111)}, "sslascia ", '\\', {Dv(220)}, "barsinis ", false);
+  sym("29", '9', 57, {}, "nove ", '(', {Mark(), Ds('8')}, "tondaap ", true);
+  sym("20", '0', 48, {}, "zero ", ')', {Mark(), Ds('9')}, "tondach ", true);
+  sym("2Men", '+', -1, {Dv(vk::kAdd)}, "piu ", '-', {Mark(), Dv(vk::kSubtract)}, "meno ", true);
+  sym("2Slsh", '*', -1, {Dv(vk::kMultiply)}, "per ", '/', {Mark(), Dv(vk::kDivide)}, "sslascia ", true);
+  sym("2Ugl", '=', -1, {Ds('0')}, "uguale ", '_', {Mark(), Ds(vk::kOemMinus)}, "undersc ", true);
+  sym("2Apst", '\'', -1, {Dv(vk::kOem4)}, "apstrf ", '"', {Ds('2')}, "virgolet ", false);
+  sym("2Esclm", '?', -1, {Ds(vk::kOem4)}, "domand  ", '!', {Ds('1')}, "pescl ", false);
+  sym("2Pnt", '.', -1, {Dv(vk::kOemPeriod)}, "punto ", '>', {Ds(vk::kOem102)}, "magg ", false);
+  sym("2Vrg", ',', -1, {Dv(vk::kOemComma)}, "virgola ", '<', {Dv(vk::kOem102)}, "minore ", false);
+  sym("2PnVr", ';', -1, {Ds(vk::kOemComma)}, "puntvirg ", ':', {Ds(vk::kOemPeriod)}, "duepunt ", false);
+  sym("2BrSls", '/', -1, {Dv(vk::kDivide)}, "sslascia ", '\\', {Dv(vk::kOem5)}, "barsinis ", false);
   return t;
 }
 
