@@ -102,6 +102,9 @@ wine "$TESTEDITOR" >/dev/null 2>&1 &
 TASTIERA_PLAY_PROBE="$(winepath -w "$playprobe" 2>/dev/null)" wine tastiera.exe >/dev/null 2>&1 &
 wine "$ROBOT" -c "wait-window TFormTst1 20000" -c "wait-window editor 20000" -c "settle 500" \
   -c "tap TFormTst1.ImQMB" >/dev/null 2>&1
+# The extended keyboard's letters (the compact run above used its own).
+keys=()
+for l in A S D F G H J K L Q W E R T Y U I O P Z X C V B N M; do keys+=("TFormTst1.Im$l"); done
 wine "$ROBOT" latency editor.edit "${keys[@]}" --count 240 --arm TFormTst1.PnlTakeF 2>&1 |
   tr -d '\r' | grep '^bench ' | sed 's/^bench touch_to_text_/bench spelling_touch_to_text_/' ||
   status=1
