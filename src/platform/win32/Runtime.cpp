@@ -25,12 +25,7 @@ std::string EnvironmentValue(const char* name) {
 void WriteStartupProbe(const std::string& file) {
   char text[64];
   std::snprintf(text, sizeof text, "%.1f\n", MillisecondsSinceProcessStart());
-  const HANDLE h = CreateFileA(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                               CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return;
-  DWORD written = 0;
-  WriteFile(h, text, static_cast<DWORD>(std::strlen(text)), &written, nullptr);
-  CloseHandle(h);
+  WriteProbeFile(file, text, false);
 }
 
 }  // namespace
@@ -74,11 +69,16 @@ void WriteProbe(const char* variable, double milliseconds) {
   if (file.empty()) return;
   char text[64];
   std::snprintf(text, sizeof text, "%.2f\n", milliseconds);
-  const HANDLE h = CreateFileA(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                               CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  WriteProbeFile(file, text, false);
+}
+
+void WriteProbeFile(const std::string& file, const std::string& text, bool append) {
+  const HANDLE h = CreateFileA(file.c_str(), append ? FILE_APPEND_DATA : GENERIC_WRITE,
+                               FILE_SHARE_READ, nullptr, append ? OPEN_ALWAYS : CREATE_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return;
   DWORD written = 0;
-  WriteFile(h, text, static_cast<DWORD>(std::strlen(text)), &written, nullptr);
+  WriteFile(h, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
   CloseHandle(h);
 }
 
@@ -87,12 +87,7 @@ void StartupTrace(const char* what) {
   if (file.empty()) return;
   char text[256];
   std::snprintf(text, sizeof text, "%.1f %s\r\n", MillisecondsSinceProcessStart(), what);
-  const HANDLE h = CreateFileA(file.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr,
-                               OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return;
-  DWORD written = 0;
-  WriteFile(h, text, static_cast<DWORD>(std::strlen(text)), &written, nullptr);
-  CloseHandle(h);
+  WriteProbeFile(file, text, true);
 }
 
 int RunMessageLoop() {

@@ -25,6 +25,8 @@ int RunMessageLoop();
 // When the environment variable named `variable` names a file, writes `milliseconds` there
 // ("%.2f" and a line end). For the benchmarks' probes.
 void WriteProbe(const char* variable, double milliseconds);
+// Writes (or, with append, adds to the end of) a benchmark probe file; failures are ignored.
+void WriteProbeFile(const std::string& file, const std::string& text, bool append);
 
 // Where start-up time goes: when the environment variable TASTIERA_STARTUP_TRACE names a file,
 // each call appends "<milliseconds since process start> <what>" to it. Costs nothing otherwise.

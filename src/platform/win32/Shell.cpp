@@ -22,6 +22,7 @@
 
 #include "platform/win32/CtlName.h"
 #include "platform/win32/PictureCache.h"
+#include "platform/win32/Runtime.h"
 
 namespace tastiera::win32 {
 
@@ -1181,12 +1182,7 @@ void Shell::WriteTouchProbe(const std::string& name, const char* what, double ms
   // after the handler, outside the measured time.
   char line[160];
   std::snprintf(line, sizeof line, "%s %s %.3f\r\n", name.c_str(), what, ms);
-  const HANDLE h = CreateFileA(touchProbe_.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr,
-                               OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return;
-  DWORD written = 0;
-  WriteFile(h, line, static_cast<DWORD>(std::strlen(line)), &written, nullptr);
-  CloseHandle(h);
+  WriteProbeFile(touchProbe_, line, true);
 }
 
 void Shell::FlushBounds() {
