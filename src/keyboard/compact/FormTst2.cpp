@@ -110,39 +110,9 @@ void FormTst2::BuildLayout() {
         x += w;
         continue;
       }
-      KeyControls k;
-      const std::string panelName = slot.panel.empty() ? "Pnl" + slot.name : slot.panel;
-      k.panel = &Place(row, Kind::kPanel, panelName, x, 0, w, keyHeight);
-      k.panel->SetBorderWidth(1);
-      k.strip = &k.panel->Add(Kind::kImage, "Mov" + slot.name);
-      k.strip->SetBounds(0, 0, k.panel->ClientWidth(), kStripHeight);
-      k.strip->SetColor(0x505050);
-      k.strip->SetAlign(forms::Align::kBottom);
-      k.face = &k.panel->Add(Kind::kImage, "Im" + slot.name);
-      k.face->SetBounds(0, 0, k.panel->ClientWidth(), k.panel->ClientHeight() - kStripHeight);
-      k.face->SetAlign(forms::Align::kBottom);
-      k.face->SetLabel(slot.label);
-      if (const std::string own = OwnMirrorName(slot.name); !own.empty()) {
-        k.mirror = &k.panel->Add(Kind::kImage, own);
-        k.mirror->SetBounds(0, k.panel->ClientHeight(), k.panel->ClientWidth(), 0);
-        k.mirror->SetAnchorBottom(true);
-      }
-      if (const CharKeyRow* ck = FindCompactCharKey(slot.name);
-          ck && ck->press == PressPicture::kClearFace) {
-        k.clear = &k.panel->Add(Kind::kImage, "Im" + slot.name + "cl");
-        k.clear->SetBounds(0, k.panel->ClientHeight(), k.panel->ClientWidth(), 0);
-        k.clear->SetAnchorBottom(true);
-      }
-      if (slot.name == "2Caps") {
-        Control& evid = k.panel->Add(Kind::kImage, "ImEvid");
-        evid.SetBounds(0, 0, k.panel->ClientWidth(), 2);
-        evid.SetColor(clr::kRed);
-        evid.SetVisible(false);
-      }
-      if (slot.name.rfind("2Fr", 0) == 0) k.panel->SetColor(clr::kSilver);
-      if (slot.name == "2ZoomM" || slot.name == "2ZoomP") k.panel->SetColor(clr::kMenu);
+      KeyControls& k = PlaceKey(row, slot, x, w, keyHeight, OwnMirrorName(slot.name),
+                                FindCompactCharKey(slot.name), slot.name.substr(1));
       rowPanels[r].push_back(k.panel);
-      keys_[slot.name] = k;
       x += w;
     }
     // The right end: Splitter30left on the first row, Splitter22 on the second (the widths of

@@ -88,39 +88,10 @@ void FormTst1::BuildLayout() {
         x += w;
         continue;
       }
-      KeyControls k;
-      const std::string panelName = slot.panel.empty() ? "Pnl" + slot.name : slot.panel;
-      k.panel = &Place(row, Kind::kPanel, panelName, x, 0, w, keyHeight);
-      k.panel->SetBorderWidth(1);
-      k.strip = &k.panel->Add(Kind::kImage, "Mov" + slot.name);
-      k.strip->SetBounds(0, 0, k.panel->ClientWidth(), kStripHeight);
-      k.strip->SetColor(0x505050);
-      k.strip->SetAlign(forms::Align::kBottom);
-      k.face = &k.panel->Add(Kind::kImage, "Im" + slot.name);
-      k.face->SetBounds(0, 0, k.panel->ClientWidth(), k.panel->ClientHeight() - kStripHeight);
-      k.face->SetAlign(forms::Align::kBottom);
-      k.face->SetLabel(slot.label);
-      if (HasOwnMirror(slot.name)) {
-        k.mirror = &k.panel->Add(Kind::kImage, "Mir" + slot.name);
-        k.mirror->SetBounds(0, k.panel->ClientHeight(), k.panel->ClientWidth(), 0);
-        k.mirror->SetAnchorBottom(true);
-      }
-      if (const CharKeyRow* ck = FindCharKey(slot.name);
-          ck && ck->press == PressPicture::kClearFace) {
-        k.clear = &k.panel->Add(Kind::kImage, "Im" + slot.name + "cl");
-        k.clear->SetBounds(0, k.panel->ClientHeight(), k.panel->ClientWidth(), 0);
-        k.clear->SetAnchorBottom(true);
-      }
-      if (slot.name == "Caps") {
-        Control& evid = k.panel->Add(Kind::kImage, "ImEvid");
-        evid.SetBounds(0, 0, k.panel->ClientWidth(), 2);
-        evid.SetColor(clr::kRed);
-        evid.SetVisible(false);
-      }
-      if (slot.name.rfind("Fr", 0) == 0) k.panel->SetColor(clr::kSilver);
-      if (slot.name == "ZoomM" || slot.name == "ZoomP") k.panel->SetColor(clr::kMenu);
+      KeyControls& k = PlaceKey(row, slot, x, w, keyHeight,
+                                HasOwnMirror(slot.name) ? "Mir" + slot.name : std::string(),
+                                FindCharKey(slot.name), slot.name);
       rowPanels[r].push_back(k.panel);
-      keys_[slot.name] = k;
       x += w;
     }
     Place(row, Kind::kSplitter, r == 0 ? "Splitter7" : rowTag + "D", x, 0, 3, keyHeight);

@@ -56,6 +56,43 @@ void KeyboardForm::BindClick(const std::string& name, std::function<void()> clic
 }
 
 void KeyboardForm::StripDown(const std::string& key) { Key(key).strip->SetHeight(0); }
+KeyControls& KeyboardForm::PlaceKey(forms::Control& row, const LayoutSlot& slot, int x,
+                                    int width, int height, const std::string& ownMirror,
+                                    const CharKeyRow* charKey, const std::string& plainName) {
+  using forms::Kind;
+  KeyControls k;
+  const std::string panelName = slot.panel.empty() ? "Pnl" + slot.name : slot.panel;
+  k.panel = &Place(row, Kind::kPanel, panelName, x, 0, width, height);
+  k.panel->SetBorderWidth(1);
+  k.strip = &k.panel->Add(Kind::kImage, "Mov" + slot.name);
+  k.strip->SetBounds(0, 0, k.panel->ClientWidth(), kStripHeight);
+  k.strip->SetColor(0x505050);
+  k.strip->SetAlign(forms::Align::kBottom);
+  k.face = &k.panel->Add(Kind::kImage, "Im" + slot.name);
+  k.face->SetBounds(0, 0, k.panel->ClientWidth(), k.panel->ClientHeight() - kStripHeight);
+  k.face->SetAlign(forms::Align::kBottom);
+  k.face->SetLabel(slot.label);
+  if (!ownMirror.empty()) {
+    k.mirror = &k.panel->Add(Kind::kImage, ownMirror);
+    k.mirror->SetBounds(0, k.panel->ClientHeight(), k.panel->ClientWidth(), 0);
+    k.mirror->SetAnchorBottom(true);
+  }
+  if (charKey && charKey->press == PressPicture::kClearFace) {
+    k.clear = &k.panel->Add(Kind::kImage, "Im" + slot.name + "cl");
+    k.clear->SetBounds(0, k.panel->ClientHeight(), k.panel->ClientWidth(), 0);
+    k.clear->SetAnchorBottom(true);
+  }
+  if (plainName == "Caps") {
+    forms::Control& evid = k.panel->Add(Kind::kImage, "ImEvid");
+    evid.SetBounds(0, 0, k.panel->ClientWidth(), 2);
+    evid.SetColor(clr::kRed);
+    evid.SetVisible(false);
+  }
+  if (plainName.rfind("Fr", 0) == 0) k.panel->SetColor(clr::kSilver);
+  if (plainName == "ZoomM" || plainName == "ZoomP") k.panel->SetColor(clr::kMenu);
+  return keys_[slot.name] = k;
+}
+
 void KeyboardForm::StripUp(const std::string& key) { Key(key).strip->SetHeight(kStripHeight); }
 
 void KeyboardForm::OwnMirrorDown(const std::string& key) {

@@ -76,6 +76,13 @@ class KeyboardForm : public AppForm {
   void BindKey(const std::string& name, std::function<void(const forms::MouseEvent&)> down,
                std::function<void(const forms::MouseEvent&)> up);
   void BindClick(const std::string& name, std::function<void()> click);
+  // Builds one picture key at x in `row` and records it under the slot's name: its panel, press
+  // strip and face, its own mirror when `ownMirror` names one, the clear face of a key that
+  // presses with one (`charKey`), the Caps indicator, and the panel colours of the arrow and
+  // zoom keys. `plainName` is the slot's name without the keyboard's prefix ("Caps", "FrSin").
+  KeyControls& PlaceKey(forms::Control& row, const LayoutSlot& slot, int x, int width,
+                        int height, const std::string& ownMirror, const CharKeyRow* charKey,
+                        const std::string& plainName);
 
   // Scales the row panels (and everything in them) by m/d and stacks them again from the top.
   void ScaleRows(const std::vector<std::string>& rows, int m, int d);
