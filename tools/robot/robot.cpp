@@ -782,12 +782,16 @@ const std::map<std::string, Command>& Commands() {
          // Touches the keys of TEXT (letters a-z and blanks) on the keyboard FORM as fast as the
          // hold and after pauses allow, never waiting for the keyboard: the points are taken
          // once, before the first touch, so a keyboard busy saving cannot slow the finger.
+         // The extended keyboard's keys are ImA ... ImBarraSp2, the compact one's Im2A ...
+         // Im2BarraSp: whichever the form has.
+         HWND form = Find(a[0]);
+         const bool compact = FindChild(form, "Im2BarraSp") != nullptr;
          std::map<char, POINT> points;
          for (char ch : a[1]) {
            if (points.count(ch)) continue;
            std::string key;
-           if (ch == ' ') key = "ImBarraSp2";
-           else if (ch >= 'a' && ch <= 'z') key = std::string("Im") + static_cast<char>(ch - 'a' + 'A');
+           if (ch == ' ') key = compact ? "Im2BarraSp" : "ImBarraSp2";
+           else if (ch >= 'a' && ch <= 'z') key = (compact ? "Im2" : "Im") + std::string(1, static_cast<char>(ch - 'a' + 'A'));
            else Fail(Format("type-burst types letters a-z and blanks, not %s", Quote(std::string(1, ch)).c_str()));
            const std::string address = a[0] + "." + key;
            points[ch] = TargetPoint(Find(address), address);
