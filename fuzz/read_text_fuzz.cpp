@@ -7,8 +7,9 @@
 //
 // Invariants: nothing is written past the phrase list; every word handed to synthesis is
 // non-empty and has no lower-case ASCII letter except the lone "lll "; plays only follow a
-// synthesis and only while spelling is on; once a nested reading has begun, the older one hands
-// nothing more to the engine.
+// synthesis and only while spelling is on; a text handed over from inside a reading is never
+// read there (readings do not nest), and after the hand-over the engine gets exactly the words
+// of that text: the older reading hands it nothing more.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -37,8 +38,7 @@ class Engine : public ISpeechBackend {
   std::uint8_t notInTables = 0;
   bool listSymbols = false;
   const std::uint8_t* spellingOn = nullptr;
-  int depth = 0;          // nesting of the reading that is running
-  int nestedDone = 0;     // a nested reading has finished
+  int depth = 0;          // 1 while the nested ReadText call runs
   bool synthesized = false;
   int words = 0;
 
@@ -47,7 +47,7 @@ class Engine : public ISpeechBackend {
     if (text != "lll ") {
       for (const char c : text) Check(!(c >= 'a' && c <= 'z'), "a lower-case word reached synthesis");
     }
-    Check(!(nestedDone && depth == 0), "the older reading spoke after a newer one");
+    Check(depth == 0, "a reading ran inside another one");
     synthesized = true;
     ++words;
     writePos_ = 45 + static_cast<std::int32_t>(text.size() % 1000);
@@ -60,7 +60,7 @@ class Engine : public ISpeechBackend {
     Check(synthesized, "a play without a synthesis before it");
     Check(*spellingOn == 1, "a play while spelling is off");
     Check(size == unitEnd_ + writePos_, "the play's size is not UnitEnd + WritePos");
-    Check(!(nestedDone && depth == 0), "the older reading played after a newer one");
+    Check(depth == 0, "a reading played inside another one");
     if (pump) pump->ProcessMessages();
   }
   void ClosePlayer() override {}
@@ -102,6 +102,24 @@ class Pump : public IMessagePump {
 
 }  // namespace
 
+namespace {
+
+// How many words a reader hands to synthesis for a text read alone.
+int WordsReadAlone(const std::string& text, std::uint8_t flags) {
+  Pump pump;
+  Engine engine;
+  std::uint8_t spellingOn = flags & 1;
+  engine.listSymbols = (flags & 2) != 0;
+  engine.notInTables = (flags & 4) ? 1 : 0;
+  engine.spellingOn = &spellingOn;
+  TextReader reader(pump, engine, spellingOn);
+  reader.SetFillerDraw(FillerDraw([] { return std::string("12:34:56"); }, 1));
+  reader.ReadText(text);
+  return engine.words;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 3) return 0;
   const std::uint8_t flags = data[0];
@@ -120,16 +138,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TextReader reader(pump, engine, spellingOn);
   reader.SetFillerDraw(FillerDraw([] { return std::string("12:34:56"); }, 1));
 
+  bool handedOver = false;
+  int wordsBefore = 0;
   pump.nestAt = nestAt;
   pump.nested = [&] {
     engine.depth = 1;
     reader.ReadText(nestedText);
     engine.depth = 0;
-    engine.nestedDone = !nestedText.empty();
+    handedOver = !nestedText.empty();
+    wordsBefore = engine.words;
   };
   reader.ReadText(text);
   Check(reader.PhraseList.size() == TextReader::kPhraseSlots + 1, "the phrase list changed size");
   Check(reader.PhraseIndex >= 0 && reader.PhraseIndex <= TextReader::kPhraseSlots + 1,
         "PhraseIndex left the list");
+  if (handedOver) {
+    Check(engine.words - wordsBefore == WordsReadAlone(nestedText, flags),
+          "after a hand-over the engine did not get exactly the newer text's words");
+  }
   return 0;
 }

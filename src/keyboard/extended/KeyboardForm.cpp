@@ -151,11 +151,14 @@ void KeyboardForm::CharKeyDown(const CharKeyRow& row, const MouseEvent&) {
     }
   }
   PlayTick(app_);
-  // 5. Delivery.
+  // 5. Delivery. It lets the message loop run: a key touched meanwhile is delivered and spoken
+  // from inside it.
+  const std::uint64_t spokenBefore = SpeechRequests(app_);
   DeliverKey(app_);
-  // 6. Spelling, by the shift state as it stands now.
+  // 6. Spelling, by the shift state as it stands now; not when a newer key has been spoken
+  // meanwhile, which would leave this older name as the last one heard.
   k.SpeakText = row.spoken[k.ShiftOn == 0 ? 0 : 1];
-  ReadText(app_, k.SpeakText);
+  if (SpeechRequests(app_) == spokenBefore) ReadText(app_, k.SpeakText);
 }
 
 void KeyboardForm::CharKeyUp(const CharKeyRow& row, const MouseEvent&) {

@@ -12,4 +12,9 @@ void ReadText(Application& app, const std::string& text) {
   if (TextReader* reader = app.SpeechReader()) reader->ReadText(copy);
 }
 
+std::uint64_t SpeechRequests(Application& app) {
+  const TextReader* reader = app.SpeechReader();
+  return reader ? reader->Requests() : 0;
+}
+
 }  // namespace tastiera

@@ -326,12 +326,43 @@ bool TextReader::BuildPhrases(std::string& text, std::uint64_t reading) {
 
 void TextReader::ReadText(const std::string& given) {
   if (given.empty()) return;
-  // Step 0. This reading now owns the phrase list; an older one that is still running (it let
-  // the message loop run us) sees it and stops.
+  ++requests_;
+  if (running_) {
+    // Called from inside the running reading (a key touched while it let the message loop
+    // run): the sound is cut now, the running reading stops at its next step and reads this
+    // text in its place when control comes back to it. Reading it here, one level deeper on
+    // the stack at every touch, would overflow the stack when touches keep coming faster than
+    // a key's name is spoken.
+    ++readings_;
+    backend_->ClosePlayer();
+    next_ = given;
+    return;
+  }
+  struct Running {
+    TextReader& r;
+    explicit Running(TextReader& reader) : r(reader) { r.running_ = true; }
+    ~Running() {
+      r.running_ = false;
+      r.next_.reset();
+    }
+  } running(*this);
+  std::string text = given;
+  bool playerClosed = false;
+  for (;;) {
+    ReadOne(text, playerClosed);
+    if (!next_) break;
+    text = std::move(*next_);
+    next_.reset();
+    playerClosed = true;  // closed by the call that handed the text over
+  }
+}
+
+void TextReader::ReadOne(const std::string& given, bool playerClosed) {
+  // Step 0. This reading now owns the phrase list; an older one sees it and stops.
   const std::uint64_t reading = ++readings_;
   std::string working = given + " ";
   for (std::int32_t i = 1; i <= kSlotsEmptied; ++i) PhraseList[static_cast<std::size_t>(i)].clear();
-  backend_->ClosePlayer();
+  if (!playerClosed) backend_->ClosePlayer();
   PhraseIndex = 1;
 
   // Step 1 runs without a break; step 2 lets the message loop run at every character.

@@ -4,6 +4,7 @@
 // to the speech engine, and played while spelling is on.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -44,9 +45,16 @@ class TextReader {
   TextReader(IMessagePump& pump, ISpeechBackend& backend, const std::uint8_t& spellingOn);
 
   // Speaks a text. Returns when its last phrase has been handled, at once for an empty text.
-  // A reading started from inside this one (a key touched while the message loop runs) closes
-  // the player, reads its own text, and this one then returns without speaking any more.
+  // A text handed over from inside a reading (a key touched while the message loop runs)
+  // closes the player and returns at once; the running reading then speaks no more of its own
+  // text and reads the newest text handed over in its place. Readings never nest, however
+  // fast keys are touched.
   void ReadText(const std::string& text);
+
+  // How many non-empty texts have been handed to ReadText so far. A key handler that lets the
+  // message loop run before it speaks compares it with the count it saw first: when it grew,
+  // a key touched meanwhile has already been spoken, and the older key is not.
+  std::uint64_t Requests() const { return requests_; }
 
   void SetBackend(ISpeechBackend& backend) { backend_ = &backend; }
   void SetFillerDraw(FillerDraw draw) { filler_ = std::move(draw); }
@@ -61,6 +69,8 @@ class TextReader {
   // Lets the message loop run once; false when a newer reading has started meanwhile.
   bool Step(std::uint64_t reading);
   bool Superseded(std::uint64_t reading) const { return readings_ != reading; }
+  // One reading of a text; returns when it is done or a newer text was handed over.
+  void ReadOne(const std::string& text, bool playerClosed);
   // Builds the phrases of a normalised text into PhraseList from PhraseIndex on; false when a
   // newer reading started meanwhile.
   bool BuildPhrases(std::string& text, std::uint64_t reading);
@@ -70,10 +80,16 @@ class TextReader {
   const std::uint8_t& spellingOn_;
   FillerDraw filler_;
   std::uint64_t readings_ = 0;  // readings started so far; the newest one owns PhraseList
+  std::uint64_t requests_ = 0;  // non-empty texts handed over so far
+  bool running_ = false;        // a ReadText call is on the stack
+  std::optional<std::string> next_;  // the newest text handed over during the running reading
 };
 
 // Hands a text to the program's reader (the key handlers' calling protocol: assign SpeakText,
 // then call ReadText(SpeakText)). Nothing is spoken while no speech engine is attached.
 void ReadText(Application& app, const std::string& text);
+
+// The program's reader's Requests(); 0 while no speech engine is attached.
+std::uint64_t SpeechRequests(Application& app);
 
 }  // namespace tastiera

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "fake/AppFixture.h"
 #include "fake/FakeSpeechBackend.h"
 #include "fake/VoiceFolder.h"
@@ -307,6 +310,75 @@ TEST_F(ReaderInApp, AnEmptyTextDuringAPlayDoesNotCutIt) {
   ReadText(*app, "Ciao, come stai? Bene");
   EXPECT_EQ(backend.Synthesized().size(), 3u);
   EXPECT_EQ(fake.CallsOf("closeplayer").size(), 1u);
+}
+
+// A finger faster than the keys' names are spoken: a touch arrives during every play, also
+// during the play of a reading that a touch started (the fake's own pump hook runs only at the
+// outermost level, so the touches come from the play itself here).
+class ReaderUnderFastTouches : public AppFixture {
+ protected:
+  struct TouchingBackend : FakeSpeechBackend {
+    using FakeSpeechBackend::FakeSpeechBackend;
+    std::function<void()> duringPlay;
+    void PlayBuffer(std::int32_t size) override {
+      FakeSpeechBackend::PlayBuffer(size);
+      if (duringPlay) duringPlay();
+    }
+  };
+  void SetUp() override {
+    AppFixture::SetUp();
+    app->SetSpeechBackend(&backend);
+    kb().SpellingOn = 1;
+    fake.ClearCalls();
+  }
+  TouchingBackend backend{fake};
+};
+
+TEST_F(ReaderUnderFastTouches, ReadingsNeverNestAndTheLastKeyIsHeard) {
+  // Each touch used to read its key from inside the play it cut, one level deeper on the stack
+  // every time: under Wine the program overflowed its stack after some 850 touches in a row.
+  constexpr int kTouches = 3000;
+  int touches = 0, depth = 0, deepest = 0;
+  backend.duringPlay = [&] {
+    if (touches == kTouches) return;
+    ++touches;
+    deepest = std::max(deepest, ++depth);
+    Tap(touches % 2 == 1 ? "ImB" : "ImA");
+    --depth;
+  };
+  Tap("ImA");
+  EXPECT_EQ(touches, kTouches);
+  EXPECT_EQ(deepest, 1) << "a reading ran inside another one";
+  // Every key's name began to play, each cut by the next touch, and the last touch's was the
+  // last one heard.
+  const Strings played = backend.Played();
+  ASSERT_EQ(played.size(), static_cast<std::size_t>(kTouches + 1));
+  EXPECT_EQ(played[1], "BLET ");
+  EXPECT_EQ(played.back(), "ALET ");
+  EXPECT_EQ(fake.CallsOf("closeplayer").size(), static_cast<std::size_t>(kTouches + 1));
+}
+
+TEST_F(ReaderInApp, AKeyTouchedWhileAnotherIsDeliveredIsTheLastOneSpoken) {
+  // The delivery of A lets the message loop run before A is spoken: B, touched then, is
+  // delivered and spoken from inside it, and A's name must not follow B's.
+  const WindowHandle editor = PickEditor("Edit");
+  fake.ClearCalls();
+  bool touched = false;
+  fake.onPump = [&] {
+    if (!touched && fake.CallsOf("synth").empty()) {
+      touched = true;
+      Tap("ImB");
+    }
+  };
+  Tap("ImA");
+  EXPECT_TRUE(touched);
+  EXPECT_EQ(fake.Editor(editor).text, "ab");
+  EXPECT_EQ(backend.Synthesized(), Strings{"BLET "});
+  EXPECT_EQ(backend.Played(), Strings{"BLET "});
+  // A key touched later is spoken as always.
+  fake.onPump = nullptr;
+  Tap("ImC");
+  EXPECT_EQ(backend.Played(), (Strings{"BLET ", "CLET "}));
 }
 
 TEST(ReaderWithoutEngine, KeysOnlyKeepTheirTextUntilTheEngineHasStarted) {
