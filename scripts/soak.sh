@@ -27,12 +27,13 @@
 #   SOAK_WORD_BYTES      memory allowed per learned word (default 1024; see below)
 #   SOAK_SEED            seed of the word generator (default 1)
 #   SOAK_OUT             logs (default build/soak)
+#   PROGRAM_DIR          the program folder (default dist/tastiera)
 #   TASTIERA_WINEPREFIX  the Wine prefix (default build/wineprefix-soak, the soak's own)
 set -uo pipefail
 REPO="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 ROBOT="$REPO/build/mingw/tools/robot/robot.exe"
 TESTEDITOR="$REPO/build/mingw/tools/testeditor/testeditor.exe"
-PROGRAM_DIR="$REPO/dist/tastiera"
+PROGRAM_DIR="${PROGRAM_DIR:-$REPO/dist/tastiera}"
 SOAK_TOUCHES="${SOAK_TOUCHES:-10000}"
 SOAK_ROUND="${SOAK_ROUND:-1000}"
 SOAK_WARMUP_ROUNDS="${SOAK_WARMUP_ROUNDS:-2}"
