@@ -151,10 +151,14 @@ struct Shell::Node {
   bool textPending = false;     // a hidden edit's text not given to its window yet
   bool richEdit = false;
   bool childrenDeferred = false;  // a form whose controls get windows at its first showing
+  bool windowDeferred = false;    // a control without area: its window comes with one
+  Node* parentNode = nullptr;     // where a deferred window goes
 
   // Memos and list boxes.
   long long top = 0;  // first visible row
   bool boundsPending = false;  // a move waits in pendingBounds_
+  bool rowsPending = false;    // new rows wait in pendingRows_ (and the item index with them)
+  bool itemIndexPending = false;
   int rowHeight = 16;
   std::size_t rows = 0;  // row count last shown
 
@@ -308,6 +312,15 @@ void Shell::CreateTree(Control& control, Node& parent, bool raise) {
     return;
   }
   if (!HasWindow(kind)) return;
+  // A control without area (a key's mirror or pressed face, until the key is pressed) gets
+  // its window when it first has one: half the keyboard's windows are such, and each costs
+  // the start-up a window made for nothing that may never be seen.
+  if (!raise && control.Children().empty() && !IsEditKind(kind) && !HasRows(kind) &&
+      (control.Width() <= 0 || control.Height() <= 0)) {
+    node.windowDeferred = true;
+    node.parentNode = &parent;
+    return;
+  }
   CreateControlWindow(node, parent, raise);
   if (!node.hwnd) return;
   for (auto it = control.Children().rbegin(); it != control.Children().rend(); ++it) {
@@ -389,6 +402,26 @@ void Shell::CreateControlWindow(Node& node, Node& parent, bool raise) {
   if (!c.Hint().empty()) ApplyHint(node);
 }
 
+void Shell::CreateDeferredWindow(Node& n) {
+  n.windowDeferred = false;
+  CreateControlWindow(n, *n.parentNode, false);
+  if (!n.hwnd) return;
+  // Below the first later sibling that has a window, as if it had been made with the others.
+  HWND above = HWND_TOP;
+  const auto& siblings = n.control->Parent()->Children();
+  bool after = false;
+  for (const auto& sibling : siblings) {
+    if (sibling.get() == n.control) {
+      after = true;
+    } else if (after && sibling->shellHandle) {
+      above = WindowOf(*sibling);
+      break;
+    }
+  }
+  SetWindowPos(n.hwnd, above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  InvalidateOverlays(*n.control);
+}
+
 void Shell::EnsureRealised(Control& control) {
   // A control added to the model after its form was realised gets its window on its first
   // change, as the last (topmost) child of its parent.
@@ -453,6 +486,19 @@ void Shell::OnChanged(Control& control, Change what) {
   }
   Node& n = *node;
   const Kind kind = control.GetKind();
+  if (n.windowDeferred) {
+    // Everything but an area waits for the window, which is made from the model as it is.
+    if (what != Change::kBounds || control.Width() <= 0 || control.Height() <= 0) return;
+    if (deferBounds_ > 0) {
+      if (!n.boundsPending) {
+        n.boundsPending = true;
+        pendingBounds_.push_back(&n);
+      }
+    } else {
+      CreateDeferredWindow(n);
+    }
+    return;
+  }
   if (kind == Kind::kTimer) {
     if (what == Change::kTimer || what == Change::kEnabled) UpdateTimer(n);
     return;
@@ -490,8 +536,10 @@ void Shell::OnChanged(Control& control, Change what) {
     case Change::kText:
       if (!IsEditKind(kind)) break;
       // A hidden edit (a text mirror, an edit of a hidden form) gets its text when it is shown
-      // or read: a long text given to a window no one sees costs its layout for nothing.
-      if (IsWindowVisible(n.hwnd)) {
+      // or read: a long text given to a window no one sees costs its layout for nothing. While
+      // a press handler runs, a shown edit gets only its last text, when the handler lets the
+      // message loop run or ends (the dictionary sets its search box once per letter of the word).
+      if (IsWindowVisible(n.hwnd) && deferBounds_ == 0) {
         ApplyEditText(n);
       } else if (!n.textPending) {
         n.textPending = true;
@@ -499,29 +547,64 @@ void Shell::OnChanged(Control& control, Change what) {
       }
       break;
     case Change::kLines:
-    case Change::kItems: {
+    case Change::kItems:
       if (!HasRows(kind)) break;
-      const int visible = VisibleRows(n);
-      // A memo that showed its last line keeps following the end as lines are added.
-      const bool followEnd = kind == Kind::kMemo && n.rows > 0 &&
-                             n.top + visible >= static_cast<long long>(n.rows);
-      n.rows = RowCount(n);
-      if (followEnd) n.top = static_cast<long long>(n.rows) - visible;
-      UpdateScrollBar(n);
-      InvalidateRect(n.hwnd, nullptr, FALSE);
+      // While a press handler runs, a list shows only its last items (the dictionary lists
+      // the completions once per letter of the word), when the handler lets the loop run.
+      if (deferBounds_ > 0) {
+        DeferRows(n, false);
+      } else {
+        ApplyRows(n);
+      }
       break;
-    }
     case Change::kItemIndex:
-      if (kind == Kind::kListBox) {
-        const int index = control.ItemIndex();
-        const int visible = VisibleRows(n);
-        if (index >= 0 && index < n.top) ScrollTo(n, index);
-        else if (index >= 0 && index >= n.top + visible) ScrollTo(n, index - visible + 1);
-        InvalidateRect(n.hwnd, nullptr, FALSE);
+      if (kind != Kind::kListBox) break;
+      if (n.rowsPending) {
+        DeferRows(n, true);
+      } else {
+        ApplyItemIndex(n);
       }
       break;
     case Change::kTimer:
       break;
+  }
+}
+
+void Shell::ApplyRows(Node& n) {
+  const Control& control = *n.control;
+  const int visible = VisibleRows(n);
+  // A memo that showed its last line keeps following the end as lines are added.
+  const bool followEnd = control.GetKind() == Kind::kMemo && n.rows > 0 &&
+                         n.top + visible >= static_cast<long long>(n.rows);
+  n.rows = RowCount(n);
+  if (followEnd) n.top = static_cast<long long>(n.rows) - visible;
+  UpdateScrollBar(n);
+  InvalidateRect(n.hwnd, nullptr, FALSE);
+}
+
+void Shell::ApplyItemIndex(Node& n) {
+  const int index = n.control->ItemIndex();
+  const int visible = VisibleRows(n);
+  if (index >= 0 && index < n.top) ScrollTo(n, index);
+  else if (index >= 0 && index >= n.top + visible) ScrollTo(n, index - visible + 1);
+  InvalidateRect(n.hwnd, nullptr, FALSE);
+}
+
+void Shell::DeferRows(Node& n, bool itemIndex) {
+  if (itemIndex) n.itemIndexPending = true;
+  if (n.rowsPending) return;
+  n.rowsPending = true;
+  pendingRows_.push_back(&n);
+}
+
+void Shell::ApplyPendingRows() {
+  std::vector<Node*> pending;
+  pending.swap(pendingRows_);
+  for (Node* n : pending) {
+    n->rowsPending = false;
+    ApplyRows(*n);
+    if (n->itemIndexPending) ApplyItemIndex(*n);
+    n->itemIndexPending = false;
   }
 }
 
@@ -1224,11 +1307,17 @@ void Shell::WriteTouchProbe(const std::string& name, const char* what, double ms
 }
 
 void Shell::FlushBounds() {
+  ApplyPendingText(true);
+  ApplyPendingRows();
   std::vector<Node*> pending;
   pending.swap(pendingBounds_);
   for (Node* n : pending) {
     n->boundsPending = false;
-    if (n->hwnd) ApplyBounds(*n);
+    if (n->windowDeferred) {
+      if (n->control->Width() > 0 && n->control->Height() > 0) CreateDeferredWindow(*n);
+    } else if (n->hwnd) {
+      ApplyBounds(*n);
+    }
   }
 }
 

@@ -149,7 +149,14 @@ class Shell : public forms::IFormObserver {
   // Gives the hidden edits their model's text: those now visible, or all of them.
   void ApplyPendingText(bool visibleOnly);
   void FlushText(Node& n);
+  void CreateDeferredWindow(Node& n);
   std::vector<Node*> pendingText_;  // hidden edits whose window lags the model's text
+  // Rows of memos and lists, and a list's item index.
+  void ApplyRows(Node& n);
+  void ApplyItemIndex(Node& n);
+  void DeferRows(Node& n, bool itemIndex);
+  void ApplyPendingRows();
+  std::vector<Node*> pendingRows_;
   void PaintLegend(const forms::Control& c, HDC dc, const RECT& r);
   HBRUSH BrushFor(Color color);
 
