@@ -21,7 +21,8 @@
 ;   /AGGIORNAMENTO removes the program files only (words, shortcuts and registry entries stay);
 ;                  run by a newer installer before it puts its own files in place
 
-Unicode true
+; A 64-bit installer for 64-bit programs (it runs where they run).
+Target amd64-unicode
 ManifestDPIAware true
 RequestExecutionLevel user
 !ifdef FAST
