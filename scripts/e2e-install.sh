@@ -17,6 +17,8 @@
 # 4. The uninstaller runs silently: the words are kept and nothing else is left (no program
 #    file, shortcut, Run value or uninstall entry).
 # 5. Installing again finds the words; uninstalling with /ELIMINAPAROLE leaves nothing at all.
+# 6. The portable zip, unpacked into a folder of its own (as on a USB stick), holds the same
+#    program folder as the installer; the keyboard runs from it and learns into it.
 #
 # Logs go to $E2E_OUT/install.log. Exits non-zero when a check failed. The prefix is left as
 # it was found, whatever happens.
@@ -30,7 +32,8 @@ TESTEDITOR="$REPO/build/mingw/tools/testeditor/testeditor.exe"
 E2E_OUT="${E2E_OUT:-$REPO/build/e2e}"
 version="$(cat "$REPO/build/mingw/version.txt" 2>/dev/null || true)"
 installer="$REPO/dist/tastiera-setup-$version.exe"
-for f in "$ROBOT" "$TESTEDITOR" "$installer"; do
+zipfile="$REPO/dist/tastiera-$version.zip"
+for f in "$ROBOT" "$TESTEDITOR" "$installer" "$zipfile"; do
   [[ -f "$f" ]] || { echo "e2e-install: $f is missing; run scripts/build.sh" >&2; exit 2; }
 done
 IFS=. read -r major minor patch <<<"$version"
@@ -50,6 +53,8 @@ export TASTIERA_XVFB="${TASTIERA_XVFB:-1}"
 source "$REPO/scripts/wine-env.sh" || exit 2
 
 mkdir -p "$E2E_OUT"
+usb="$(mktemp -d "${TMPDIR:-/tmp}/tastiera-usb.XXXXXX")"
+WINE_ENV_AT_EXIT+=("rm -rf '$usb'")
 log="$E2E_OUT/install.log"
 : >"$log"
 profile="$WINEPREFIX/drive_c/users/$(id -un)"
@@ -102,7 +107,12 @@ keyboard_runs() {
   return 1
 }
 keyboard_gone() { ! keyboard_runs; }
-robot_in_folder() { (cd "$dir" && exec wine "$ROBOT" "$(winpath "$1")"); }
+robot_in_folder() { (cd "$2" && exec wine "$ROBOT" "$(winpath "$1")"); }
+# The program's files below a folder, sorted: all but the user's words and the uninstaller.
+files_of() {
+  (cd "$1" && find . -type f | sort) |
+    grep -v -e '^\./disinstalla\.exe$' -e '^\./VocabAuto\.txt$' -e '^\./utente\.db$' -e '^\./utente/'
+}
 no_uninstall_entry() { ! wine reg query "$uninstall_key" >/dev/null 2>&1; }
 
 started=$EPOCHREALTIME
@@ -124,7 +134,7 @@ check "uninstall entry with the version" equals "$(reg_value "$uninstall_key" Di
 step "2. the keyboard from its Start-menu shortcut learns words"
 (cd "$profile" && exec wine "$TESTEDITOR") >>"$log" 2>&1 &
 wine start /unix "$menu/Tastiera.lnk" >>"$log" 2>&1
-check "typing and learning (learn.scn)" robot_in_folder "$REPO/tests/e2e/install/learn.scn"
+check "typing and learning (learn.scn)" robot_in_folder "$REPO/tests/e2e/install/learn.scn" "$dir"
 check "the keyboard that learned is the installed one" keyboard_runs
 check "the running keyboard wrote its default.txt" test -f "$dir/default.txt"
 cp "$dir/VocabAuto.txt" "$E2E_OUT/install-vocab-before-upgrade.txt"
@@ -168,14 +178,26 @@ check "the installer ends silently with success" wine "$installer" /S /DESKTOP=0
 check "the learned words are the ones kept" has_word SCRIVO
 check "no desktop shortcut with /DESKTOP=0" no_file "$desktop_link"
 check "no Run value by default" equals "$(reg_value "$run_key" Tastiera)" ""
+files_of "$dir" >"$usb/installed.txt"
 wine "$dir/disinstalla.exe" /S /ELIMINAPAROLE >>"$log" 2>&1
 wineserver -w
 check "with /ELIMINAPAROLE the folder is gone" no_file "$dir"
+
+step "6. the portable zip"
+check "the zip unpacks" unzip -q "$zipfile" -d "$usb"
+check "it holds the installed program folder" cmp -s <(files_of "$usb/tastiera") "$usb/installed.txt"
+check "with the first-run word list and an empty user dictionary" \
+  test -f "$usb/tastiera/VocabAuto.txt" -a -f "$usb/tastiera/utente.db" -a -d "$usb/tastiera/utente"
+(cd "$usb" && exec wine "$TESTEDITOR") >>"$log" 2>&1 &
+(cd "$usb/tastiera" && exec wine ./tastiera.exe) >>"$log" 2>&1 &
+check "the keyboard runs from the unpacked folder and learns into it" \
+  robot_in_folder "$REPO/tests/e2e/install/learn.scn" "$usb/tastiera"
+wine_env_kill
 elapsed=$(awk -v a="$started" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.1f", b - a }')
 
 if [[ $failures -gt 0 ]]; then
   echo "FAIL install ($elapsed s, $failures checks failed); log $log"
-  grep -v '^ok' "$log" | tail -n 30 | sed 's/^/    /'
+  grep -e '^FAIL' -e '^==' "$log" | sed 's/^/    /'
   exit 1
 fi
 echo "PASS install (${elapsed}s)"

@@ -63,21 +63,28 @@ if [[ -n "$bad" ]]; then
   exit 1
 fi
 
-# Nothing to do when the folder, the installer script, this script, the icon and the version
-# are as they were for the packages present.
-stamp="$work/fingerprint"
-fingerprint="$( {
-  echo "$version $fast $out"
-  sha1sum "$nsi" "${BASH_SOURCE[0]}" "$icon" | cut -d' ' -f1
+# A package is made again only when what it is made of changed: the folder and the version
+# (and this script) for both, the installer script and the icon for the installer.
+content="$( {
+  echo "$version"
+  sha1sum "${BASH_SOURCE[0]}" | cut -d' ' -f1
   (cd "$stage" && find . -type f -print0 | sort -z | xargs -0 sha1sum)
   (cd "$stage" && find . -type d | sort)
 } | sha1sum | cut -d' ' -f1)"
-if [[ -f "$stamp" && "$(cat "$stamp")" == "$fingerprint" && -f "$installer" &&
-      ( "$fast" == 1 || -f "$zipfile" ) ]]; then
+installer_print="$(echo "$content $fast $(sha1sum "$nsi" "$icon" | cut -d' ' -f1 | tr '\n' ' ')" |
+  sha1sum | cut -d' ' -f1)"
+installer_stamp="$work/installer.fingerprint"
+zip_stamp="$work/zip.fingerprint"
+up_to_date() {  # FILE STAMP PRINT
+  [[ -f "$1" && -f "$2" && "$(cat "$2")" == "$3" ]]
+}
+make_installer=1 make_zip=1
+if up_to_date "$installer" "$installer_stamp" "$installer_print"; then make_installer=0; fi
+if [[ "$fast" == 1 ]] || up_to_date "$zipfile" "$zip_stamp" "$content"; then make_zip=0; fi
+if [[ $make_installer == 0 && $make_zip == 0 ]]; then
   echo "package: up to date ($installer)"
   exit 0
 fi
-rm -f "$stamp"
 
 # The file list: every file of the folder but the user's words, and the same files to remove.
 files="$work/files.nsh"
@@ -111,25 +118,28 @@ files="$work/files.nsh"
   echo "!macroend"
 } >"$files"
 
-defines=(-DVERSION="$version" -DSTAGE="$folder" -DFILES="$files" -DICON="$icon"
-         -DOUTFILE="$installer.part")
-[[ "$fast" == 1 ]] && defines+=(-DFAST)
-echo "package: making $installer"
-rm -f "$installer.part"
-if ! makensis -V2 -INPUTCHARSET UTF8 "${defines[@]}" "$nsi"; then
-  rm -f "$installer.part"
-  echo "package: makensis failed" >&2
-  exit 1
+if [[ $make_installer == 1 ]]; then
+  rm -f "$installer_stamp" "$installer.part"
+  defines=(-DVERSION="$version" -DSTAGE="$folder" -DFILES="$files" -DICON="$icon"
+           -DOUTFILE="$installer.part")
+  [[ "$fast" == 1 ]] && defines+=(-DFAST)
+  echo "package: making $installer"
+  if ! makensis -V2 -INPUTCHARSET UTF8 "${defines[@]}" "$nsi"; then
+    rm -f "$installer.part"
+    echo "package: makensis failed" >&2
+    exit 1
+  fi
+  mv -f "$installer.part" "$installer"
+  echo "$installer_print" >"$installer_stamp"
 fi
-mv -f "$installer.part" "$installer"
 
-if [[ "$fast" != 1 ]]; then
+if [[ $make_zip == 1 ]]; then
   echo "package: making $zipfile"
-  rm -f "$zipfile.part"
+  rm -f "$zipfile.part" "$zip_stamp"
   (cd "$stage" && zip -q -r -X -9 "$zipfile.part" tastiera)
   mv -f "$zipfile.part" "$zipfile"
+  echo "$content" >"$zip_stamp"
 fi
-echo "$fingerprint" >"$stamp"
 if [[ "$out" == "$REPO/dist" ]]; then
   # The packages of other versions made here before are out of date.
   for old in "$out"/tastiera-setup-*.exe "$out"/tastiera-*.zip; do
