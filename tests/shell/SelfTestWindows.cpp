@@ -129,6 +129,23 @@ void SelfTest::ModelChangesReachWindows() {
   Check(!IsWindowEnabled(Hwnd(edit)), "SetEnabled(false) disables the window");
   edit.SetEnabled(true);
 
+  // A hidden rich edit gets its text when it is read or shown, and then holds the model's.
+  Control& rich = demo_.Find("RedA");
+  const std::string before = rich.Text();
+  rich.SetVisible(false);
+  std::string longText;
+  for (int i = 0; i < 40; ++i) longText += "riga " + std::to_string(i) + " del testo nascosto ";
+  rich.SetText(longText);
+  rich.SetText(longText + "fine");
+  std::string read(4096, '\0');
+  read.resize(static_cast<std::size_t>(GetWindowTextA(Hwnd(rich), read.data(), 4096)));
+  Check(read == longText + "fine", "a hidden edit's text is there when it is read");
+  rich.SetText("breve");
+  rich.SetVisible(true);
+  Check(SendMessageA(Hwnd(rich), WM_GETTEXTLENGTH, 0, 0) == 5 && TextOf(Hwnd(rich)) == "breve",
+        "a hidden edit shown again holds the model's latest text");
+  rich.SetText(before);
+
   Control& status = demo_.Find("PnlStatus");
   demo_.main->SetBounds(demo_.main->Left(), demo_.main->Top(), 900, 660);
   Settle(20);

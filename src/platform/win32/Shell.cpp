@@ -151,6 +151,7 @@ struct Shell::Node {
   std::string text;            // window text last set (label, title or edit content)
   bool applyingBounds = false;  // a form's move that came from the model
   bool settingText = false;     // an edit's text that came from the model
+  bool textPending = false;     // a hidden edit's text not given to its window yet
   bool richEdit = false;
   bool childrenDeferred = false;  // a form whose controls get windows at its first showing
 
@@ -377,6 +378,7 @@ void Shell::CreateControlWindow(Node& node, Node& parent, bool raise) {
     if (node.richEdit) {
       SendMessageA(hwnd, EM_EXLIMITTEXT, 0, 0x7FFFFFFE);
       SendMessageA(hwnd, EM_SETEVENTMASK, 0, ENM_CHANGE);
+      if (!c.WordWrap()) SendMessageA(hwnd, EM_SETTARGETDEVICE, 0, 1);
     } else {
       SendMessageA(hwnd, EM_LIMITTEXT, 0, 0);
     }
@@ -483,13 +485,22 @@ void Shell::OnChanged(Control& control, Change what) {
         ShowWindow(n.hwnd, control.Visible() ? SW_SHOWNA : SW_HIDE);
         InvalidateOverlays(control);
       }
+      if (control.Visible()) ApplyPendingText(true);
       break;
     case Change::kEnabled:
       EnableWindow(n.hwnd, control.Enabled() ? TRUE : FALSE);
       InvalidateRect(n.hwnd, nullptr, FALSE);
       break;
     case Change::kText:
-      if (IsEditKind(kind)) ApplyEditText(n);
+      if (!IsEditKind(kind)) break;
+      // A hidden edit (a text mirror, an edit of a hidden form) gets its text when it is shown
+      // or read: a long text given to a window no one sees costs its layout for nothing.
+      if (IsWindowVisible(n.hwnd)) {
+        ApplyEditText(n);
+      } else if (!n.textPending) {
+        n.textPending = true;
+        pendingText_.push_back(&n);
+      }
       break;
     case Change::kLines:
     case Change::kItems: {
@@ -653,6 +664,26 @@ std::optional<std::size_t> EditPosition(const std::string& text, std::size_t off
 }
 
 }  // namespace
+
+void Shell::ApplyPendingText(bool visibleOnly) {
+  for (std::size_t i = 0; i < pendingText_.size();) {
+    Node& n = *pendingText_[i];
+    if (visibleOnly && !IsWindowVisible(n.hwnd)) {
+      ++i;
+      continue;
+    }
+    pendingText_.erase(pendingText_.begin() + static_cast<std::ptrdiff_t>(i));
+    n.textPending = false;
+    ApplyEditText(n);
+  }
+}
+
+void Shell::FlushText(Node& n) {
+  if (!n.textPending) return;
+  pendingText_.erase(std::find(pendingText_.begin(), pendingText_.end(), &n));
+  n.textPending = false;
+  ApplyEditText(n);
+}
 
 void Shell::ApplyEditText(Node& n) {
   const std::string text = n.control->Text();
@@ -1067,6 +1098,13 @@ LRESULT Shell::HandleControl(Node& n, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 LRESULT Shell::HandleEdit(Node& n, UINT msg, WPARAM wParam, LPARAM lParam) {
   const WNDPROC base = n.baseProc;
+  // Whoever asks a hidden edit about its text (another program, an edit message) finds the
+  // model's text there.
+  if (n.textPending && !n.settingText &&
+      (msg == WM_GETTEXT || msg == WM_GETTEXTLENGTH || (msg >= EM_GETSEL && msg <= EM_GETIMESTATUS) ||
+       (msg >= WM_USER && msg < WM_USER + 0x200) || msg == WM_PAINT)) {
+    FlushText(n);
+  }
   switch (msg) {
     // A double click is a second press for the program; the edit still selects the word.
     case WM_LBUTTONDOWN:

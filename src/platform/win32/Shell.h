@@ -148,6 +148,10 @@ class Shell : public forms::IFormObserver {
   HFONT FittedFont(HDC dc, const forms::Font& font, const std::string& text, int width,
                    int height);
   bool ReplaceChangedPart(Node& n, const std::string& text);
+  // Gives the hidden edits their model's text: those now visible, or all of them.
+  void ApplyPendingText(bool visibleOnly);
+  void FlushText(Node& n);
+  std::vector<Node*> pendingText_;  // hidden edits whose window lags the model's text
   void PaintLegend(const forms::Control& c, HDC dc, const RECT& r);
   HBRUSH BrushFor(Color color);
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <vector>
 #include <thread>
 
 #include "platform/Platform.h"
@@ -103,9 +104,11 @@ class Win32Audio : public IAudio {
   std::thread thread_;
 };
 
-// The speech engine's media player: one MCI waveaudio device at a time on the user-interface
-// thread, time format bytes. Plays are started with "notify" to a message-only window of this
-// thread, so the notification (MM_MCINOTIFY) reaches the engine from the message pump.
+// The speech engine's media player: one wave-out device, opened at the first play and kept
+// open while the format stays the same, on the user-interface thread. Open reads the WAV file
+// into memory (so the file is free to be replaced at once); Play queues the byte range as one
+// buffer whose end (MM_WOM_DONE) comes to a message-only window of this thread, so the end of
+// a play reaches the engine from the message pump. Close cuts the play at once (waveOutReset).
 class Win32MediaPlayer : public IMediaPlayer {
  public:
   Win32MediaPlayer();
@@ -119,15 +122,25 @@ class Win32MediaPlayer : public IMediaPlayer {
   std::int64_t Position() override;
   void Close() override;
 
-  // The notification window's handler (MM_MCINOTIFY).
-  void Notified(std::uintptr_t flags, std::intptr_t device);
+  // The notification window's handler (MM_WOM_DONE): `header` is the WAVEHDR of a buffer the
+  // device has finished with, played to its end or cut.
+  void BufferDone(void* header);
 
  private:
+  struct Queued;  // one play's buffer and its header, alive until the device returns it
+  void ReleaseDevice();
+
   void* window_ = nullptr;  // HWND of the notification window
-  void* driver_ = nullptr;  // HMODULE of the waveaudio driver, held loaded
-  std::string alias_;       // of the open device; empty when none is open
-  unsigned deviceId_ = 0;
-  unsigned next_ = 0;
+  void* device_ = nullptr;  // HWAVEOUT; null until the first play
+  std::string format_;      // the device's WAVEFORMATEX bytes
+  // The open file: its format chunk and its audio data; `open_` false when none is open.
+  bool open_ = false;
+  std::string fileFormat_;
+  std::string data_;
+  std::uint64_t generation_ = 0;  // of the current play; a returned buffer of another is old
+  std::int64_t playFrom_ = 0;
+  bool playing_ = false;
+  std::vector<Queued*> queued_;  // buffers handed to the device and not yet returned
   std::function<void(PlayEnd)> notify_;
   // TASTIERA_PLAY_PROBE: a file that receives the moment every play starts (for the
   // touch-to-sound benchmark); empty when not asked for.
@@ -141,8 +154,13 @@ class Win32FileSystem : public IFileSystem {
   // file, a folder, a device, a symbolic link or a junction at `path` is refused before
   // anything is created; the temporary file is removed whenever the write fails.
   WriteResult WriteFileReplacing(const std::string& path, const std::string& content) override;
+  // As WriteFileReplacing, without flushing the file or writing the move through.
+  WriteResult WriteScratchFile(const std::string& path, const std::string& content) override;
   PathKind Probe(const std::string& path) override;
   std::optional<std::uint64_t> FileSize(const std::string& path) override;
+
+ private:
+  WriteResult Replace(const std::string& path, const std::string& content, bool toDisk);
 };
 
 // Error boxes, the cursor, focus and the font dialog; the shell knows the windows.
