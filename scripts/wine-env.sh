@@ -6,6 +6,8 @@
 #   ...
 #   wine_env_stop                   # ends this prefix's Wine processes and our Xvfb
 #
+#   wine_env_extra_xvfb 2560x1600  # another private X server, of that size, for some runs
+#
 # Settings (environment, all optional):
 #   TASTIERA_WINEPREFIX   the Wine prefix (default <repo>/build/wineprefix); made on first use
 #   TASTIERA_XVFB=1       always start a private Xvfb, even when DISPLAY works
