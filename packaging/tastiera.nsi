@@ -50,8 +50,8 @@ OutFile "${OUTFILE}"
 InstallDir "$LOCALAPPDATA\Programs\Tastiera"
 InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
 BrandingText "${PRODUCT} ${VERSION}"
-ShowInstDetails show
-ShowUninstDetails show
+ShowInstDetails hide
+ShowUninstDetails hide
 
 ; No copyright line in the installer's version resource (its absence is a warning otherwise).
 !pragma warning disable 9100
@@ -134,7 +134,11 @@ Section "!Tastiera" SecProgram
     DetailPrint "Rimozione dei file della versione precedente..."
     ExecWait '"$INSTDIR\${UNINSTALLER}" /S /AGGIORNAMENTO _?=$INSTDIR'
   ${EndIf}
+  ; Some two thousand files: named on the status line, not one by one in the list.
+  DetailPrint "Copia dei file del programma..."
+  SetDetailsPrint textonly
   !insertmacro TASTIERA_INSTALL_FILES
+  SetDetailsPrint both
   ; The user's words: the first-run word list and the empty user dictionary, only where the
   ; user has none yet. An upgrade never touches them.
   SetOverwrite off
@@ -270,7 +274,10 @@ Section "Uninstall"
   ${If} $Updating != 1
     Call un.CloseKeyboard
   ${EndIf}
+  DetailPrint "Rimozione dei file del programma..."
+  SetDetailsPrint textonly
   !insertmacro TASTIERA_REMOVE_FILES
+  SetDetailsPrint both
   ; What the program writes beside itself while it runs.
   Delete "$INSTDIR\default.txt"
   Delete "$INSTDIR\default.txt.tmp"
