@@ -13,7 +13,7 @@
 #    PACKAGE_VERSION) runs silently while the keyboard runs: the keyboard is closed, the learned
 #    words and the user dictionary survive, a damaged program file is whole again, the choices
 #    of the first installation (login start, desktop shortcut) stay, the uninstall entry shows
-#    the new version.
+#    the new version. The keyboard started by the Run value's command, as at login, works.
 # 4. The uninstaller runs silently: the words are kept and nothing else is left (no program
 #    file, shortcut, Run value or uninstall entry).
 # 5. Installing again finds the words; uninstalling with /ELIMINAPAROLE leaves nothing at all.
@@ -158,6 +158,13 @@ check "the damaged picture is whole again" same_file "$dir/LibrCh5.jpg" "$REPO/d
 check "the missing key picture is back" test -f "$dir/tasti/$key_picture"
 check "the uninstall entry shows $newer" equals "$(reg_value "$uninstall_key" DisplayVersion)" "$newer"
 check "start at login is still chosen" test -n "$(reg_value "$run_key" Tastiera)"
+# As at login: the Run value's command, started from the system's folder.
+login_command="$(reg_value "$run_key" Tastiera)"
+login_command="${login_command//\"/}"
+(cd "$WINEPREFIX/drive_c/windows/system32" && exec wine "$login_command") >>"$log" 2>&1 &
+check "the keyboard started by the Run value finds its files (login.scn)" \
+  robot_in_folder "$REPO/tests/e2e/install/login.scn" "$dir"
+wine_env_kill
 check "the desktop shortcut is still there" test -f "$desktop_link"
 
 step "4. uninstall, keeping the words"
