@@ -21,7 +21,9 @@ struct Point {
   int y = 0;
 };
 
-// Windows of other programs (and of this one, by handle): messages, text, picking.
+// Windows of other programs (and of this one, by handle): messages, text, picking. Screen
+// points and sizes are in the forms' units, the pixels of a 96-DPI screen (the Win32 shell
+// converts them on screens of other resolutions).
 class IWindowSystem {
  public:
   virtual ~IWindowSystem() = default;

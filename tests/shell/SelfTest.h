@@ -48,6 +48,7 @@ class SelfTest {
   void Files();
   void Audio();
   void Pump();
+  void NewResolution();
   static DWORD WINAPI HungThread(LPVOID param);
   static std::string Joined(const std::vector<std::string>& v);
 

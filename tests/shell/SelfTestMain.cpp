@@ -53,6 +53,7 @@ void SelfTest::Run() {
   Files();
   Audio();
   Pump();
+  NewResolution();
 }
 
 std::string SelfTest::Joined(const std::vector<std::string>& v) {

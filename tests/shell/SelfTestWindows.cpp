@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "platform/win32/CtlName.h"
+#include "platform/win32/DpiScale.h"
 #include "platform/win32/PictureCache.h"
 #include "platform/win32/Runtime.h"
 
@@ -35,10 +36,12 @@ void SelfTest::WindowsMatchModel(Control& root) {
         GetWindowRect(h, &r);
         MapWindowPoints(HWND_DESKTOP, GetParent(h), reinterpret_cast<POINT*>(&r), 2);
         const int inset = c.BorderWidth();
+        // On the screen at its resolution (the model's own units at 96 DPI).
+        const RECT want = tastiera::win32::dpi::ToScreen(
+            RECT{k.Left() + inset, k.Top() + inset, k.Right() + inset, k.Bottom() + inset});
         if (NameOf(h) != k.Name()) problem = "name " + NameOf(h);
         else if (GetParent(h) != Hwnd(c)) problem = "parent";
-        else if (r.left != k.Left() + inset || r.top != k.Top() + inset ||
-                 r.right - r.left != k.Width() || r.bottom - r.top != k.Height())
+        else if (!EqualRect(&r, &want))
           problem = "bounds " + std::to_string(r.left) + "," + std::to_string(r.top);
         else if (((GetWindowLongA(h, GWL_STYLE) & WS_VISIBLE) != 0) != k.Visible())
           problem = "visibility";

@@ -7,6 +7,7 @@
 //   [rows]       memos and list boxes: virtual rows with a scroll bar
 //   [painting]   surfaces, transparent labels, back buffer, fonts and brushes
 //   [errors]     error boxes, the cursor
+//   [dpi]        a new screen resolution while the program runs
 #include "platform/win32/Shell.h"
 
 #include <cstring>
@@ -21,6 +22,7 @@
 #include <utility>
 
 #include "platform/win32/CtlName.h"
+#include "platform/win32/DpiScale.h"
 #include "platform/win32/PictureCache.h"
 #include "platform/win32/Runtime.h"
 
@@ -38,6 +40,7 @@ namespace {
 constexpr char kFormClass[] = "TastieraForm";
 constexpr char kMessageClass[] = "TastieraShellMessages";
 constexpr UINT kMsgShowErrors = WM_APP + 1;
+constexpr UINT kWmDpiChanged = 0x02E0;  // WM_DPICHANGED (Windows 8.1 and later)
 
 // Touch screens: no press-and-hold right-click ring (it delays the press) and no flicks.
 constexpr UINT kWmTabletQuerySystemGestureStatus = 0x02CC;
@@ -187,10 +190,8 @@ Shell::Shell(HINSTANCE instance, std::string programDir)
                                    instance_, this);
   richEditAvailable_ = GetModuleHandleA("msftedit.dll") != nullptr ||
                        LoadLibraryA("msftedit.dll") != nullptr;
-  HDC screen = GetDC(nullptr);
-  dpi_ = GetDeviceCaps(screen, LOGPIXELSY);
-  ReleaseDC(nullptr, screen);
-  if (dpi_ <= 0) dpi_ = 96;
+  dpi::SetCurrent(dpi::PrimaryScreenDpi());
+  dpi_ = dpi::Current();
   char probe[MAX_PATH] = {};
   const DWORD probeLength = GetEnvironmentVariableA("TASTIERA_TOUCH_PROBE", probe, sizeof probe);
   if (probeLength > 0 && probeLength < sizeof probe) touchProbe_ = probe;
@@ -220,7 +221,9 @@ void Shell::RegisterClasses() {
   wc.style = CS_HREDRAW | CS_VREDRAW;
   wc.lpfnWndProc = &Shell::FormProc;
   wc.lpszClassName = kFormClass;
-  wc.hIcon = LoadIcon(nullptr, IDI_APPLICATION);
+  // The program's own icon (resource 1), or the system's for a program without one.
+  wc.hIcon = LoadIconA(instance_, MAKEINTRESOURCEA(1));
+  if (!wc.hIcon) wc.hIcon = LoadIcon(nullptr, IDI_APPLICATION);
   RegisterClassExA(&wc);
   wc.hIcon = nullptr;
   wc.lpfnWndProc = &Shell::ControlProc;
@@ -264,10 +267,11 @@ void Shell::Realise(Form& form) {
   const DWORD exStyle = form.TopMost() ? WS_EX_TOPMOST : 0;
   // The window is created hidden and shown below, once its controls exist.
   node.applyingBounds = true;
+  const RECT bounds = dpi::ToScreen(RECT{form.Left(), form.Top(), form.Right(), form.Bottom()});
   CreateWindowExA(exStyle, kFormClass, form.Caption().c_str(),
                   WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | (form.Enabled() ? 0 : WS_DISABLED),
-                  form.Left(), form.Top(), form.Width(), form.Height(), nullptr, nullptr,
-                  instance_, &node);
+                  bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top,
+                  nullptr, nullptr, instance_, &node);
   node.applyingBounds = false;
   if (!node.hwnd) {
     nodes_.erase(&form);
@@ -276,7 +280,7 @@ void Shell::Realise(Form& form) {
   }
   form.shellHandle = reinterpret_cast<std::uintptr_t>(node.hwnd);
   node.text = form.Caption();
-  node.placed = RECT{form.Left(), form.Top(), form.Right(), form.Bottom()};
+  node.placed = bounds;
   node.placedValid = true;
   SetControlName(node.hwnd, form.Name().c_str());
   SetPropA(node.hwnd, kTabletProperty, reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(kTabletFlags)));
@@ -332,8 +336,8 @@ void Shell::CreateControlWindow(Node& node, Node& parent, bool raise) {
   Control& c = *node.control;
   const Kind kind = c.GetKind();
   const Control& p = *parent.control;
-  const int x = c.Left() + p.BorderWidth();
-  const int y = c.Top() + p.BorderWidth();
+  const RECT r = dpi::ToScreen(RECT{c.Left() + p.BorderWidth(), c.Top() + p.BorderWidth(),
+                                    c.Right() + p.BorderWidth(), c.Bottom() + p.BorderWidth()});
   DWORD style = WS_CHILD | WS_CLIPSIBLINGS;
   if (c.Visible()) style |= WS_VISIBLE;
   if (!c.Enabled()) style |= WS_DISABLED;
@@ -364,12 +368,12 @@ void Shell::CreateControlWindow(Node& node, Node& parent, bool raise) {
   }
   if (!className) return;
   const HMENU id = reinterpret_cast<HMENU>(static_cast<INT_PTR>(nextControlId_++));
-  HWND hwnd = CreateWindowExA(exStyle, className, text.c_str(), style, x, y, c.Width(),
-                              c.Height(), parent.hwnd, id, instance_, &node);
+  HWND hwnd = CreateWindowExA(exStyle, className, text.c_str(), style, r.left, r.top,
+                              r.right - r.left, r.bottom - r.top, parent.hwnd, id, instance_, &node);
   if (!hwnd) return;
   node.hwnd = hwnd;  // custom classes set it already in WM_NCCREATE
   node.text = text;
-  node.placed = RECT{x, y, x + c.Width(), y + c.Height()};
+  node.placed = r;
   node.placedValid = true;
   c.shellHandle = reinterpret_cast<std::uintptr_t>(hwnd);
   SetControlName(hwnd, c.Name().c_str());
@@ -619,7 +623,11 @@ void Shell::ApplyBounds(Node& n) {
     const int inset = c.Parent() ? c.Parent()->BorderWidth() : 0;
     r = RECT{c.Left() + inset, c.Top() + inset, c.Right() + inset, c.Bottom() + inset};
   }
-  if (n.placedValid && EqualRect(&r, &n.placed)) return;
+  // Compared in model units: a form the user moved to a point between two model units is
+  // left where it is.
+  const RECT placedModel = dpi::ToModel(n.placed);
+  if (n.placedValid && EqualRect(&r, &placedModel)) return;
+  r = dpi::ToScreen(r);
   const RECT old = n.placed;
   n.placed = r;
   n.placedValid = true;
@@ -813,8 +821,8 @@ bool Shell::ReplaceChangedPart(Node& n, const std::string& text) {
 
 void Shell::ApplyRegion(Node& n) {
   // A bevel is only its frame: what lies inside it stays visible and touchable.
-  const int w = n.control->Width();
-  const int h = n.control->Height();
+  const int w = n.placed.right - n.placed.left;
+  const int h = n.placed.bottom - n.placed.top;
   constexpr int kFrame = 2;
   HRGN region = CreateRectRgn(0, 0, w, h);
   if (w > 2 * kFrame && h > 2 * kFrame) {
@@ -1025,6 +1033,9 @@ LRESULT Shell::HandleForm(Node& n, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_ENDSESSION:
       if (wParam && form.IsMain()) Guard([&] { form.Close(); });
       return 0;
+    case kWmDpiChanged:
+      if (lParam) ChangeDpi(n, HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      return 0;
     case WM_GETMINMAXINFO: {
       // Zoomed keyboards grow past the screen's edges: the default limit (the screen plus
       // the frame) would cut them.
@@ -1051,7 +1062,8 @@ LRESULT Shell::HandleForm(Node& n, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (!EqualRect(&r, &n.placed)) {
           n.placed = r;
           n.applyingBounds = true;  // no echo back to the window
-          Guard([&] { form.SetBounds(r.left, r.top, r.right - r.left, r.bottom - r.top); });
+          const RECT m = dpi::ToModel(r);
+          Guard([&] { form.SetBounds(m.left, m.top, m.right - m.left, m.bottom - m.top); });
           n.applyingBounds = false;
         }
       }
@@ -1252,7 +1264,7 @@ void Shell::MouseDown(Node& n, MouseButton button, WPARAM wParam, LPARAM lParam,
   if (c.onMouseDown) {
     // A copy: the handler may replace the control's handler while it runs.
     auto handler = c.onMouseDown;
-    const forms::MouseEvent event{button, ShiftOf(wParam), x, y};
+    const forms::MouseEvent event{button, ShiftOf(wParam), dpi::ToModel(x), dpi::ToModel(y)};
     ++deferBounds_;
     const double started = touchProbe_.empty() ? 0 : NowMs();
     ++handlerDepth_;
@@ -1349,7 +1361,7 @@ void Shell::MouseUp(Node& n, MouseButton button, WPARAM wParam, LPARAM lParam) {
   if (n.buttons == 0 && GetCapture() == n.hwnd && !n.baseProc) ReleaseCapture();
   if (c.onMouseUp) {
     auto handler = c.onMouseUp;
-    const forms::MouseEvent event{button, ShiftOf(wParam), x, y};
+    const forms::MouseEvent event{button, ShiftOf(wParam), dpi::ToModel(x), dpi::ToModel(y)};
     const double started = touchProbe_.empty() ? 0 : NowMs();
     ++handlerDepth_;
     Guard([&] { handler(event); });
@@ -1636,11 +1648,14 @@ void Shell::PaintBackdrop(const Control& c, HDC dc, int width, int height) {
     return;
   }
   const int inset = parent->BorderWidth();
+  // This control's place in its parent's client area, in pixels.
+  const int ox = dpi::ToScreen(c.Left() + inset);
+  const int oy = dpi::ToScreen(c.Top() + inset);
   if (parent->GetKind() == Kind::kForm) {
     FillRect(dc, &all, BrushFor(parent->GetColor()));
   } else {
-    const RECT p{-(c.Left() + inset), -(c.Top() + inset), -(c.Left() + inset) + parent->Width(),
-                 -(c.Top() + inset) + parent->Height()};
+    const RECT p{-ox, -oy, dpi::ToScreen(parent->Width()) - ox,
+                 dpi::ToScreen(parent->Height()) - oy};
     PaintSurface(*parent, dc, p);
   }
   for (auto& sibling : parent->Children()) {
@@ -1648,8 +1663,9 @@ void Shell::PaintBackdrop(const Control& c, HDC dc, int width, int height) {
     if (!sibling->Visible() || !HasSurface(sibling->GetKind()) || !Intersects(*sibling, c)) {
       continue;
     }
-    const RECT s{sibling->Left() - c.Left(), sibling->Top() - c.Top(),
-                 sibling->Right() - c.Left(), sibling->Bottom() - c.Top()};
+    const RECT at = dpi::ToScreen(RECT{sibling->Left() + inset, sibling->Top() + inset,
+                                       sibling->Right() + inset, sibling->Bottom() + inset});
+    const RECT s{at.left - ox, at.top - oy, at.right - ox, at.bottom - oy};
     PaintSurface(*sibling, dc, s);
   }
 }
@@ -1811,6 +1827,47 @@ void Shell::SetCursorShape(CursorShape shape) {
   if (!under || !GetWindowThreadProcessId(under, &pid) || pid != GetCurrentProcessId()) return;
   SendMessageA(under, WM_SETCURSOR, reinterpret_cast<WPARAM>(under),
                MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+}
+
+// ============================================================================== [dpi]
+
+void Shell::ChangeDpi(Node& moved, int dpi, const RECT& suggested) {
+  // A form went to a screen of another resolution, or the user changed the screen's scale:
+  // every window is laid out again at the new scale, with fonts of the new resolution. Each
+  // form keeps its top-left corner where it stands (the one that moved takes the place Windows
+  // suggests), so nothing jumps away; its model size stays, so it grows or shrinks with the
+  // scale.
+  if (dpi <= 0 || dpi == dpi::Current()) return;
+  std::vector<std::pair<Node*, POINT>> corners;
+  for (Node* form : forms_) {
+    corners.emplace_back(form, form == &moved ? POINT{suggested.left, suggested.top}
+                                              : POINT{form->placed.left, form->placed.top});
+  }
+  dpi::SetCurrent(dpi);
+  dpi_ = dpi::Current();
+  std::unordered_map<std::string, HFONT> oldFonts;
+  oldFonts.swap(fonts_);
+  for (auto& entry : nodes_) {
+    Node& n = *entry.second;
+    if (!n.hwnd) continue;
+    n.placedValid = false;
+    const Kind kind = n.control->GetKind();
+    if (kind != Kind::kForm) ApplyBounds(n);
+    if (IsEditKind(kind)) ApplyLook(n);  // gives the edit its font at the new resolution
+    if (HasRows(kind)) {
+      MeasureRows(n);
+      UpdateScrollBar(n);
+    }
+    InvalidateRect(n.hwnd, nullptr, FALSE);
+  }
+  for (auto& [node, corner] : corners) {
+    Form& form = static_cast<Form&>(*node->control);
+    const int left = dpi::ToModel(corner.x);
+    const int top = dpi::ToModel(corner.y);
+    Guard([&] { form.SetBounds(left, top, form.Width(), form.Height()); });
+    ApplyBounds(*node);
+  }
+  for (auto& font : oldFonts) DeleteObject(font.second);
 }
 
 }  // namespace tastiera::win32

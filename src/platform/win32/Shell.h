@@ -108,6 +108,8 @@ class Shell : public forms::IFormObserver {
   // Messages every form and custom control handles alike; true when handled.
   bool HandleCommon(Node& node, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result);
   void ShowPendingErrors();
+  // WM_DPICHANGED of `moved`: everything laid out again at the new resolution.
+  void ChangeDpi(Node& moved, int dpi, const RECT& suggested);
 
   // Changes from the model.
   void ApplyBounds(Node& node);

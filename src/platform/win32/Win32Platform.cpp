@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "forms/Control.h"
+#include "platform/win32/DpiScale.h"
 #include "platform/win32/Shell.h"
 
 namespace tastiera::win32 {
@@ -97,7 +98,7 @@ bool Win32WindowSystem::IsWindow(WindowHandle wnd) {
 }
 
 WindowHandle Win32WindowSystem::WindowFromPoint(Point p) {
-  POINT pt{p.x, p.y};
+  POINT pt{dpi::ToScreen(p.x), dpi::ToScreen(p.y)};
   HWND h = ::WindowFromPoint(pt);
   // Windows already answers with the deepest child in most cases; descend for the rest
   // (a child of a child that the first answer stopped above).
@@ -127,11 +128,12 @@ bool Win32WindowSystem::IsLeftButtonDown() {
 std::optional<Point> Win32WindowSystem::GetCursorPos() {
   POINT pt;
   if (!::GetCursorPos(&pt)) return std::nullopt;
-  return Point{pt.x, pt.y};
+  return Point{dpi::ToModel(pt.x), dpi::ToModel(pt.y)};
 }
 
-int Win32WindowSystem::ScreenWidth() { return GetSystemMetrics(SM_CXSCREEN); }
-int Win32WindowSystem::ScreenHeight() { return GetSystemMetrics(SM_CYSCREEN); }
+// Screen points and sizes are in the forms' units (platform/win32/DpiScale.h).
+int Win32WindowSystem::ScreenWidth() { return dpi::ToModel(GetSystemMetrics(SM_CXSCREEN)); }
+int Win32WindowSystem::ScreenHeight() { return dpi::ToModel(GetSystemMetrics(SM_CYSCREEN)); }
 
 // --- Win32KeyInput -------------------------------------------------------------------------
 
