@@ -35,6 +35,7 @@ class SelfTest {
   void DisabledButtonGetsNothing();
   void ListClickAndDrag();
   void MemoRows();
+  void PressDecorations();
   void Timer();
   void PictureErrorsOncePerPath();
   void HandlerExceptionsBecomeErrorBoxes();

@@ -41,6 +41,7 @@ void SelfTest::Run() {
   DisabledButtonGetsNothing();
   ListClickAndDrag();
   MemoRows();
+  PressDecorations();
   Timer();
   PictureErrorsOncePerPath();
   HandlerExceptionsBecomeErrorBoxes();

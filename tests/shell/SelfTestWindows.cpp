@@ -26,6 +26,16 @@ void SelfTest::WindowsMatchModel(Control& root) {
         if (k.shellHandle != 0) ++wrong, firstWrong = k.Name() + " has a window";
         continue;
       }
+      // A plain image in a key is painted by the key; a leaf without area gets its window
+      // when it has one (PressDecorations).
+      const bool painted = k.GetKind() == Kind::kImage && k.Children().empty() &&
+                           c.GetKind() == Kind::kPanel && k.Picture().empty() &&
+                           k.OwnLabel().empty() && !k.onMouseDown && !k.onClick;
+      if (k.Children().empty() && (k.Width() <= 0 || k.Height() <= 0)) continue;
+      if (painted) {
+        if (k.shellHandle != 0) ++wrong, firstWrong = k.Name() + " has a window";
+        continue;
+      }
       ++checked;
       HWND h = Hwnd(k);
       std::string problem;
@@ -154,6 +164,37 @@ void SelfTest::ModelChangesReachWindows() {
   Check(r.top == status.Top() && status.Top() == 660 - 30,
         "a bottom-aligned panel follows the form's new height");
   demo_.main->SetBounds(demo_.main->Left(), demo_.main->Top(), 900, 640);
+}
+
+void SelfTest::PressDecorations() {
+  Control& press = demo_.Find("PnlPress");
+  Control& strip = demo_.Find("ImStrip");
+  Control& mirror = demo_.Find("ImMir");
+  Control& over = demo_.Find("ImOver");
+  HWND panel = Hwnd(press);
+  auto pixel = [&](int x, int y) {
+    UpdateWindow(panel);
+    HDC dc = GetDC(panel);
+    const COLORREF c = GetPixel(dc, x, y);
+    ReleaseDC(panel, dc);
+    return c;
+  };
+  Check(!Hwnd(strip) && pixel(50, 85) == clr::kNavy,
+        "a plain strip has no window and its key paints it");
+  strip.SetBounds(0, 84, 98, 4);
+  Check(pixel(50, 82) == clr::kSilver && pixel(50, 86) == clr::kNavy,
+        "a strip that shrinks is painted again where it was and where it is");
+  Check(!Hwnd(mirror) && !Hwnd(over), "a control without area has no window yet");
+  mirror.SetBounds(0, 10, 98, 40);
+  over.SetBounds(0, 30, 98, 40);
+  const HWND face = Hwnd(demo_.Find("ImFace"));
+  Check(Hwnd(mirror) && Hwnd(over) && GetWindow(Hwnd(over), GW_HWNDNEXT) == Hwnd(mirror) &&
+            GetWindow(Hwnd(mirror), GW_HWNDNEXT) == face,
+        "controls given an area get windows in their place among their siblings");
+  Check(pixel(50, 20) == clr::kRed, "the new window shows its control");
+  mirror.SetBounds(0, 88, 98, 0);
+  over.SetBounds(0, 88, 98, 0);
+  strip.SetBounds(0, 80, 98, 8);
 }
 
 void SelfTest::MemoRows() {

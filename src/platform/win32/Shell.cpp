@@ -155,6 +155,7 @@ struct Shell::Node {
   bool richEdit = false;
   bool childrenDeferred = false;  // a form whose controls get windows at its first showing
   bool windowDeferred = false;    // a control without area: its window comes with one
+  bool windowless = false;        // painted by its parent; `placed`: its rectangle there
   Node* parentNode = nullptr;     // where a deferred window goes
 
   // Memos and list boxes.
@@ -325,11 +326,43 @@ void Shell::CreateTree(Control& control, Node& parent, bool raise) {
     node.parentNode = &parent;
     return;
   }
+  // A plain coloured bar (a key's press strip) is painted by the key it lies in: it answers
+  // no touch, so a window of its own would only cost the start-up.
+  if (!raise && kind == Kind::kImage && control.Children().empty() &&
+      parent.control->GetKind() == Kind::kPanel && control.Picture().empty() &&
+      control.OwnLabel().empty() && control.Hint().empty() && !control.onMouseDown &&
+      !control.onMouseUp && !control.onClick) {
+    node.windowless = true;
+    node.parentNode = &parent;
+    node.placed = WindowlessRect(node);
+    node.placedValid = true;
+    return;
+  }
   CreateControlWindow(node, parent, raise);
   if (!node.hwnd) return;
   for (auto it = control.Children().rbegin(); it != control.Children().rend(); ++it) {
     CreateTree(**it, node, false);
   }
+}
+
+RECT Shell::WindowlessRect(const Node& n) const {
+  const Control& c = *n.control;
+  const int inset = c.Parent() ? c.Parent()->BorderWidth() : 0;
+  if (!c.Visible() || c.Width() <= 0 || c.Height() <= 0) return RECT{0, 0, 0, 0};
+  return dpi::ToScreen(RECT{c.Left() + inset, c.Top() + inset, c.Right() + inset,
+                            c.Bottom() + inset});
+}
+
+void Shell::UpdateWindowless(Node& n) {
+  // What it covered and what it covers now are painted again by its parent.
+  const RECT now = WindowlessRect(n);
+  if (EqualRect(&now, &n.placed)) {
+    if (!IsRectEmpty(&now)) InvalidateRect(n.parentNode->hwnd, &now, FALSE);
+    return;
+  }
+  if (!IsRectEmpty(&n.placed)) InvalidateRect(n.parentNode->hwnd, &n.placed, FALSE);
+  if (!IsRectEmpty(&now)) InvalidateRect(n.parentNode->hwnd, &now, FALSE);
+  n.placed = now;
 }
 
 void Shell::CreateControlWindow(Node& node, Node& parent, bool raise) {
@@ -490,6 +523,17 @@ void Shell::OnChanged(Control& control, Change what) {
   }
   Node& n = *node;
   const Kind kind = control.GetKind();
+  if (n.windowless) {
+    if (what == Change::kBounds && deferBounds_ > 0) {
+      if (!n.boundsPending) {
+        n.boundsPending = true;
+        pendingBounds_.push_back(&n);
+      }
+    } else if (what == Change::kBounds || what == Change::kLook || what == Change::kVisible) {
+      UpdateWindowless(n);
+    }
+    return;
+  }
   if (n.windowDeferred) {
     // Everything but an area waits for the window, which is made from the model as it is.
     if (what != Change::kBounds || control.Width() <= 0 || control.Height() <= 0) return;
@@ -1325,7 +1369,9 @@ void Shell::FlushBounds() {
   pending.swap(pendingBounds_);
   for (Node* n : pending) {
     n->boundsPending = false;
-    if (n->windowDeferred) {
+    if (n->windowless) {
+      UpdateWindowless(*n);
+    } else if (n->windowDeferred) {
       if (n->control->Width() > 0 && n->control->Height() > 0) CreateDeferredWindow(*n);
     } else if (n->hwnd) {
       ApplyBounds(*n);
@@ -1514,12 +1560,21 @@ void Shell::Paint(Node& n) {
     } else {
       if (IsSeeThrough(c.GetKind())) PaintBackdrop(c, back, w, h);
       PaintSurface(c, back, client);
+      PaintWindowlessChildren(c, back);
     }
     SelectClipRgn(back, nullptr);
     BitBlt(dc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
            ps.rcPaint.bottom - ps.rcPaint.top, back, ps.rcPaint.left, ps.rcPaint.top, SRCCOPY);
   }
   EndPaint(n.hwnd, &ps);
+}
+
+void Shell::PaintWindowlessChildren(const Control& c, HDC dc) {
+  for (const auto& child : c.Children()) {
+    const Node* node = FindNode(*child);
+    if (!node || !node->windowless || IsRectEmpty(&node->placed)) continue;
+    PaintSurface(*child, dc, node->placed);
+  }
 }
 
 void Shell::PaintLegend(const Control& c, HDC dc, const RECT& r) {

@@ -152,6 +152,9 @@ class Shell : public forms::IFormObserver {
   void ApplyPendingText(bool visibleOnly);
   void FlushText(Node& n);
   void CreateDeferredWindow(Node& n);
+  RECT WindowlessRect(const Node& n) const;
+  void UpdateWindowless(Node& n);
+  void PaintWindowlessChildren(const forms::Control& c, HDC dc);
   std::vector<Node*> pendingText_;  // hidden edits whose window lags the model's text
   // Rows of memos and lists, and a list's item index.
   void ApplyRows(Node& n);
