@@ -563,6 +563,7 @@ void Shell::OnChanged(Control& control, Change what) {
         }
       } else {
         ApplyBounds(n);
+        if (!pendingText_.empty()) ApplyPendingText(true);
       }
       break;
     case Change::kLook:
@@ -575,7 +576,7 @@ void Shell::OnChanged(Control& control, Change what) {
         ShowWindow(n.hwnd, control.Visible() ? SW_SHOWNA : SW_HIDE);
         InvalidateOverlays(control);
       }
-      if (control.Visible()) ApplyPendingText(true);
+      if (!pendingText_.empty()) ApplyPendingText(true);
       break;
     case Change::kEnabled:
       EnableWindow(n.hwnd, control.Enabled() ? TRUE : FALSE);
@@ -587,7 +588,7 @@ void Shell::OnChanged(Control& control, Change what) {
       // or read: a long text given to a window no one sees costs its layout for nothing. While
       // a press handler runs, a shown edit gets only its last text, when the handler lets the
       // message loop run or ends (the dictionary sets its search box once per letter of the word).
-      if (IsWindowVisible(n.hwnd) && deferBounds_ == 0) {
+      if (IsWindowVisible(n.hwnd) && deferBounds_ == 0 && !Covered(control)) {
         ApplyEditText(n);
       } else if (!n.textPending) {
         n.textPending = true;
@@ -718,6 +719,7 @@ void Shell::ApplyLook(Node& n) {
     MeasureRows(n);
     UpdateScrollBar(n);
   }
+  if (kind != Kind::kForm && Covered(c)) return;
   InvalidateRect(n.hwnd, nullptr, FALSE);
   if (kind != Kind::kForm) InvalidateOverlays(c);
   // See-through children show this control's surface.
@@ -792,10 +794,29 @@ std::optional<std::size_t> EditPosition(const std::string& text, std::size_t off
 
 }  // namespace
 
+bool Shell::Covered(const Control& c) const {
+  const Control* parent = c.Parent();
+  if (!parent) return false;
+  bool after = false;
+  for (const auto& sibling : parent->Children()) {
+    if (sibling.get() == &c) {
+      after = true;
+      continue;
+    }
+    const Control& s = *sibling;
+    if (after && s.Visible() && s.shellHandle && !IsSeeThrough(s.GetKind()) &&
+        s.Left() <= c.Left() && s.Top() <= c.Top() && s.Right() >= c.Right() &&
+        s.Bottom() >= c.Bottom()) {
+      return true;
+    }
+  }
+  return false;
+}
+
 void Shell::ApplyPendingText(bool visibleOnly) {
   for (std::size_t i = 0; i < pendingText_.size();) {
     Node& n = *pendingText_[i];
-    if (visibleOnly && !IsWindowVisible(n.hwnd)) {
+    if (visibleOnly && (!IsWindowVisible(n.hwnd) || Covered(*n.control))) {
       ++i;
       continue;
     }

@@ -150,6 +150,10 @@ class Shell : public forms::IFormObserver {
   bool ReplaceChangedPart(Node& n, const std::string& text);
   // Gives the hidden edits their model's text: those now visible, or all of them.
   void ApplyPendingText(bool visibleOnly);
+  // Wholly under a later, opaque, shown sibling (the dictionary's text mirror and status
+  // labels lie under its list): no one sees it, so it is not painted, and an edit takes its
+  // text when it is read or uncovered.
+  bool Covered(const forms::Control& c) const;
   void FlushText(Node& n);
   void CreateDeferredWindow(Node& n);
   RECT WindowlessRect(const Node& n) const;
