@@ -29,6 +29,17 @@ status=0
 
 median() { sort -n | awk '{a[NR]=$1} END {if (NR) print a[int((NR+1)/2)]}'; }
 
+# The keyboard's Wine process: the one started from this run's program folder.
+keyboard_pid() {
+  local p
+  for p in $(pgrep -f 'tastiera\.exe'); do
+    [[ "$(readlink "/proc/$p/cwd" 2>/dev/null)" == "$work" ]] || continue
+    echo "$p"
+    return 0
+  done
+  return 1
+}
+
 # Median start-up of a program (run from the program folder copy), 10 starts. The keyboard's
 # starts also report its speech engine's start-up (collected in `speech`).
 speech=()
@@ -118,11 +129,7 @@ wine_env_kill
 wine "$ROBOT" -c "wait-window TFormTst1 20000" -c "settle 500" >/dev/null 2>&1
 peak_kb() {
   local p
-  for p in $(pgrep -f 'tastiera\.exe'); do
-    [[ "$(readlink "/proc/$p/cwd" 2>/dev/null)" == "$work" ]] || continue
-    awk '/^VmHWM:/ {print $2}' "/proc/$p/status"
-    return
-  done
+  p=$(keyboard_pid) && awk '/^VmHWM:/ {print $2}' "/proc/$p/status"
 }
 kb=$(peak_kb)
 if [[ -n "$kb" ]]; then
@@ -153,11 +160,7 @@ wine_env_kill
 # the figure good to about 0.2 ms).
 cpu_ticks() {
   local p
-  for p in $(pgrep -f 'tastiera\.exe'); do
-    [[ "$(readlink "/proc/$p/cwd" 2>/dev/null)" == "$work" ]] || continue
-    awk '{ print $14 + $15 }' "/proc/$p/stat"
-    return
-  done
+  p=$(keyboard_pid) && awk '{ print $14 + $15 }' "/proc/$p/stat"
 }
 touch_cost() {
   local dictionary="$1" probe="$work/touches.txt" size cmds before after touches=60
