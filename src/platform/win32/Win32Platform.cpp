@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include "forms/Control.h"
@@ -27,16 +28,6 @@ bool SendWithTimeout(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam, DWORD_PTR
   return SendMessageTimeoutA(wnd, msg, wParam, lParam, SMTO_NORMAL | SMTO_ABORTIFHUNG,
                              Win32WindowSystem::kSendTimeoutMs, result) != 0;
 }
-
-std::string McIErrorText(MCIERROR error) {
-  char text[256] = {};
-  if (!mciGetErrorStringA(error, text, sizeof text) || text[0] == '\0') {
-    return "errore MCI " + std::to_string(static_cast<unsigned long>(error));
-  }
-  return text;
-}
-
-void Mci(const std::string& command) { mciSendStringA(command.c_str(), nullptr, 0, nullptr); }
 
 }  // namespace
 
@@ -401,6 +392,20 @@ void Win32MediaPlayer::BufferDone(void* header) {
 
 // --- Win32Audio ----------------------------------------------------------------------------
 
+// A file's format chunk and audio, read once (audio thread only).
+struct Win32Audio::Clip {
+  std::string format;
+  std::string data;
+};
+
+// A wave-out device kept open, and the buffer it was last handed (audio thread only).
+struct Win32Audio::Voice {
+  HWAVEOUT out = nullptr;
+  std::string format;
+  WAVEHDR header{};
+  bool queued = false;
+};
+
 Win32Audio::Win32Audio() : thread_([this] { Run(); }) {}
 
 Win32Audio::~Win32Audio() {
@@ -422,8 +427,8 @@ std::optional<std::string> Win32Audio::PlayAsync(const std::string& path) {
   request_ = path;
   const std::uint64_t id = ++requested_;
   wake_.notify_one();
-  // The first tick of a file waits for its opening, so that a missing or unplayable file is
-  // reported at once. Once a file has opened, later ticks do not wait even for that (it sits
+  // The first tick of a file waits for its answer, so that a missing or unplayable file is
+  // reported at once. Once a file has played, later ticks do not wait even for that (it sits
   // between the touch and the key's delivery); a failure then comes back with the next call.
   if (path == openedPath_) return std::nullopt;
   opened_.wait(lock, [&] { return answered_ >= id; });
@@ -432,6 +437,68 @@ std::optional<std::string> Win32Audio::PlayAsync(const std::string& path) {
 }
 
 void Win32Audio::Run() {
+  std::unordered_map<std::string, Clip> clips;
+  std::vector<Voice> voices(kMaxDevices);
+  std::size_t oldest = 0;  // the voice that was handed a tick longest ago
+
+  auto play = [&](const std::string& path) -> std::optional<std::string> {
+    auto found = clips.find(path);
+    if (found == clips.end()) {
+      std::string error;
+      const std::optional<std::string> file = Win32FileSystem().ReadFile(path, &error);
+      if (!file) return error;
+      Clip clip;
+      if (!ParseWave(*file, &clip.format, &clip.data) || clip.data.empty()) {
+        return "il file " + path + " non \xE8 un WAV valido";
+      }
+      found = clips.emplace(path, std::move(clip)).first;
+    }
+    const Clip& clip = found->second;
+    // A voice that is silent, else the oldest, which is cut short.
+    std::size_t pick = oldest;
+    for (std::size_t i = 0; i < voices.size(); ++i) {
+      const Voice& v = voices[i];
+      if (!v.queued || (v.header.dwFlags & WHDR_DONE)) {
+        pick = i;
+        break;
+      }
+    }
+    Voice& v = voices[pick];
+    if (v.queued) {
+      waveOutReset(v.out);
+      waveOutUnprepareHeader(v.out, &v.header, sizeof v.header);
+      v.queued = false;
+    }
+    if (v.out && v.format != clip.format) {
+      waveOutClose(v.out);
+      v.out = nullptr;
+    }
+    if (!v.out) {
+      std::string format = clip.format;
+      if (format.size() < sizeof(WAVEFORMATEX)) format.resize(sizeof(WAVEFORMATEX), '\0');
+      auto* wfx = reinterpret_cast<WAVEFORMATEX*>(format.data());
+      if (wfx->wFormatTag == WAVE_FORMAT_PCM) wfx->cbSize = 0;
+      const MMRESULT e = waveOutOpen(&v.out, WAVE_MAPPER, wfx, 0, 0, CALLBACK_NULL);
+      if (e != MMSYSERR_NOERROR) {
+        v.out = nullptr;
+        return WaveOutErrorText(e);
+      }
+      v.format = clip.format;
+    }
+    v.header = WAVEHDR{};
+    v.header.lpData = const_cast<char*>(clip.data.data());
+    v.header.dwBufferLength = static_cast<DWORD>(clip.data.size());
+    MMRESULT e = waveOutPrepareHeader(v.out, &v.header, sizeof v.header);
+    if (e == MMSYSERR_NOERROR) {
+      e = waveOutWrite(v.out, &v.header, sizeof v.header);
+      if (e != MMSYSERR_NOERROR) waveOutUnprepareHeader(v.out, &v.header, sizeof v.header);
+    }
+    if (e != MMSYSERR_NOERROR) return WaveOutErrorText(e);
+    v.queued = true;
+    oldest = (pick + 1) % voices.size();
+    return std::nullopt;
+  };
+
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
     wake_.wait(lock, [&] { return stop_ || request_.has_value(); });
@@ -439,57 +506,26 @@ void Win32Audio::Run() {
     const std::string path = std::move(*request_);
     request_.reset();
     const std::uint64_t id = requested_;
+    const bool waited = path != openedPath_;
     lock.unlock();
-
-    const std::string alias = "tick" + std::to_string(next_++ % 1000);
-    const std::string open = "open \"" + path + "\" type waveaudio alias " + alias;
-    const MCIERROR openError = mciSendStringA(open.c_str(), nullptr, 0, nullptr);
+    std::optional<std::string> error = play(path);
     lock.lock();
-    openError_ = openError ? std::optional<std::string>(McIErrorText(openError)) : std::nullopt;
-    if (openError && path == openedPath_) {
-      // Nobody waits for this opening: report it with the next tick.
-      playError_ = openError_;
+    if (waited) {
+      openError_ = error;
+    } else if (error) {
+      // Nobody waits for this tick: report it with the next one.
+      playError_ = error;
       openedPath_.clear();
     }
     answered_ = id;
     opened_.notify_all();
-    lock.unlock();
-
-    // The caller goes on; the slow part happens here.
-    if (!openError) {
-      const MCIERROR playError = mciSendStringA(("play " + alias).c_str(), nullptr, 0, nullptr);
-      if (playError) {
-        Mci("close " + alias);
-        lock.lock();
-        playError_ = McIErrorText(playError);
-        lock.unlock();
-      } else {
-        devices_.push_back(alias);
-      }
-    }
-    CloseEnded();
-    lock.lock();
   }
   lock.unlock();
-  for (const std::string& alias : devices_) Mci("close " + alias);
-  devices_.clear();
-}
-
-void Win32Audio::CloseEnded() {
-  for (auto it = devices_.begin(); it != devices_.end();) {
-    char mode[64] = {};
-    const std::string status = "status " + *it + " mode";
-    mciSendStringA(status.c_str(), mode, sizeof mode, nullptr);
-    if (lstrcmpiA(mode, "playing") == 0) {
-      ++it;
-    } else {
-      Mci("close " + *it);
-      it = devices_.erase(it);
-    }
-  }
-  while (devices_.size() > kMaxDevices) {
-    Mci("close " + devices_.front());
-    devices_.pop_front();
+  for (Voice& v : voices) {
+    if (!v.out) continue;
+    waveOutReset(v.out);
+    if (v.queued) waveOutUnprepareHeader(v.out, &v.header, sizeof v.header);
+    waveOutClose(v.out);
   }
 }
 

@@ -4,7 +4,6 @@
 // program's behaviour lives in the core.
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -62,15 +61,13 @@ class Win32MessagePump : public IMessagePump {
   std::function<void()> beforePump;
 };
 
-// The tick through MCI waveaudio devices ("tick0", "tick1", ...), driven by a thread of its
-// own so that a key press never waits for the sound system.
-//
-// Measured under Wine (shelldemo --bench): opening a device takes about 1 ms, starting its
-// play 5 to 25 ms, and closing a device that still plays about 40 ms. The keyboard plays the
-// tick before it delivers the key, so PlayAsync waits only for the open (which is where a
-// missing or unreadable file shows); the play is started on the audio thread. Each tick gets
-// a fresh device; devices are closed once their play has ended, and only when kMaxDevices
-// still play is the oldest cut short.
+// The tick, driven by a thread of its own so that a key press never waits for the sound
+// system. Each file is read once into memory; it plays through a few wave-out devices kept
+// open ("voices"), so that ticks close together overlap, and only when every voice still
+// plays is the oldest cut short. Under Wine an MCI device opened and closed for every tick
+// cost the keyboard some 5 ms of processor time a touch; a voice kept open costs a reset and
+// a write. PlayAsync waits only for the first tick of a file (which is where a missing,
+// unreadable or unplayable file shows).
 class Win32Audio : public IAudio {
  public:
   static constexpr std::size_t kMaxDevices = 4;
@@ -80,14 +77,17 @@ class Win32Audio : public IAudio {
   Win32Audio(const Win32Audio&) = delete;
   Win32Audio& operator=(const Win32Audio&) = delete;
 
-  // nullopt when the file was opened and its play handed on; otherwise the MCI error text (the
+  // nullopt when the file was read and its play handed on; otherwise the error text (the
   // caller adds the prefix). A play that failed after an earlier call returned is reported by
   // the next call, which then plays nothing.
   std::optional<std::string> PlayAsync(const std::string& path) override;
 
  private:
-  void Run();          // the audio thread
-  void CloseEnded();   // on the audio thread
+  struct Clip;
+  struct Voice;
+  void Run();  // the audio thread
+  // On the audio thread: plays a file, or says why it cannot.
+  std::optional<std::string> Play(const std::string& path);
 
   std::mutex mutex_;
   std::condition_variable wake_;    // a request or the end, for the audio thread
@@ -95,12 +95,10 @@ class Win32Audio : public IAudio {
   std::optional<std::string> request_;
   std::uint64_t requested_ = 0;
   std::uint64_t answered_ = 0;
-  std::string openedPath_;  // a file that opened once: its ticks no longer wait
+  std::string openedPath_;  // a file that played once: its ticks no longer wait
   std::optional<std::string> openError_;
   std::optional<std::string> playError_;
   bool stop_ = false;
-  std::deque<std::string> devices_;  // audio thread only: open aliases, oldest first
-  unsigned next_ = 0;                // audio thread only
   std::thread thread_;
 };
 
