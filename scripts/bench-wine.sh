@@ -29,6 +29,17 @@ status=0
 
 median() { sort -n | awk '{a[NR]=$1} END {if (NR) print a[int((NR+1)/2)]}'; }
 
+# The keyboard's Wine process: the one started from this run's program folder.
+keyboard_pid() {
+  local p
+  for p in $(pgrep -f 'tastiera\.exe'); do
+    [[ "$(readlink "/proc/$p/cwd" 2>/dev/null)" == "$work" ]] || continue
+    echo "$p"
+    return 0
+  done
+  return 1
+}
+
 # Median start-up of a program (run from the program folder copy), 10 starts. The keyboard's
 # starts also report its speech engine's start-up (collected in `speech`).
 speech=()
@@ -118,11 +129,7 @@ wine_env_kill
 wine "$ROBOT" -c "wait-window TFormTst1 20000" -c "settle 500" >/dev/null 2>&1
 peak_kb() {
   local p
-  for p in $(pgrep -f 'tastiera\.exe'); do
-    [[ "$(readlink "/proc/$p/cwd" 2>/dev/null)" == "$work" ]] || continue
-    awk '/^VmHWM:/ {print $2}' "/proc/$p/status"
-    return
-  done
+  p=$(keyboard_pid) && awk '/^VmHWM:/ {print $2}' "/proc/$p/status"
 }
 kb=$(peak_kb)
 if [[ -n "$kb" ]]; then
@@ -147,25 +154,37 @@ fi
 wine_env_kill
 
 # The keyboard's own time per touch (its press and release handlers, whatever runs nested in
-# them), from the program's touch probe, with the dictionary open and closed, while the target
-# holds 0, 10,000 and 100,000 characters.
+# them, the waits they make included), from the program's touch probe, with the dictionary open
+# and closed, while the target holds 0, 10,000 and 100,000 characters; beside it the keyboard
+# process's CPU time per touch over the same touches (/proc, in clock ticks: 60 touches make
+# the figure good to about 0.2 ms).
+cpu_ticks() {
+  local p
+  p=$(keyboard_pid) && awk '{ print $14 + $15 }' "/proc/$p/stat"
+}
 touch_cost() {
-  local dictionary="$1" probe="$work/touches.txt" size cmds
+  local dictionary="$1" probe="$work/touches.txt" size cmds before after touches=60
   wine "$TESTEDITOR" >/dev/null 2>&1 &
-  TASTIERA_TOUCH_PROBE="$(winepath -w "$probe" 2>/dev/null)" wine tastiera.exe >/dev/null 2>&1 &
+  (cd "$work" && TASTIERA_TOUCH_PROBE="$(winepath -w "$probe" 2>/dev/null)" exec wine tastiera.exe >/dev/null 2>&1) &
   cmds=(-c "wait-window TFormTst1 20000" -c "wait-window editor 20000" -c "settle 500")
   [[ "$dictionary" == open ]] && cmds+=(-c "tap TFormTst1.ImWin" -c "expect-visible TFormPred")
   cmds+=(-c "tap TFormTst1.PnlTakeF" -c "click editor.memoedit" -c 'expect-caption TFormTst1.PnlTakeF "Focused"')
   wine "$ROBOT" "${cmds[@]}" >/dev/null 2>&1 || return 1
   for size in 0 10000 100000; do
-    cmds=(-c "fill editor.memoedit $size" -c "settle 300")
-    for _ in $(seq 1 10); do for l in C A S; do cmds+=(-c "tap TFormTst1.Im$l"); done; done
+    wine "$ROBOT" -c "fill editor.memoedit $size" -c "settle 300" >/dev/null 2>&1 || return 1
+    cmds=()
+    for _ in $(seq 1 $((touches / 3))); do for l in C A S; do cmds+=(-c "tap TFormTst1.Im$l"); done; done
     rm -f "$probe"
-    wine "$ROBOT" "${cmds[@]}" -c "settle 500" >/dev/null 2>&1 || return 1
+    before=$(cpu_ticks)
+    wine "$ROBOT" "${cmds[@]}" -c "settle 300" >/dev/null 2>&1 || return 1
+    after=$(cpu_ticks)
     sleep 1
-    [[ -s "$probe" ]] || return 1
+    [[ -s "$probe" && -n "$before" && -n "$after" ]] || return 1
     tr -d '\r' <"$probe" | awk -v name="touch_cost_dictionary_${dictionary}_${size}_chars" \
-      '{ t += $3 } END { printf "bench %s: %.2f ms\n", name, t / 30 }'
+      -v n="$touches" '{ t += $3 } END { printf "bench %s: %.2f ms\n", name, t / n }'
+    awk -v name="touch_cpu_dictionary_${dictionary}_${size}_chars" -v n="$touches" \
+      -v ticks="$((after - before))" -v hz="$(getconf CLK_TCK)" \
+      'BEGIN { printf "bench %s: %.2f ms\n", name, ticks * 1000 / hz / n }'
   done
   wine_env_kill
 }

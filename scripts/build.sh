@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Builds both trees and assembles the program folders dist/tastiera/ and dist/filelist/.
+# Builds both trees, assembles the program folders dist/tastiera/ and dist/filelist/ and
+# makes the packages users install from (scripts/package.sh): the installer
+# dist/tastiera-setup-<version>.exe and the portable dist/tastiera-<version>.zip.
 #
 #   scripts/build.sh          install missing Debian packages, build native + MinGW, dist
 #
-# Settings: BUILD_TYPE (default RelWithDebInfo for native, Release for MinGW).
+# Settings: BUILD_TYPE (default RelWithDebInfo for native, Release for MinGW);
+# TASTIERA_VERSION (MAJOR.MINOR.PATCH) builds the programs and packages under another version
+# than the project's (CMakeLists.txt).
 set -euo pipefail
 REPO="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$REPO"
@@ -23,7 +27,7 @@ cmake --build build/native
 
 # MinGW-w64: the Windows programs and the test tools.
 cmake -S . -B build/mingw -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
-  -DCMAKE_BUILD_TYPE="$mingw_type" >/dev/null
+  -DCMAKE_BUILD_TYPE="$mingw_type" -DTASTIERA_VERSION="${TASTIERA_VERSION:-}" >/dev/null
 cmake --build build/mingw
 
 cp -f build/mingw/src/platform/win32/tastiera.exe "$DIST/"
@@ -37,3 +41,5 @@ echo "build: program folder ready at $DIST"
 mkdir -p "$REPO/dist/filelist"
 cp -f build/mingw/src/filelist/filelist.exe "$REPO/dist/filelist/"
 echo "build: program folder ready at $REPO/dist/filelist"
+
+scripts/package.sh

@@ -18,6 +18,10 @@
 #                                `wine PROGRAM` (e.g. wordpad, notepad); default: testeditor
 #   # vocab-state: STATE         read-only: VocabAuto.txt is made read-only; folder: a folder
 #                                named VocabAuto.txt (holding dentro.txt) takes its place
+#   # screen: WIDTHxHEIGHT       the scenario gets an X server of its own with a screen of this
+#                                size (default: the shared one, 1280x800)
+#   # dpi: N                     the screen's resolution for this scenario (Wine's LogPixels;
+#                                default 96), put back afterwards
 #
 # Every scenario gets a fresh copy of the program folder as its working folder and a fresh
 # start of its programs; all Wine processes of the prefix are ended after it. Logs (and a
@@ -74,6 +78,24 @@ source "$REPO/scripts/wine-env.sh" || exit 2
 mkdir -p "$E2E_OUT"
 work_root="$(mktemp -d "${TMPDIR:-/tmp}/tastiera-e2e.XXXXXX")"
 WINE_ENV_AT_EXIT+=("rm -rf '$work_root'")
+main_display="$DISPLAY"
+
+# The screen resolution of the prefix (LogPixels), for a scenario; empty puts the default back.
+# The prefix's programs are ended, so that the next ones start at the new resolution.
+dpi_key='HKCU\Control Panel\Desktop'
+dpi_changed=0
+set_dpi() {
+  if [[ -n "$1" ]]; then
+    dpi_changed=1
+    wine reg add "$dpi_key" /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+  else
+    wine reg delete "$dpi_key" /v LogPixels /f >/dev/null 2>&1
+    dpi_changed=0
+  fi
+  wine_env_kill
+}
+# Put back even if this script is ended in the middle of a scenario: the prefix is shared.
+WINE_ENV_AT_EXIT+=('[[ $dpi_changed == 0 ]] || set_dpi ""')
 
 # Prints the value of header line "# KEY: value" of a scenario (empty when absent).
 header() {
@@ -114,6 +136,15 @@ for scn in "${scenarios[@]}"; do
     continue
   fi
   vocab_state="$(header "$scn" vocab-state)"
+  screen="$(header "$scn" screen)"
+  dpi="$(header "$scn" dpi)"
+  if [[ -n "$screen" && ! "$screen" =~ ^[1-9][0-9]*x[1-9][0-9]*$ ]] ||
+     [[ -n "$dpi" && ! "$dpi" =~ ^[1-9][0-9]*$ ]]; then
+    echo "FAIL $name: '# screen:' needs WIDTHxHEIGHT, '# dpi:' a number"
+    failed=$((failed + 1))
+    failures+=("$name")
+    continue
+  fi
 
   with_program=0
   if [[ " $needs " == *" tastiera "* ]]; then
@@ -182,6 +213,18 @@ for scn in "${scenarios[@]}"; do
       ;;
   esac
 
+  if [[ -n "$screen" ]]; then
+    wine_env_kill
+    if ! wine_env_extra_xvfb "$screen"; then
+      echo "FAIL $name: no X server with a $screen screen"
+      failed=$((failed + 1))
+      failures+=("$name")
+      continue
+    fi
+    export DISPLAY="$WINE_ENV_EXTRA_DISPLAY"
+  fi
+  [[ -n "$dpi" ]] && set_dpi "$dpi"
+
   read -ra editor_argv <<<"$editor_args"
   started=$EPOCHREALTIME
   pids=()
@@ -224,6 +267,11 @@ for scn in "${scenarios[@]}"; do
     convert "$shot" "${shot%.bmp}.png" 2>/dev/null && rm -f "$shot"
   done
   wait "${pids[@]}" 2>/dev/null
+  [[ -n "$dpi" ]] && set_dpi ""
+  if [[ -n "$screen" ]]; then
+    wine_env_stop_extra
+    export DISPLAY="$main_display"
+  fi
 
   if [[ $status -eq 0 ]]; then
     echo "PASS $name (${elapsed}s)"

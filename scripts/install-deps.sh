@@ -23,6 +23,8 @@ packages=(
   libgcrypt20-dev
   # the voice data: Festival's Italian voice and the resampler (the word list is above)
   festival festvox-italp16k sox
+  # the packages for users: the installer and the portable zip
+  nsis zip unzip
 )
 
 # One dpkg-query for all: it prints "name status" for the packages it knows.

@@ -6,6 +6,8 @@
 #   ...
 #   wine_env_stop                   # ends this prefix's Wine processes and our Xvfb
 #
+#   wine_env_extra_xvfb 2560x1600  # another private X server, of that size, for some runs
+#
 # Settings (environment, all optional):
 #   TASTIERA_WINEPREFIX   the Wine prefix (default <repo>/build/wineprefix); made on first use
 #   TASTIERA_XVFB=1       always start a private Xvfb, even when DISPLAY works
@@ -73,18 +75,19 @@ _wine_env_display_works() {
   [[ -n "${DISPLAY:-}" ]] && xdpyinfo -display "$DISPLAY" >/dev/null 2>&1
 }
 
-# Starts Xvfb on the first free display number from 90 up and waits until it answers.
-_wine_env_start_xvfb() {
-  local n pid tries
+# Starts Xvfb (screen WIDTHxHEIGHT, default 1280x800) on the first free display number from 90
+# up and waits until it answers; sets _wine_env_xvfb_display and _wine_env_xvfb_pid.
+_wine_env_new_xvfb() {
+  local n pid tries size="${1:-1280x800}"
   for ((n = 90; n < 190; n++)); do
     [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
-    Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+    Xvfb ":$n" -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
     pid=$!
     for ((tries = 0; tries < 100; tries++)); do
       if ! kill -0 "$pid" 2>/dev/null; then break; fi  # lost the number to someone else
       if xdpyinfo -display ":$n" >/dev/null 2>&1; then
-        export DISPLAY=":$n"
-        export WINE_ENV_XVFB_PID=$pid
+        _wine_env_xvfb_display=":$n"
+        _wine_env_xvfb_pid=$pid
         return 0
       fi
       sleep 0.05
@@ -93,6 +96,32 @@ _wine_env_start_xvfb() {
   done
   echo "wine-env: could not start Xvfb" >&2
   return 1
+}
+
+_wine_env_start_xvfb() {
+  _wine_env_new_xvfb || return 1
+  export DISPLAY="$_wine_env_xvfb_display"
+  export WINE_ENV_XVFB_PID="$_wine_env_xvfb_pid"
+}
+
+# Another private X server with a screen of another size (WIDTHxHEIGHT), for the runs that
+# need one: sets WINE_ENV_EXTRA_DISPLAY and WINE_ENV_EXTRA_PID; it ends with the caller (or
+# with wine_env_stop_extra). The prefix's programs must all be ended before they move from
+# one display to the other (wine_env_kill).
+wine_env_extra_xvfb() {
+  wine_env_stop_extra
+  _wine_env_new_xvfb "$1" || return 1
+  WINE_ENV_EXTRA_DISPLAY="$_wine_env_xvfb_display"
+  WINE_ENV_EXTRA_PID="$_wine_env_xvfb_pid"
+  WINE_ENV_AT_EXIT+=("wine_env_stop_extra")
+}
+wine_env_stop_extra() {
+  if [[ -n "${WINE_ENV_EXTRA_PID:-}" ]]; then
+    kill "$WINE_ENV_EXTRA_PID" 2>/dev/null || true
+    wait "$WINE_ENV_EXTRA_PID" 2>/dev/null || true
+  fi
+  WINE_ENV_EXTRA_PID=""
+  WINE_ENV_EXTRA_DISPLAY=""
 }
 
 export WINE_ENV_XVFB_PID="${WINE_ENV_XVFB_PID:-}"

@@ -39,6 +39,8 @@ const char* const kGuideText[] = {
 }  // namespace
 
 FormGDesk::FormGDesk(Application& app) : AppForm(app, "TFormGDesk") {
+  // Hidden until asked for: its windows are made at its first showing, not at start.
+  SetRealiseWhenShown(true);
   SetBounds(100, 100, 461, 353);
   SetCaption("Guida per scrivere sul desktop i nomi dei file, cartelle, icone e altro");
   Place(*this, Kind::kBevel, "Bevel1", 0, 0, 441, 313);

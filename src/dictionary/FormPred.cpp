@@ -149,8 +149,10 @@ FormPred::FormPred(Application& app) : AppForm(app, "TFormPred") {
   // The mirror and the status labels lie under the suggestion list.
   auto& mirror = Place(*this, Kind::kRichEdit, "RichEdPred", 0, 88, 225, 425);
   mirror.SetHint("Scrivi un testo");
+  mirror.SetWordWrap(false);
   auto& hidden = Place(*this, Kind::kRichEdit, "RichEdMemo", 0, 88, 225, 100);
   hidden.SetVisible(false);
+  hidden.SetWordWrap(false);
   Place(*this, Kind::kLabel, "Label6", 4, 480, 50, 14).SetCaption("LungTxt:");
   Place(*this, Kind::kLabel, "Label3", 56, 480, 40, 14).SetCaption("0");
   Place(*this, Kind::kLabel, "Label5", 4, 494, 50, 14).SetCaption("Posiz.:");

@@ -55,6 +55,8 @@ const char* const kGuideText[] = {
 }  // namespace
 
 FrmGuidaDiz::FrmGuidaDiz(Application& app) : AppForm(app, "TFrmGuidaDiz") {
+  // Hidden until asked for: its windows are made at its first showing, not at start.
+  SetRealiseWhenShown(true);
   SetBounds(100, 100, 581, 265);
   SetCaption("GUIDA - FUNZIONI DEL DIZIONARIO PREDITTIVO");
   Place(*this, Kind::kBevel, "Bevel1", 4, 4, 561, 225);

@@ -153,6 +153,11 @@ class Control {
   void SetEnabled(bool e);
   bool ReadOnly() const { return readOnly_; }
   void SetReadOnly(bool r) { readOnly_ = r; }
+  // A rich edit that no one reads on screen (a text mirror) lays its text out on one line per
+  // paragraph: wrapping a long text costs its window far more than the text itself. Set before
+  // the control's window is made.
+  bool WordWrap() const { return wordWrap_; }
+  void SetWordWrap(bool w) { wordWrap_ = w; }
 
   // --- text of edits and rich edits (memos: the lines joined with CR LF)
   std::string Text() const;
@@ -209,6 +214,7 @@ class Control {
   bool visible_ = true;
   bool enabled_ = true;
   bool readOnly_ = false;
+  bool wordWrap_ = true;
   std::string text_;
   std::vector<std::string> lines_;
   std::vector<std::string> items_;

@@ -21,7 +21,9 @@ struct Point {
   int y = 0;
 };
 
-// Windows of other programs (and of this one, by handle): messages, text, picking.
+// Windows of other programs (and of this one, by handle): messages, text, picking. Screen
+// points and sizes are in the forms' units, the pixels of a 96-DPI screen (the Win32 shell
+// converts them on screens of other resolutions).
 class IWindowSystem {
  public:
   virtual ~IWindowSystem() = default;
@@ -139,6 +141,11 @@ class IFileSystem {
   // failed write leaves nothing beside the file (no temporary file of any name). A replaced
   // file keeps its hidden and system attributes.
   virtual WriteResult WriteFileReplacing(const std::string& path, const std::string& content) = 0;
+  // The same for a file the program makes again whenever it needs it (the voice's
+  // BUFFER21.WAV): replaced the same way, without waiting for the disk to hold it.
+  virtual WriteResult WriteScratchFile(const std::string& path, const std::string& content) {
+    return WriteFileReplacing(path, content);
+  }
   // What stands at `path`.
   virtual PathKind Probe(const std::string& path) = 0;
   // A regular file, read-only or not.

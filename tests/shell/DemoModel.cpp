@@ -117,6 +117,17 @@ void BuildDemo(Demo& demo) {
     Track(demo, key);
   }
 
+  // A key as the keyboards build it: a press strip painted by the key, a face, and a mirror
+  // and a top face without area until the key is pressed.
+  Control& press = Add(f, Kind::kPanel, "PnlPress", 690, 66, 100, 90);
+  press.SetBorderWidth(1);
+  press.SetColor(clr::kSilver);
+  Control& strip = Add(press, Kind::kImage, "ImStrip", 0, 80, 98, 8);
+  strip.SetColor(clr::kNavy);
+  Add(press, Kind::kImage, "ImFace", 0, 0, 98, 80).SetPicture("demo-pictures\\a.bmp");
+  Add(press, Kind::kImage, "ImMir", 0, 88, 98, 0).SetColor(clr::kRed);
+  Add(press, Kind::kImage, "ImOver", 0, 88, 98, 0).SetPicture("demo-pictures\\b.jpg");
+
   Control& splitter = Add(f, Kind::kSplitter, "SplA", 0, 510, 880, 6);
   splitter.SetColor(clr::kNavy);
   Control& status = Add(f, Kind::kPanel, "PnlStatus", 0, 0, 880, 30);

@@ -35,6 +35,7 @@ class SelfTest {
   void DisabledButtonGetsNothing();
   void ListClickAndDrag();
   void MemoRows();
+  void PressDecorations();
   void Timer();
   void PictureErrorsOncePerPath();
   void HandlerExceptionsBecomeErrorBoxes();
@@ -48,6 +49,7 @@ class SelfTest {
   void Files();
   void Audio();
   void Pump();
+  void NewResolution();
   static DWORD WINAPI HungThread(LPVOID param);
   static std::string Joined(const std::vector<std::string>& v);
 

@@ -41,6 +41,7 @@ void SelfTest::Run() {
   DisabledButtonGetsNothing();
   ListClickAndDrag();
   MemoRows();
+  PressDecorations();
   Timer();
   PictureErrorsOncePerPath();
   HandlerExceptionsBecomeErrorBoxes();
@@ -53,6 +54,7 @@ void SelfTest::Run() {
   Files();
   Audio();
   Pump();
+  NewResolution();
 }
 
 std::string SelfTest::Joined(const std::vector<std::string>& v) {

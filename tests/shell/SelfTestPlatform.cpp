@@ -178,9 +178,9 @@ void SelfTest::Audio() {
   auto error = audio.PlayAsync(wave);
   Check(!error, "a wave file plays (" + error.value_or("") + ")");
   error = audio.PlayAsync(wave);
-  Check(!error, "it plays again, the previous device closed first");
+  Check(!error, "it plays again");
   error = audio.PlayAsync(dir_ + "\\assente.wav");
-  Check(error && !error->empty(), "a missing file gives the MCI error text: " +
+  Check(error && !error->empty(), "a missing file gives an error text: " +
                                       error.value_or(""));
   Settle(150);
   DeleteFileA(wave.c_str());

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "platform/win32/CtlName.h"
+#include "platform/win32/DpiScale.h"
 #include "platform/win32/PictureCache.h"
 #include "platform/win32/Runtime.h"
 
@@ -25,6 +26,16 @@ void SelfTest::WindowsMatchModel(Control& root) {
         if (k.shellHandle != 0) ++wrong, firstWrong = k.Name() + " has a window";
         continue;
       }
+      // A plain image in a key is painted by the key; a leaf without area gets its window
+      // when it has one (PressDecorations).
+      const bool painted = k.GetKind() == Kind::kImage && k.Children().empty() &&
+                           c.GetKind() == Kind::kPanel && k.Picture().empty() &&
+                           k.OwnLabel().empty() && !k.onMouseDown && !k.onClick;
+      if (k.Children().empty() && (k.Width() <= 0 || k.Height() <= 0)) continue;
+      if (painted) {
+        if (k.shellHandle != 0) ++wrong, firstWrong = k.Name() + " has a window";
+        continue;
+      }
       ++checked;
       HWND h = Hwnd(k);
       std::string problem;
@@ -35,10 +46,12 @@ void SelfTest::WindowsMatchModel(Control& root) {
         GetWindowRect(h, &r);
         MapWindowPoints(HWND_DESKTOP, GetParent(h), reinterpret_cast<POINT*>(&r), 2);
         const int inset = c.BorderWidth();
+        // On the screen at its resolution (the model's own units at 96 DPI).
+        const RECT want = tastiera::win32::dpi::ToScreen(
+            RECT{k.Left() + inset, k.Top() + inset, k.Right() + inset, k.Bottom() + inset});
         if (NameOf(h) != k.Name()) problem = "name " + NameOf(h);
         else if (GetParent(h) != Hwnd(c)) problem = "parent";
-        else if (r.left != k.Left() + inset || r.top != k.Top() + inset ||
-                 r.right - r.left != k.Width() || r.bottom - r.top != k.Height())
+        else if (!EqualRect(&r, &want))
           problem = "bounds " + std::to_string(r.left) + "," + std::to_string(r.top);
         else if (((GetWindowLongA(h, GWL_STYLE) & WS_VISIBLE) != 0) != k.Visible())
           problem = "visibility";
@@ -126,6 +139,23 @@ void SelfTest::ModelChangesReachWindows() {
   Check(!IsWindowEnabled(Hwnd(edit)), "SetEnabled(false) disables the window");
   edit.SetEnabled(true);
 
+  // A hidden rich edit gets its text when it is read or shown, and then holds the model's.
+  Control& rich = demo_.Find("RedA");
+  const std::string before = rich.Text();
+  rich.SetVisible(false);
+  std::string longText;
+  for (int i = 0; i < 40; ++i) longText += "riga " + std::to_string(i) + " del testo nascosto ";
+  rich.SetText(longText);
+  rich.SetText(longText + "fine");
+  std::string read(4096, '\0');
+  read.resize(static_cast<std::size_t>(GetWindowTextA(Hwnd(rich), read.data(), 4096)));
+  Check(read == longText + "fine", "a hidden edit's text is there when it is read");
+  rich.SetText("breve");
+  rich.SetVisible(true);
+  Check(SendMessageA(Hwnd(rich), WM_GETTEXTLENGTH, 0, 0) == 5 && TextOf(Hwnd(rich)) == "breve",
+        "a hidden edit shown again holds the model's latest text");
+  rich.SetText(before);
+
   Control& status = demo_.Find("PnlStatus");
   demo_.main->SetBounds(demo_.main->Left(), demo_.main->Top(), 900, 660);
   Settle(20);
@@ -134,6 +164,37 @@ void SelfTest::ModelChangesReachWindows() {
   Check(r.top == status.Top() && status.Top() == 660 - 30,
         "a bottom-aligned panel follows the form's new height");
   demo_.main->SetBounds(demo_.main->Left(), demo_.main->Top(), 900, 640);
+}
+
+void SelfTest::PressDecorations() {
+  Control& press = demo_.Find("PnlPress");
+  Control& strip = demo_.Find("ImStrip");
+  Control& mirror = demo_.Find("ImMir");
+  Control& over = demo_.Find("ImOver");
+  HWND panel = Hwnd(press);
+  auto pixel = [&](int x, int y) {
+    UpdateWindow(panel);
+    HDC dc = GetDC(panel);
+    const COLORREF c = GetPixel(dc, x, y);
+    ReleaseDC(panel, dc);
+    return c;
+  };
+  Check(!Hwnd(strip) && pixel(50, 85) == clr::kNavy,
+        "a plain strip has no window and its key paints it");
+  strip.SetBounds(0, 84, 98, 4);
+  Check(pixel(50, 82) == clr::kSilver && pixel(50, 86) == clr::kNavy,
+        "a strip that shrinks is painted again where it was and where it is");
+  Check(!Hwnd(mirror) && !Hwnd(over), "a control without area has no window yet");
+  mirror.SetBounds(0, 10, 98, 40);
+  over.SetBounds(0, 30, 98, 40);
+  const HWND face = Hwnd(demo_.Find("ImFace"));
+  Check(Hwnd(mirror) && Hwnd(over) && GetWindow(Hwnd(over), GW_HWNDNEXT) == Hwnd(mirror) &&
+            GetWindow(Hwnd(mirror), GW_HWNDNEXT) == face,
+        "controls given an area get windows in their place among their siblings");
+  Check(pixel(50, 20) == clr::kRed, "the new window shows its control");
+  mirror.SetBounds(0, 88, 98, 0);
+  over.SetBounds(0, 88, 98, 0);
+  strip.SetBounds(0, 80, 98, 8);
 }
 
 void SelfTest::MemoRows() {

@@ -70,6 +70,42 @@ class Win32FolderSearch : public filelist::IFolderSearch {
 };
 
 HWND gList;
+HWND gButton;
+
+// Per-monitor DPI aware (the manifest): the layout below is in pixels of a 96-DPI screen and
+// is scaled here by the resolution of the window's screen.
+constexpr UINT kWmDpiChanged = 0x02E0;  // WM_DPICHANGED (Windows 8.1 and later)
+int gDpi = 96;
+HFONT gFont;
+
+int Scaled(int pixels) { return MulDiv(pixels, gDpi, 96); }
+
+int WindowDpi(HWND hwnd) {
+  // GetDpiForWindow: Windows 10 and later; before it, the system's resolution.
+  using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+  const auto forWindow = reinterpret_cast<GetDpiForWindowFn>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleA("user32.dll"), "GetDpiForWindow")));
+  int dpi = forWindow && hwnd ? static_cast<int>(forWindow(hwnd)) : 0;
+  if (dpi <= 0) {
+    HDC screen = GetDC(nullptr);
+    dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+  }
+  return dpi > 0 ? dpi : 96;
+}
+
+// The dialog font (8 points) at the window's resolution, given to both controls.
+void ApplyFont() {
+  LOGFONTA lf;
+  GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof lf, &lf);
+  lf.lfHeight = -MulDiv(8, gDpi, 72);
+  const HFONT font = CreateFontIndirectA(&lf);
+  if (!font) return;
+  SendMessageA(gButton, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  SendMessageA(gList, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  if (gFont) DeleteObject(gFont);
+  gFont = font;
+}
 
 void Button1Click() {
   Win32FolderSearch search;
@@ -86,26 +122,24 @@ void Button1Click() {
 void Layout(HWND main) {
   RECT rc;
   GetClientRect(main, &rc);
-  MoveWindow(GetDlgItem(main, kButtonId), 10, 10, 160, 30, TRUE);
-  MoveWindow(gList, 10, 50, rc.right - 20, rc.bottom - 60, TRUE);
+  MoveWindow(gButton, Scaled(10), Scaled(10), Scaled(160), Scaled(30), TRUE);
+  MoveWindow(gList, Scaled(10), Scaled(50), rc.right - Scaled(20), rc.bottom - Scaled(60), TRUE);
 }
 
 LRESULT CALLBACK MainProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
   switch (m) {
     case WM_CREATE: {
       auto* cs = reinterpret_cast<CREATESTRUCTA*>(lp);
-      const HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-      HWND button = CreateWindowExA(0, "BUTTON", "Elenca C:\\WINDOWS",
+      gButton = CreateWindowExA(0, "BUTTON", "Elenca C:\\WINDOWS",
                                     WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0, 0, w,
                                     reinterpret_cast<HMENU>(kButtonId), cs->hInstance, nullptr);
       gList = CreateWindowExA(WS_EX_CLIENTEDGE, "LISTBOX", "",
                               WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | LBS_HASSTRINGS |
                                   LBS_NOINTEGRALHEIGHT | LBS_NOTIFY,
                               0, 0, 0, 0, w, reinterpret_cast<HMENU>(kListId), cs->hInstance, nullptr);
-      if (!button || !gList) return -1;
-      SendMessageA(button, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-      SendMessageA(gList, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-      SetControlName(button, "Button1");
+      if (!gButton || !gList) return -1;
+      ApplyFont();
+      SetControlName(gButton, "Button1");
       SetControlName(gList, "ListBox1");
       Layout(w);
       return 0;
@@ -113,6 +147,17 @@ LRESULT CALLBACK MainProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     case WM_SIZE:
       if (gList) Layout(w);
       return 0;
+    case kWmDpiChanged: {
+      // Moved to a screen of another resolution, or its scale changed: the size Windows
+      // suggests, and the controls and font at the new resolution.
+      gDpi = HIWORD(wp) > 0 ? HIWORD(wp) : 96;
+      ApplyFont();
+      const RECT* r = reinterpret_cast<const RECT*>(lp);
+      SetWindowPos(w, nullptr, r->left, r->top, r->right - r->left, r->bottom - r->top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+      Layout(w);
+      return 0;
+    }
     case WM_COMMAND:
       if (LOWORD(wp) == kButtonId && HIWORD(wp) == BN_CLICKED) Button1Click();
       return 0;
@@ -131,12 +176,14 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
   wc.lpfnWndProc = MainProc;
   wc.hInstance = instance;
   wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  wc.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(1));  // the program's icon
   wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   wc.lpszClassName = "TForm1";
   if (!RegisterClassExA(&wc)) return 1;
+  gDpi = WindowDpi(nullptr);
   HWND main = CreateWindowExA(0, wc.lpszClassName, "Elenco dei file", WS_OVERLAPPEDWINDOW,
-                              CW_USEDEFAULT, CW_USEDEFAULT, 420, 480, nullptr, nullptr, instance,
-                              nullptr);
+                              CW_USEDEFAULT, CW_USEDEFAULT, Scaled(420), Scaled(480), nullptr,
+                              nullptr, instance, nullptr);
   if (!main) return 1;
   SetControlName(main, "TForm1");
   ShowWindow(main, show);

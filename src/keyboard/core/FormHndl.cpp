@@ -16,6 +16,7 @@ FormHndl::FormHndl(Application& app) : AppForm(app, "TFormHndl") {
   timer_->onTimer = [&app] { Timer1HndlTimer(app); };
   Place(*this, Kind::kMediaPlayer, "MdPlK", 0, 0, 0, 0);
   richFunzSp_ = &Place(*this, Kind::kRichEdit, "RichFunzSp", 8, 8, 250, 120);
+  richFunzSp_->SetWordWrap(false);
   edHndl2_ = &Place(*this, Kind::kEdit, "EdHndl2", 8, 136, 120, 21);
   edHndl2_->onChange = [&app] { EdHndl2Change(app); };
   label2_ = &Place(*this, Kind::kLabel, "Label2", 8, 164, 250, 16);

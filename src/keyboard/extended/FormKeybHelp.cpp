@@ -112,6 +112,8 @@ const char* const kGuideText[] = {
 }  // namespace
 
 FormKeybHelp::FormKeybHelp(Application& app) : AppForm(app, "TFormKeybHelp") {
+  // Hidden until asked for: its windows are made at its first showing, not at start.
+  SetRealiseWhenShown(true);
   SetCaption("CORALTE Virtual Keyboard Help");
   auto& box = Place(*this, Kind::kPanel, "GroupBox1", 6, 4, 497, 385);
   box.SetBorderWidth(1);

@@ -7,6 +7,7 @@
 //   [rows]       memos and list boxes: virtual rows with a scroll bar
 //   [painting]   surfaces, transparent labels, back buffer, fonts and brushes
 //   [errors]     error boxes, the cursor
+//   [dpi]        a new screen resolution while the program runs
 #include "platform/win32/Shell.h"
 
 #include <cstring>
@@ -21,6 +22,7 @@
 #include <utility>
 
 #include "platform/win32/CtlName.h"
+#include "platform/win32/DpiScale.h"
 #include "platform/win32/PictureCache.h"
 #include "platform/win32/Runtime.h"
 
@@ -38,6 +40,7 @@ namespace {
 constexpr char kFormClass[] = "TastieraForm";
 constexpr char kMessageClass[] = "TastieraShellMessages";
 constexpr UINT kMsgShowErrors = WM_APP + 1;
+constexpr UINT kWmDpiChanged = 0x02E0;  // WM_DPICHANGED (Windows 8.1 and later)
 
 // Touch screens: no press-and-hold right-click ring (it delays the press) and no flicks.
 constexpr UINT kWmTabletQuerySystemGestureStatus = 0x02CC;
@@ -148,12 +151,18 @@ struct Shell::Node {
   std::string text;            // window text last set (label, title or edit content)
   bool applyingBounds = false;  // a form's move that came from the model
   bool settingText = false;     // an edit's text that came from the model
+  bool textPending = false;     // a hidden edit's text not given to its window yet
   bool richEdit = false;
   bool childrenDeferred = false;  // a form whose controls get windows at its first showing
+  bool windowDeferred = false;    // a control without area: its window comes with one
+  bool windowless = false;        // painted by its parent; `placed`: its rectangle there
+  Node* parentNode = nullptr;     // where a deferred window goes
 
   // Memos and list boxes.
   long long top = 0;  // first visible row
   bool boundsPending = false;  // a move waits in pendingBounds_
+  bool rowsPending = false;    // new rows wait in pendingRows_ (and the item index with them)
+  bool itemIndexPending = false;
   int rowHeight = 16;
   std::size_t rows = 0;  // row count last shown
 
@@ -182,10 +191,8 @@ Shell::Shell(HINSTANCE instance, std::string programDir)
                                    instance_, this);
   richEditAvailable_ = GetModuleHandleA("msftedit.dll") != nullptr ||
                        LoadLibraryA("msftedit.dll") != nullptr;
-  HDC screen = GetDC(nullptr);
-  dpi_ = GetDeviceCaps(screen, LOGPIXELSY);
-  ReleaseDC(nullptr, screen);
-  if (dpi_ <= 0) dpi_ = 96;
+  dpi::SetCurrent(dpi::PrimaryScreenDpi());
+  dpi_ = dpi::Current();
   char probe[MAX_PATH] = {};
   const DWORD probeLength = GetEnvironmentVariableA("TASTIERA_TOUCH_PROBE", probe, sizeof probe);
   if (probeLength > 0 && probeLength < sizeof probe) touchProbe_ = probe;
@@ -215,7 +222,9 @@ void Shell::RegisterClasses() {
   wc.style = CS_HREDRAW | CS_VREDRAW;
   wc.lpfnWndProc = &Shell::FormProc;
   wc.lpszClassName = kFormClass;
-  wc.hIcon = LoadIcon(nullptr, IDI_APPLICATION);
+  // The program's own icon (resource 1), or the system's for a program without one.
+  wc.hIcon = LoadIconA(instance_, MAKEINTRESOURCEA(1));
+  if (!wc.hIcon) wc.hIcon = LoadIcon(nullptr, IDI_APPLICATION);
   RegisterClassExA(&wc);
   wc.hIcon = nullptr;
   wc.lpfnWndProc = &Shell::ControlProc;
@@ -259,10 +268,11 @@ void Shell::Realise(Form& form) {
   const DWORD exStyle = form.TopMost() ? WS_EX_TOPMOST : 0;
   // The window is created hidden and shown below, once its controls exist.
   node.applyingBounds = true;
+  const RECT bounds = dpi::ToScreen(RECT{form.Left(), form.Top(), form.Right(), form.Bottom()});
   CreateWindowExA(exStyle, kFormClass, form.Caption().c_str(),
                   WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | (form.Enabled() ? 0 : WS_DISABLED),
-                  form.Left(), form.Top(), form.Width(), form.Height(), nullptr, nullptr,
-                  instance_, &node);
+                  bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top,
+                  nullptr, nullptr, instance_, &node);
   node.applyingBounds = false;
   if (!node.hwnd) {
     nodes_.erase(&form);
@@ -271,7 +281,7 @@ void Shell::Realise(Form& form) {
   }
   form.shellHandle = reinterpret_cast<std::uintptr_t>(node.hwnd);
   node.text = form.Caption();
-  node.placed = RECT{form.Left(), form.Top(), form.Right(), form.Bottom()};
+  node.placed = bounds;
   node.placedValid = true;
   SetControlName(node.hwnd, form.Name().c_str());
   SetPropA(node.hwnd, kTabletProperty, reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(kTabletFlags)));
@@ -307,6 +317,27 @@ void Shell::CreateTree(Control& control, Node& parent, bool raise) {
     return;
   }
   if (!HasWindow(kind)) return;
+  // A control without area (a key's mirror or pressed face, until the key is pressed) gets
+  // its window when it first has one: half the keyboard's windows are such, and each costs
+  // the start-up a window made for nothing that may never be seen.
+  if (!raise && control.Children().empty() && !IsEditKind(kind) && !HasRows(kind) &&
+      (control.Width() <= 0 || control.Height() <= 0)) {
+    node.windowDeferred = true;
+    node.parentNode = &parent;
+    return;
+  }
+  // A plain coloured bar (a key's press strip) is painted by the key it lies in: it answers
+  // no touch, so a window of its own would only cost the start-up.
+  if (!raise && kind == Kind::kImage && control.Children().empty() &&
+      parent.control->GetKind() == Kind::kPanel && control.Picture().empty() &&
+      control.OwnLabel().empty() && control.Hint().empty() && !control.onMouseDown &&
+      !control.onMouseUp && !control.onClick) {
+    node.windowless = true;
+    node.parentNode = &parent;
+    node.placed = WindowlessRect(node);
+    node.placedValid = true;
+    return;
+  }
   CreateControlWindow(node, parent, raise);
   if (!node.hwnd) return;
   for (auto it = control.Children().rbegin(); it != control.Children().rend(); ++it) {
@@ -314,12 +345,32 @@ void Shell::CreateTree(Control& control, Node& parent, bool raise) {
   }
 }
 
+RECT Shell::WindowlessRect(const Node& n) const {
+  const Control& c = *n.control;
+  const int inset = c.Parent() ? c.Parent()->BorderWidth() : 0;
+  if (!c.Visible() || c.Width() <= 0 || c.Height() <= 0) return RECT{0, 0, 0, 0};
+  return dpi::ToScreen(RECT{c.Left() + inset, c.Top() + inset, c.Right() + inset,
+                            c.Bottom() + inset});
+}
+
+void Shell::UpdateWindowless(Node& n) {
+  // What it covered and what it covers now are painted again by its parent.
+  const RECT now = WindowlessRect(n);
+  if (EqualRect(&now, &n.placed)) {
+    if (!IsRectEmpty(&now)) InvalidateRect(n.parentNode->hwnd, &now, FALSE);
+    return;
+  }
+  if (!IsRectEmpty(&n.placed)) InvalidateRect(n.parentNode->hwnd, &n.placed, FALSE);
+  if (!IsRectEmpty(&now)) InvalidateRect(n.parentNode->hwnd, &now, FALSE);
+  n.placed = now;
+}
+
 void Shell::CreateControlWindow(Node& node, Node& parent, bool raise) {
   Control& c = *node.control;
   const Kind kind = c.GetKind();
   const Control& p = *parent.control;
-  const int x = c.Left() + p.BorderWidth();
-  const int y = c.Top() + p.BorderWidth();
+  const RECT r = dpi::ToScreen(RECT{c.Left() + p.BorderWidth(), c.Top() + p.BorderWidth(),
+                                    c.Right() + p.BorderWidth(), c.Bottom() + p.BorderWidth()});
   DWORD style = WS_CHILD | WS_CLIPSIBLINGS;
   if (c.Visible()) style |= WS_VISIBLE;
   if (!c.Enabled()) style |= WS_DISABLED;
@@ -350,12 +401,12 @@ void Shell::CreateControlWindow(Node& node, Node& parent, bool raise) {
   }
   if (!className) return;
   const HMENU id = reinterpret_cast<HMENU>(static_cast<INT_PTR>(nextControlId_++));
-  HWND hwnd = CreateWindowExA(exStyle, className, text.c_str(), style, x, y, c.Width(),
-                              c.Height(), parent.hwnd, id, instance_, &node);
+  HWND hwnd = CreateWindowExA(exStyle, className, text.c_str(), style, r.left, r.top,
+                              r.right - r.left, r.bottom - r.top, parent.hwnd, id, instance_, &node);
   if (!hwnd) return;
   node.hwnd = hwnd;  // custom classes set it already in WM_NCCREATE
   node.text = text;
-  node.placed = RECT{x, y, x + c.Width(), y + c.Height()};
+  node.placed = r;
   node.placedValid = true;
   c.shellHandle = reinterpret_cast<std::uintptr_t>(hwnd);
   SetControlName(hwnd, c.Name().c_str());
@@ -373,6 +424,7 @@ void Shell::CreateControlWindow(Node& node, Node& parent, bool raise) {
     if (node.richEdit) {
       SendMessageA(hwnd, EM_EXLIMITTEXT, 0, 0x7FFFFFFE);
       SendMessageA(hwnd, EM_SETEVENTMASK, 0, ENM_CHANGE);
+      if (!c.WordWrap()) SendMessageA(hwnd, EM_SETTARGETDEVICE, 0, 1);
     } else {
       SendMessageA(hwnd, EM_LIMITTEXT, 0, 0);
     }
@@ -385,6 +437,26 @@ void Shell::CreateControlWindow(Node& node, Node& parent, bool raise) {
     ApplyRegion(node);
   }
   if (!c.Hint().empty()) ApplyHint(node);
+}
+
+void Shell::CreateDeferredWindow(Node& n) {
+  n.windowDeferred = false;
+  CreateControlWindow(n, *n.parentNode, false);
+  if (!n.hwnd) return;
+  // Below the first later sibling that has a window, as if it had been made with the others.
+  HWND above = HWND_TOP;
+  const auto& siblings = n.control->Parent()->Children();
+  bool after = false;
+  for (const auto& sibling : siblings) {
+    if (sibling.get() == n.control) {
+      after = true;
+    } else if (after && sibling->shellHandle) {
+      above = WindowOf(*sibling);
+      break;
+    }
+  }
+  SetWindowPos(n.hwnd, above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  InvalidateOverlays(*n.control);
 }
 
 void Shell::EnsureRealised(Control& control) {
@@ -451,6 +523,30 @@ void Shell::OnChanged(Control& control, Change what) {
   }
   Node& n = *node;
   const Kind kind = control.GetKind();
+  if (n.windowless) {
+    if (what == Change::kBounds && deferBounds_ > 0) {
+      if (!n.boundsPending) {
+        n.boundsPending = true;
+        pendingBounds_.push_back(&n);
+      }
+    } else if (what == Change::kBounds || what == Change::kLook || what == Change::kVisible) {
+      UpdateWindowless(n);
+    }
+    return;
+  }
+  if (n.windowDeferred) {
+    // Everything but an area waits for the window, which is made from the model as it is.
+    if (what != Change::kBounds || control.Width() <= 0 || control.Height() <= 0) return;
+    if (deferBounds_ > 0) {
+      if (!n.boundsPending) {
+        n.boundsPending = true;
+        pendingBounds_.push_back(&n);
+      }
+    } else {
+      CreateDeferredWindow(n);
+    }
+    return;
+  }
   if (kind == Kind::kTimer) {
     if (what == Change::kTimer || what == Change::kEnabled) UpdateTimer(n);
     return;
@@ -467,6 +563,7 @@ void Shell::OnChanged(Control& control, Change what) {
         }
       } else {
         ApplyBounds(n);
+        if (!pendingText_.empty()) ApplyPendingText(true);
       }
       break;
     case Change::kLook:
@@ -479,38 +576,84 @@ void Shell::OnChanged(Control& control, Change what) {
         ShowWindow(n.hwnd, control.Visible() ? SW_SHOWNA : SW_HIDE);
         InvalidateOverlays(control);
       }
+      if (!pendingText_.empty()) ApplyPendingText(true);
       break;
     case Change::kEnabled:
       EnableWindow(n.hwnd, control.Enabled() ? TRUE : FALSE);
       InvalidateRect(n.hwnd, nullptr, FALSE);
       break;
     case Change::kText:
-      if (IsEditKind(kind)) ApplyEditText(n);
+      if (!IsEditKind(kind)) break;
+      // A hidden edit (a text mirror, an edit of a hidden form) gets its text when it is shown
+      // or read: a long text given to a window no one sees costs its layout for nothing. While
+      // a press handler runs, a shown edit gets only its last text, when the handler lets the
+      // message loop run or ends (the dictionary sets its search box once per letter of the word).
+      if (IsWindowVisible(n.hwnd) && deferBounds_ == 0 && !Covered(control)) {
+        ApplyEditText(n);
+      } else if (!n.textPending) {
+        n.textPending = true;
+        pendingText_.push_back(&n);
+      }
       break;
     case Change::kLines:
-    case Change::kItems: {
+    case Change::kItems:
       if (!HasRows(kind)) break;
-      const int visible = VisibleRows(n);
-      // A memo that showed its last line keeps following the end as lines are added.
-      const bool followEnd = kind == Kind::kMemo && n.rows > 0 &&
-                             n.top + visible >= static_cast<long long>(n.rows);
-      n.rows = RowCount(n);
-      if (followEnd) n.top = static_cast<long long>(n.rows) - visible;
-      UpdateScrollBar(n);
-      InvalidateRect(n.hwnd, nullptr, FALSE);
+      // While a press handler runs, a list shows only its last items (the dictionary lists
+      // the completions once per letter of the word), when the handler lets the loop run.
+      if (deferBounds_ > 0) {
+        DeferRows(n, false);
+      } else {
+        ApplyRows(n);
+      }
       break;
-    }
     case Change::kItemIndex:
-      if (kind == Kind::kListBox) {
-        const int index = control.ItemIndex();
-        const int visible = VisibleRows(n);
-        if (index >= 0 && index < n.top) ScrollTo(n, index);
-        else if (index >= 0 && index >= n.top + visible) ScrollTo(n, index - visible + 1);
-        InvalidateRect(n.hwnd, nullptr, FALSE);
+      if (kind != Kind::kListBox) break;
+      if (n.rowsPending) {
+        DeferRows(n, true);
+      } else {
+        ApplyItemIndex(n);
       }
       break;
     case Change::kTimer:
       break;
+  }
+}
+
+void Shell::ApplyRows(Node& n) {
+  const Control& control = *n.control;
+  const int visible = VisibleRows(n);
+  // A memo that showed its last line keeps following the end as lines are added.
+  const bool followEnd = control.GetKind() == Kind::kMemo && n.rows > 0 &&
+                         n.top + visible >= static_cast<long long>(n.rows);
+  n.rows = RowCount(n);
+  if (followEnd) n.top = static_cast<long long>(n.rows) - visible;
+  UpdateScrollBar(n);
+  InvalidateRect(n.hwnd, nullptr, FALSE);
+}
+
+void Shell::ApplyItemIndex(Node& n) {
+  const int index = n.control->ItemIndex();
+  const int visible = VisibleRows(n);
+  if (index >= 0 && index < n.top) ScrollTo(n, index);
+  else if (index >= 0 && index >= n.top + visible) ScrollTo(n, index - visible + 1);
+  InvalidateRect(n.hwnd, nullptr, FALSE);
+}
+
+void Shell::DeferRows(Node& n, bool itemIndex) {
+  if (itemIndex) n.itemIndexPending = true;
+  if (n.rowsPending) return;
+  n.rowsPending = true;
+  pendingRows_.push_back(&n);
+}
+
+void Shell::ApplyPendingRows() {
+  std::vector<Node*> pending;
+  pending.swap(pendingRows_);
+  for (Node* n : pending) {
+    n->rowsPending = false;
+    ApplyRows(*n);
+    if (n->itemIndexPending) ApplyItemIndex(*n);
+    n->itemIndexPending = false;
   }
 }
 
@@ -525,7 +668,11 @@ void Shell::ApplyBounds(Node& n) {
     const int inset = c.Parent() ? c.Parent()->BorderWidth() : 0;
     r = RECT{c.Left() + inset, c.Top() + inset, c.Right() + inset, c.Bottom() + inset};
   }
-  if (n.placedValid && EqualRect(&r, &n.placed)) return;
+  // Compared in model units: a form the user moved to a point between two model units is
+  // left where it is.
+  const RECT placedModel = dpi::ToModel(n.placed);
+  if (n.placedValid && EqualRect(&r, &placedModel)) return;
+  r = dpi::ToScreen(r);
   const RECT old = n.placed;
   n.placed = r;
   n.placedValid = true;
@@ -572,6 +719,7 @@ void Shell::ApplyLook(Node& n) {
     MeasureRows(n);
     UpdateScrollBar(n);
   }
+  if (kind != Kind::kForm && Covered(c)) return;
   InvalidateRect(n.hwnd, nullptr, FALSE);
   if (kind != Kind::kForm) InvalidateOverlays(c);
   // See-through children show this control's surface.
@@ -646,6 +794,45 @@ std::optional<std::size_t> EditPosition(const std::string& text, std::size_t off
 
 }  // namespace
 
+bool Shell::Covered(const Control& c) const {
+  const Control* parent = c.Parent();
+  if (!parent) return false;
+  bool after = false;
+  for (const auto& sibling : parent->Children()) {
+    if (sibling.get() == &c) {
+      after = true;
+      continue;
+    }
+    const Control& s = *sibling;
+    if (after && s.Visible() && s.shellHandle && !IsSeeThrough(s.GetKind()) &&
+        s.Left() <= c.Left() && s.Top() <= c.Top() && s.Right() >= c.Right() &&
+        s.Bottom() >= c.Bottom()) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void Shell::ApplyPendingText(bool visibleOnly) {
+  for (std::size_t i = 0; i < pendingText_.size();) {
+    Node& n = *pendingText_[i];
+    if (visibleOnly && (!IsWindowVisible(n.hwnd) || Covered(*n.control))) {
+      ++i;
+      continue;
+    }
+    pendingText_.erase(pendingText_.begin() + static_cast<std::ptrdiff_t>(i));
+    n.textPending = false;
+    ApplyEditText(n);
+  }
+}
+
+void Shell::FlushText(Node& n) {
+  if (!n.textPending) return;
+  pendingText_.erase(std::find(pendingText_.begin(), pendingText_.end(), &n));
+  n.textPending = false;
+  ApplyEditText(n);
+}
+
 void Shell::ApplyEditText(Node& n) {
   const std::string text = n.control->Text();
   // n.text is what the window holds: every change of the user's comes back through EN_CHANGE.
@@ -699,8 +886,8 @@ bool Shell::ReplaceChangedPart(Node& n, const std::string& text) {
 
 void Shell::ApplyRegion(Node& n) {
   // A bevel is only its frame: what lies inside it stays visible and touchable.
-  const int w = n.control->Width();
-  const int h = n.control->Height();
+  const int w = n.placed.right - n.placed.left;
+  const int h = n.placed.bottom - n.placed.top;
   constexpr int kFrame = 2;
   HRGN region = CreateRectRgn(0, 0, w, h);
   if (w > 2 * kFrame && h > 2 * kFrame) {
@@ -911,6 +1098,9 @@ LRESULT Shell::HandleForm(Node& n, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_ENDSESSION:
       if (wParam && form.IsMain()) Guard([&] { form.Close(); });
       return 0;
+    case kWmDpiChanged:
+      if (lParam) ChangeDpi(n, HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      return 0;
     case WM_GETMINMAXINFO: {
       // Zoomed keyboards grow past the screen's edges: the default limit (the screen plus
       // the frame) would cut them.
@@ -937,7 +1127,8 @@ LRESULT Shell::HandleForm(Node& n, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (!EqualRect(&r, &n.placed)) {
           n.placed = r;
           n.applyingBounds = true;  // no echo back to the window
-          Guard([&] { form.SetBounds(r.left, r.top, r.right - r.left, r.bottom - r.top); });
+          const RECT m = dpi::ToModel(r);
+          Guard([&] { form.SetBounds(m.left, m.top, m.right - m.left, m.bottom - m.top); });
           n.applyingBounds = false;
         }
       }
@@ -1055,6 +1246,13 @@ LRESULT Shell::HandleControl(Node& n, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 LRESULT Shell::HandleEdit(Node& n, UINT msg, WPARAM wParam, LPARAM lParam) {
   const WNDPROC base = n.baseProc;
+  // Whoever asks a hidden edit about its text (another program, an edit message) finds the
+  // model's text there.
+  if (n.textPending && !n.settingText &&
+      (msg == WM_GETTEXT || msg == WM_GETTEXTLENGTH || (msg >= EM_GETSEL && msg <= EM_GETIMESTATUS) ||
+       (msg >= WM_USER && msg < WM_USER + 0x200) || msg == WM_PAINT)) {
+    FlushText(n);
+  }
   switch (msg) {
     // A double click is a second press for the program; the edit still selects the word.
     case WM_LBUTTONDOWN:
@@ -1131,7 +1329,7 @@ void Shell::MouseDown(Node& n, MouseButton button, WPARAM wParam, LPARAM lParam,
   if (c.onMouseDown) {
     // A copy: the handler may replace the control's handler while it runs.
     auto handler = c.onMouseDown;
-    const forms::MouseEvent event{button, ShiftOf(wParam), x, y};
+    const forms::MouseEvent event{button, ShiftOf(wParam), dpi::ToModel(x), dpi::ToModel(y)};
     ++deferBounds_;
     const double started = touchProbe_.empty() ? 0 : NowMs();
     ++handlerDepth_;
@@ -1186,11 +1384,19 @@ void Shell::WriteTouchProbe(const std::string& name, const char* what, double ms
 }
 
 void Shell::FlushBounds() {
+  ApplyPendingText(true);
+  ApplyPendingRows();
   std::vector<Node*> pending;
   pending.swap(pendingBounds_);
   for (Node* n : pending) {
     n->boundsPending = false;
-    if (n->hwnd) ApplyBounds(*n);
+    if (n->windowless) {
+      UpdateWindowless(*n);
+    } else if (n->windowDeferred) {
+      if (n->control->Width() > 0 && n->control->Height() > 0) CreateDeferredWindow(*n);
+    } else if (n->hwnd) {
+      ApplyBounds(*n);
+    }
   }
 }
 
@@ -1222,7 +1428,7 @@ void Shell::MouseUp(Node& n, MouseButton button, WPARAM wParam, LPARAM lParam) {
   if (n.buttons == 0 && GetCapture() == n.hwnd && !n.baseProc) ReleaseCapture();
   if (c.onMouseUp) {
     auto handler = c.onMouseUp;
-    const forms::MouseEvent event{button, ShiftOf(wParam), x, y};
+    const forms::MouseEvent event{button, ShiftOf(wParam), dpi::ToModel(x), dpi::ToModel(y)};
     const double started = touchProbe_.empty() ? 0 : NowMs();
     ++handlerDepth_;
     Guard([&] { handler(event); });
@@ -1375,12 +1581,21 @@ void Shell::Paint(Node& n) {
     } else {
       if (IsSeeThrough(c.GetKind())) PaintBackdrop(c, back, w, h);
       PaintSurface(c, back, client);
+      PaintWindowlessChildren(c, back);
     }
     SelectClipRgn(back, nullptr);
     BitBlt(dc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
            ps.rcPaint.bottom - ps.rcPaint.top, back, ps.rcPaint.left, ps.rcPaint.top, SRCCOPY);
   }
   EndPaint(n.hwnd, &ps);
+}
+
+void Shell::PaintWindowlessChildren(const Control& c, HDC dc) {
+  for (const auto& child : c.Children()) {
+    const Node* node = FindNode(*child);
+    if (!node || !node->windowless || IsRectEmpty(&node->placed)) continue;
+    PaintSurface(*child, dc, node->placed);
+  }
 }
 
 void Shell::PaintLegend(const Control& c, HDC dc, const RECT& r) {
@@ -1509,11 +1724,14 @@ void Shell::PaintBackdrop(const Control& c, HDC dc, int width, int height) {
     return;
   }
   const int inset = parent->BorderWidth();
+  // This control's place in its parent's client area, in pixels.
+  const int ox = dpi::ToScreen(c.Left() + inset);
+  const int oy = dpi::ToScreen(c.Top() + inset);
   if (parent->GetKind() == Kind::kForm) {
     FillRect(dc, &all, BrushFor(parent->GetColor()));
   } else {
-    const RECT p{-(c.Left() + inset), -(c.Top() + inset), -(c.Left() + inset) + parent->Width(),
-                 -(c.Top() + inset) + parent->Height()};
+    const RECT p{-ox, -oy, dpi::ToScreen(parent->Width()) - ox,
+                 dpi::ToScreen(parent->Height()) - oy};
     PaintSurface(*parent, dc, p);
   }
   for (auto& sibling : parent->Children()) {
@@ -1521,8 +1739,9 @@ void Shell::PaintBackdrop(const Control& c, HDC dc, int width, int height) {
     if (!sibling->Visible() || !HasSurface(sibling->GetKind()) || !Intersects(*sibling, c)) {
       continue;
     }
-    const RECT s{sibling->Left() - c.Left(), sibling->Top() - c.Top(),
-                 sibling->Right() - c.Left(), sibling->Bottom() - c.Top()};
+    const RECT at = dpi::ToScreen(RECT{sibling->Left() + inset, sibling->Top() + inset,
+                                       sibling->Right() + inset, sibling->Bottom() + inset});
+    const RECT s{at.left - ox, at.top - oy, at.right - ox, at.bottom - oy};
     PaintSurface(*sibling, dc, s);
   }
 }
@@ -1684,6 +1903,47 @@ void Shell::SetCursorShape(CursorShape shape) {
   if (!under || !GetWindowThreadProcessId(under, &pid) || pid != GetCurrentProcessId()) return;
   SendMessageA(under, WM_SETCURSOR, reinterpret_cast<WPARAM>(under),
                MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+}
+
+// ============================================================================== [dpi]
+
+void Shell::ChangeDpi(Node& moved, int dpi, const RECT& suggested) {
+  // A form went to a screen of another resolution, or the user changed the screen's scale:
+  // every window is laid out again at the new scale, with fonts of the new resolution. Each
+  // form keeps its top-left corner where it stands (the one that moved takes the place Windows
+  // suggests), so nothing jumps away; its model size stays, so it grows or shrinks with the
+  // scale.
+  if (dpi <= 0 || dpi == dpi::Current()) return;
+  std::vector<std::pair<Node*, POINT>> corners;
+  for (Node* form : forms_) {
+    corners.emplace_back(form, form == &moved ? POINT{suggested.left, suggested.top}
+                                              : POINT{form->placed.left, form->placed.top});
+  }
+  dpi::SetCurrent(dpi);
+  dpi_ = dpi::Current();
+  std::unordered_map<std::string, HFONT> oldFonts;
+  oldFonts.swap(fonts_);
+  for (auto& entry : nodes_) {
+    Node& n = *entry.second;
+    if (!n.hwnd) continue;
+    n.placedValid = false;
+    const Kind kind = n.control->GetKind();
+    if (kind != Kind::kForm) ApplyBounds(n);
+    if (IsEditKind(kind)) ApplyLook(n);  // gives the edit its font at the new resolution
+    if (HasRows(kind)) {
+      MeasureRows(n);
+      UpdateScrollBar(n);
+    }
+    InvalidateRect(n.hwnd, nullptr, FALSE);
+  }
+  for (auto& [node, corner] : corners) {
+    Form& form = static_cast<Form&>(*node->control);
+    const int left = dpi::ToModel(corner.x);
+    const int top = dpi::ToModel(corner.y);
+    Guard([&] { form.SetBounds(left, top, form.Width(), form.Height()); });
+    ApplyBounds(*node);
+  }
+  for (auto& font : oldFonts) DeleteObject(font.second);
 }
 
 }  // namespace tastiera::win32

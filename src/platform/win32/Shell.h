@@ -108,6 +108,8 @@ class Shell : public forms::IFormObserver {
   // Messages every form and custom control handles alike; true when handled.
   bool HandleCommon(Node& node, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result);
   void ShowPendingErrors();
+  // WM_DPICHANGED of `moved`: everything laid out again at the new resolution.
+  void ChangeDpi(Node& moved, int dpi, const RECT& suggested);
 
   // Changes from the model.
   void ApplyBounds(Node& node);
@@ -146,6 +148,24 @@ class Shell : public forms::IFormObserver {
   HFONT FittedFont(HDC dc, const forms::Font& font, const std::string& text, int width,
                    int height);
   bool ReplaceChangedPart(Node& n, const std::string& text);
+  // Gives the hidden edits their model's text: those now visible, or all of them.
+  void ApplyPendingText(bool visibleOnly);
+  // Wholly under a later, opaque, shown sibling (the dictionary's text mirror and status
+  // labels lie under its list): no one sees it, so it is not painted, and an edit takes its
+  // text when it is read or uncovered.
+  bool Covered(const forms::Control& c) const;
+  void FlushText(Node& n);
+  void CreateDeferredWindow(Node& n);
+  RECT WindowlessRect(const Node& n) const;
+  void UpdateWindowless(Node& n);
+  void PaintWindowlessChildren(const forms::Control& c, HDC dc);
+  std::vector<Node*> pendingText_;  // hidden edits whose window lags the model's text
+  // Rows of memos and lists, and a list's item index.
+  void ApplyRows(Node& n);
+  void ApplyItemIndex(Node& n);
+  void DeferRows(Node& n, bool itemIndex);
+  void ApplyPendingRows();
+  std::vector<Node*> pendingRows_;
   void PaintLegend(const forms::Control& c, HDC dc, const RECT& r);
   HBRUSH BrushFor(Color color);
 

@@ -9,9 +9,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include "forms/Control.h"
+#include "platform/win32/DpiScale.h"
 #include "platform/win32/Shell.h"
 
 namespace tastiera::win32 {
@@ -26,16 +28,6 @@ bool SendWithTimeout(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam, DWORD_PTR
   return SendMessageTimeoutA(wnd, msg, wParam, lParam, SMTO_NORMAL | SMTO_ABORTIFHUNG,
                              Win32WindowSystem::kSendTimeoutMs, result) != 0;
 }
-
-std::string McIErrorText(MCIERROR error) {
-  char text[256] = {};
-  if (!mciGetErrorStringA(error, text, sizeof text) || text[0] == '\0') {
-    return "errore MCI " + std::to_string(static_cast<unsigned long>(error));
-  }
-  return text;
-}
-
-void Mci(const std::string& command) { mciSendStringA(command.c_str(), nullptr, 0, nullptr); }
 
 }  // namespace
 
@@ -97,7 +89,7 @@ bool Win32WindowSystem::IsWindow(WindowHandle wnd) {
 }
 
 WindowHandle Win32WindowSystem::WindowFromPoint(Point p) {
-  POINT pt{p.x, p.y};
+  POINT pt{dpi::ToScreen(p.x), dpi::ToScreen(p.y)};
   HWND h = ::WindowFromPoint(pt);
   // Windows already answers with the deepest child in most cases; descend for the rest
   // (a child of a child that the first answer stopped above).
@@ -127,11 +119,12 @@ bool Win32WindowSystem::IsLeftButtonDown() {
 std::optional<Point> Win32WindowSystem::GetCursorPos() {
   POINT pt;
   if (!::GetCursorPos(&pt)) return std::nullopt;
-  return Point{pt.x, pt.y};
+  return Point{dpi::ToModel(pt.x), dpi::ToModel(pt.y)};
 }
 
-int Win32WindowSystem::ScreenWidth() { return GetSystemMetrics(SM_CXSCREEN); }
-int Win32WindowSystem::ScreenHeight() { return GetSystemMetrics(SM_CYSCREEN); }
+// Screen points and sizes are in the forms' units (platform/win32/DpiScale.h).
+int Win32WindowSystem::ScreenWidth() { return dpi::ToModel(GetSystemMetrics(SM_CXSCREEN)); }
+int Win32WindowSystem::ScreenHeight() { return dpi::ToModel(GetSystemMetrics(SM_CYSCREEN)); }
 
 // --- Win32KeyInput -------------------------------------------------------------------------
 
@@ -179,23 +172,64 @@ namespace {
 constexpr char kPlayerWindowClass[] = "TastieraVoiceNotify";
 
 LRESULT CALLBACK PlayerWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == MM_MCINOTIFY) {
+  if (msg == MM_WOM_DONE) {
     if (auto* player = reinterpret_cast<Win32MediaPlayer*>(GetWindowLongPtrA(wnd, GWLP_USERDATA))) {
-      player->Notified(static_cast<std::uintptr_t>(wParam), static_cast<std::intptr_t>(lParam));
+      player->BufferDone(reinterpret_cast<void*>(lParam));
     }
     return 0;
   }
   return DefWindowProcA(wnd, msg, wParam, lParam);
 }
 
+std::string WaveOutErrorText(MMRESULT error) {
+  char text[MAXERRORLENGTH] = {};
+  if (waveOutGetErrorTextA(error, text, sizeof text) != MMSYSERR_NOERROR || text[0] == '\0') {
+    return "errore audio " + std::to_string(static_cast<unsigned>(error));
+  }
+  return text;
+}
+
+std::uint32_t Le32(const std::string& s, std::size_t at) {
+  return std::uint32_t(std::uint8_t(s[at])) | std::uint32_t(std::uint8_t(s[at + 1])) << 8 |
+         std::uint32_t(std::uint8_t(s[at + 2])) << 16 | std::uint32_t(std::uint8_t(s[at + 3])) << 24;
+}
+
+// The format chunk and the audio data of a RIFF WAVE image; false when it is not one. A data
+// chunk longer than the file (a file cut short) gives the bytes that are there.
+bool ParseWave(const std::string& file, std::string* format, std::string* data) {
+  if (file.size() < 12 || file.compare(0, 4, "RIFF") != 0 || file.compare(8, 4, "WAVE") != 0) {
+    return false;
+  }
+  format->clear();
+  std::size_t at = 12;
+  while (at + 8 <= file.size()) {
+    const std::string id = file.substr(at, 4);
+    const std::size_t size = Le32(file, at + 4);
+    const std::size_t body = at + 8;
+    const std::size_t have = std::min(size, file.size() - body);
+    if (id == "fmt ") {
+      if (have < 16) return false;
+      format->assign(file, body, have);
+    } else if (id == "data") {
+      if (format->empty()) return false;
+      data->assign(file, body, have);
+      return true;
+    }
+    at = body + size + (size & 1);
+  }
+  return false;
+}
+
+void RecordPlayStart(const std::string& probe);
+
 }  // namespace
 
+struct Win32MediaPlayer::Queued {
+  WAVEHDR header{};
+  std::string samples;
+};
+
 Win32MediaPlayer::Win32MediaPlayer() {
-  // The waveaudio driver stays loaded while the player lives. Closing the last waveaudio
-  // device unloads it, and Wine's driver posts a play's notification from its play thread
-  // before that thread has left the driver's code: a close made on the notification (as every
-  // play here ends) could unload the code under the running thread, which then crashes.
-  driver_ = LoadLibraryA("mciwave.dll");
   char probe[MAX_PATH] = {};
   const DWORD n = GetEnvironmentVariableA("TASTIERA_PLAY_PROBE", probe, sizeof probe);
   if (n > 0 && n < sizeof probe) playProbe_ = probe;
@@ -233,68 +267,144 @@ void RecordPlayStart(const std::string& probe) {
 
 Win32MediaPlayer::~Win32MediaPlayer() {
   Close();
-  if (window_) DestroyWindow(static_cast<HWND>(window_));
-  if (driver_) FreeLibrary(static_cast<HMODULE>(driver_));
+  ReleaseDevice();
+  if (window_) {
+    SetWindowLongPtrA(static_cast<HWND>(window_), GWLP_USERDATA, 0);
+    DestroyWindow(static_cast<HWND>(window_));
+  }
+}
+
+void Win32MediaPlayer::ReleaseDevice() {
+  if (!device_) return;
+  const HWAVEOUT out = static_cast<HWAVEOUT>(device_);
+  // Every buffer comes back marked done; their notifications, still in the queue, then find
+  // nothing to release.
+  waveOutReset(out);
+  for (Queued* q : queued_) {
+    waveOutUnprepareHeader(out, &q->header, sizeof q->header);
+    delete q;
+  }
+  queued_.clear();
+  waveOutClose(out);
+  device_ = nullptr;
+  format_.clear();
 }
 
 std::optional<std::string> Win32MediaPlayer::Open(const std::string& path) {
   Close();
-  const std::string alias = "voce" + std::to_string(++next_);
-  const std::string open = "open \"" + path + "\" type waveaudio alias " + alias;
-  if (MCIERROR e = mciSendStringA(open.c_str(), nullptr, 0, nullptr)) return McIErrorText(e);
-  alias_ = alias;
-  deviceId_ = mciGetDeviceIDA(alias.c_str());
-  const std::string format = "set " + alias + " time format bytes";
-  if (MCIERROR e = mciSendStringA(format.c_str(), nullptr, 0, nullptr)) {
-    Close();
-    return McIErrorText(e);
-  }
+  std::string error;
+  Win32FileSystem files;
+  const std::optional<std::string> file = files.ReadFile(path, &error);
+  if (!file) return error;
+  if (!ParseWave(*file, &fileFormat_, &data_)) return std::string("il file non \xE8 un WAV valido");
+  open_ = true;
   return std::nullopt;
 }
 
 std::optional<std::string> Win32MediaPlayer::Play(std::int64_t from, std::int64_t to,
                                                   std::function<void(PlayEnd)> notify) {
-  if (alias_.empty()) return std::string("nessun dispositivo aperto");
+  if (!open_) return std::string("nessun file aperto");
   if (!window_) return std::string("finestra di notifica mancante");
-  notify_ = std::move(notify);
-  const std::string play = "play " + alias_ + " from " + std::to_string(from) + " to " +
-                           std::to_string(to) + " notify";
-  if (MCIERROR e = mciSendStringA(play.c_str(), nullptr, 0, static_cast<HWND>(window_))) {
-    notify_ = nullptr;
-    return McIErrorText(e);
+  if (playing_) Close();
+  // The device stays open from play to play; a file of another format opens it again.
+  if (device_ && format_ != fileFormat_) ReleaseDevice();
+  if (!device_) {
+    std::string format = fileFormat_;
+    if (format.size() < sizeof(WAVEFORMATEX)) format.resize(sizeof(WAVEFORMATEX), '\0');
+    auto* wfx = reinterpret_cast<WAVEFORMATEX*>(format.data());
+    if (wfx->wFormatTag == WAVE_FORMAT_PCM) wfx->cbSize = 0;
+    HWAVEOUT out = nullptr;
+    const MMRESULT e = waveOutOpen(&out, WAVE_MAPPER, wfx, reinterpret_cast<DWORD_PTR>(window_), 0,
+                                   CALLBACK_WINDOW);
+    if (e != MMSYSERR_NOERROR) return WaveOutErrorText(e);
+    device_ = out;
+    format_ = fileFormat_;
   }
+  const auto* wfx = reinterpret_cast<const WAVEFORMATEX*>(fileFormat_.data());
+  const std::int64_t align = std::max<std::int64_t>(1, wfx->nBlockAlign);
+  const std::int64_t size = static_cast<std::int64_t>(data_.size());
+  // Whole sample frames inside the data.
+  from = std::clamp<std::int64_t>(from, 0, size) / align * align;
+  to = std::clamp<std::int64_t>(to, 0, size) / align * align;
+  if (to <= from) return std::string("intervallo vuoto");
+
+  auto* q = new Queued;
+  q->samples.assign(data_, std::size_t(from), std::size_t(to - from));
+  q->header.lpData = q->samples.data();
+  q->header.dwBufferLength = static_cast<DWORD>(q->samples.size());
+  q->header.dwUser = static_cast<DWORD_PTR>(++generation_);
+  const HWAVEOUT out = static_cast<HWAVEOUT>(device_);
+  MMRESULT e = waveOutPrepareHeader(out, &q->header, sizeof q->header);
+  if (e == MMSYSERR_NOERROR) {
+    e = waveOutWrite(out, &q->header, sizeof q->header);
+    if (e != MMSYSERR_NOERROR) waveOutUnprepareHeader(out, &q->header, sizeof q->header);
+  }
+  if (e != MMSYSERR_NOERROR) {
+    delete q;
+    return WaveOutErrorText(e);
+  }
+  queued_.push_back(q);
+  playFrom_ = from;
+  playing_ = true;
+  notify_ = std::move(notify);
   if (!playProbe_.empty()) RecordPlayStart(playProbe_);
   return std::nullopt;
 }
 
 std::int64_t Win32MediaPlayer::Position() {
-  if (alias_.empty()) return 0;
-  char text[64] = {};
-  const std::string status = "status " + alias_ + " position";
-  if (mciSendStringA(status.c_str(), text, sizeof text, nullptr)) return 0;
-  return std::strtoll(text, nullptr, 10);
+  if (!open_) return 0;
+  if (!playing_ || !device_) return playFrom_;
+  MMTIME time{};
+  time.wType = TIME_BYTES;
+  if (waveOutGetPosition(static_cast<HWAVEOUT>(device_), &time, sizeof time) != MMSYSERR_NOERROR ||
+      time.wType != TIME_BYTES) {
+    return playFrom_;
+  }
+  return playFrom_ + static_cast<std::int64_t>(time.u.cb);
 }
 
 void Win32MediaPlayer::Close() {
-  // A closed device's late notification belongs to no play.
+  // A cut play's returned buffer belongs to no play.
   notify_ = nullptr;
-  if (alias_.empty()) return;
-  Mci("close " + alias_);
-  alias_.clear();
-  deviceId_ = 0;
+  ++generation_;
+  if (playing_ && device_) waveOutReset(static_cast<HWAVEOUT>(device_));
+  playing_ = false;
+  open_ = false;
+  data_.clear();
+  fileFormat_.clear();
 }
 
-void Win32MediaPlayer::Notified(std::uintptr_t flags, std::intptr_t device) {
-  if (!notify_ || static_cast<unsigned>(device) != deviceId_) return;
-  PlayEnd how = PlayEnd::kFailed;
-  if (flags & MCI_NOTIFY_SUCCESSFUL) how = PlayEnd::kSuccessful;
-  else if (flags & MCI_NOTIFY_SUPERSEDED) how = PlayEnd::kSuperseded;
-  else if (flags & MCI_NOTIFY_ABORTED) how = PlayEnd::kAborted;
-  auto notify = notify_;  // the handler may close the device
-  notify(how);
+void Win32MediaPlayer::BufferDone(void* header) {
+  auto it = std::find_if(queued_.begin(), queued_.end(),
+                         [&](const Queued* q) { return &q->header == header; });
+  if (it == queued_.end()) return;  // released with the device already
+  Queued* q = *it;
+  queued_.erase(it);
+  const bool current = playing_ && q->header.dwUser == static_cast<DWORD_PTR>(generation_);
+  waveOutUnprepareHeader(static_cast<HWAVEOUT>(device_), &q->header, sizeof q->header);
+  delete q;
+  if (!current) return;
+  playing_ = false;
+  auto notify = std::move(notify_);  // the handler may close the player
+  notify_ = nullptr;
+  if (notify) notify(PlayEnd::kSuccessful);
 }
 
 // --- Win32Audio ----------------------------------------------------------------------------
+
+// A file's format chunk and audio, read once (audio thread only).
+struct Win32Audio::Clip {
+  std::string format;
+  std::string data;
+};
+
+// A wave-out device kept open, and the buffer it was last handed (audio thread only).
+struct Win32Audio::Voice {
+  HWAVEOUT out = nullptr;
+  std::string format;
+  WAVEHDR header{};
+  bool queued = false;
+};
 
 Win32Audio::Win32Audio() : thread_([this] { Run(); }) {}
 
@@ -317,8 +427,8 @@ std::optional<std::string> Win32Audio::PlayAsync(const std::string& path) {
   request_ = path;
   const std::uint64_t id = ++requested_;
   wake_.notify_one();
-  // The first tick of a file waits for its opening, so that a missing or unplayable file is
-  // reported at once. Once a file has opened, later ticks do not wait even for that (it sits
+  // The first tick of a file waits for its answer, so that a missing or unplayable file is
+  // reported at once. Once a file has played, later ticks do not wait even for that (it sits
   // between the touch and the key's delivery); a failure then comes back with the next call.
   if (path == openedPath_) return std::nullopt;
   opened_.wait(lock, [&] { return answered_ >= id; });
@@ -327,6 +437,68 @@ std::optional<std::string> Win32Audio::PlayAsync(const std::string& path) {
 }
 
 void Win32Audio::Run() {
+  std::unordered_map<std::string, Clip> clips;
+  std::vector<Voice> voices(kMaxDevices);
+  std::size_t oldest = 0;  // the voice that was handed a tick longest ago
+
+  auto play = [&](const std::string& path) -> std::optional<std::string> {
+    auto found = clips.find(path);
+    if (found == clips.end()) {
+      std::string error;
+      const std::optional<std::string> file = Win32FileSystem().ReadFile(path, &error);
+      if (!file) return error;
+      Clip clip;
+      if (!ParseWave(*file, &clip.format, &clip.data) || clip.data.empty()) {
+        return "il file " + path + " non \xE8 un WAV valido";
+      }
+      found = clips.emplace(path, std::move(clip)).first;
+    }
+    const Clip& clip = found->second;
+    // A voice that is silent, else the oldest, which is cut short.
+    std::size_t pick = oldest;
+    for (std::size_t i = 0; i < voices.size(); ++i) {
+      const Voice& v = voices[i];
+      if (!v.queued || (v.header.dwFlags & WHDR_DONE)) {
+        pick = i;
+        break;
+      }
+    }
+    Voice& v = voices[pick];
+    if (v.queued) {
+      waveOutReset(v.out);
+      waveOutUnprepareHeader(v.out, &v.header, sizeof v.header);
+      v.queued = false;
+    }
+    if (v.out && v.format != clip.format) {
+      waveOutClose(v.out);
+      v.out = nullptr;
+    }
+    if (!v.out) {
+      std::string format = clip.format;
+      if (format.size() < sizeof(WAVEFORMATEX)) format.resize(sizeof(WAVEFORMATEX), '\0');
+      auto* wfx = reinterpret_cast<WAVEFORMATEX*>(format.data());
+      if (wfx->wFormatTag == WAVE_FORMAT_PCM) wfx->cbSize = 0;
+      const MMRESULT e = waveOutOpen(&v.out, WAVE_MAPPER, wfx, 0, 0, CALLBACK_NULL);
+      if (e != MMSYSERR_NOERROR) {
+        v.out = nullptr;
+        return WaveOutErrorText(e);
+      }
+      v.format = clip.format;
+    }
+    v.header = WAVEHDR{};
+    v.header.lpData = const_cast<char*>(clip.data.data());
+    v.header.dwBufferLength = static_cast<DWORD>(clip.data.size());
+    MMRESULT e = waveOutPrepareHeader(v.out, &v.header, sizeof v.header);
+    if (e == MMSYSERR_NOERROR) {
+      e = waveOutWrite(v.out, &v.header, sizeof v.header);
+      if (e != MMSYSERR_NOERROR) waveOutUnprepareHeader(v.out, &v.header, sizeof v.header);
+    }
+    if (e != MMSYSERR_NOERROR) return WaveOutErrorText(e);
+    v.queued = true;
+    oldest = (pick + 1) % voices.size();
+    return std::nullopt;
+  };
+
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
     wake_.wait(lock, [&] { return stop_ || request_.has_value(); });
@@ -334,57 +506,26 @@ void Win32Audio::Run() {
     const std::string path = std::move(*request_);
     request_.reset();
     const std::uint64_t id = requested_;
+    const bool waited = path != openedPath_;
     lock.unlock();
-
-    const std::string alias = "tick" + std::to_string(next_++ % 1000);
-    const std::string open = "open \"" + path + "\" type waveaudio alias " + alias;
-    const MCIERROR openError = mciSendStringA(open.c_str(), nullptr, 0, nullptr);
+    std::optional<std::string> error = play(path);
     lock.lock();
-    openError_ = openError ? std::optional<std::string>(McIErrorText(openError)) : std::nullopt;
-    if (openError && path == openedPath_) {
-      // Nobody waits for this opening: report it with the next tick.
-      playError_ = openError_;
+    if (waited) {
+      openError_ = error;
+    } else if (error) {
+      // Nobody waits for this tick: report it with the next one.
+      playError_ = error;
       openedPath_.clear();
     }
     answered_ = id;
     opened_.notify_all();
-    lock.unlock();
-
-    // The caller goes on; the slow part happens here.
-    if (!openError) {
-      const MCIERROR playError = mciSendStringA(("play " + alias).c_str(), nullptr, 0, nullptr);
-      if (playError) {
-        Mci("close " + alias);
-        lock.lock();
-        playError_ = McIErrorText(playError);
-        lock.unlock();
-      } else {
-        devices_.push_back(alias);
-      }
-    }
-    CloseEnded();
-    lock.lock();
   }
   lock.unlock();
-  for (const std::string& alias : devices_) Mci("close " + alias);
-  devices_.clear();
-}
-
-void Win32Audio::CloseEnded() {
-  for (auto it = devices_.begin(); it != devices_.end();) {
-    char mode[64] = {};
-    const std::string status = "status " + *it + " mode";
-    mciSendStringA(status.c_str(), mode, sizeof mode, nullptr);
-    if (lstrcmpiA(mode, "playing") == 0) {
-      ++it;
-    } else {
-      Mci("close " + *it);
-      it = devices_.erase(it);
-    }
-  }
-  while (devices_.size() > kMaxDevices) {
-    Mci("close " + devices_.front());
-    devices_.pop_front();
+  for (Voice& v : voices) {
+    if (!v.out) continue;
+    waveOutReset(v.out);
+    if (v.queued) waveOutUnprepareHeader(v.out, &v.header, sizeof v.header);
+    waveOutClose(v.out);
   }
 }
 
@@ -463,6 +604,15 @@ PathKind Win32FileSystem::Probe(const std::string& path) {
 
 WriteResult Win32FileSystem::WriteFileReplacing(const std::string& path,
                                                 const std::string& content) {
+  return Replace(path, content, true);
+}
+
+WriteResult Win32FileSystem::WriteScratchFile(const std::string& path, const std::string& content) {
+  return Replace(path, content, false);
+}
+
+WriteResult Win32FileSystem::Replace(const std::string& path, const std::string& content,
+                                     bool toDisk) {
   const std::string cannot = "Impossibile scrivere il file " + path + ": ";
   DWORD attributes, examineError;
   switch (Examine(path, &attributes, &examineError)) {
@@ -505,11 +655,12 @@ WriteResult Win32FileSystem::WriteFileReplacing(const std::string& path,
     }
     done += written;
   }
-  if (!FlushFileBuffers(file)) return fail(GetLastError(), file);
+  if (toDisk && !FlushFileBuffers(file)) return fail(GetLastError(), file);
   CloseHandle(file);
   // Never ReplaceFile: it moves the old file (or a folder standing there) aside to a name of
   // its own first, and leaves that behind when it fails.
-  if (MoveFileExA(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+  const DWORD moveFlags = MOVEFILE_REPLACE_EXISTING | (toDisk ? MOVEFILE_WRITE_THROUGH : 0);
+  if (MoveFileExA(temp.c_str(), path.c_str(), moveFlags)) {
     return {};
   }
   const DWORD moveError = GetLastError();

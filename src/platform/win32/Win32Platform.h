@@ -4,10 +4,10 @@
 // program's behaviour lives in the core.
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <mutex>
 #include <string>
+#include <vector>
 #include <thread>
 
 #include "platform/Platform.h"
@@ -61,15 +61,13 @@ class Win32MessagePump : public IMessagePump {
   std::function<void()> beforePump;
 };
 
-// The tick through MCI waveaudio devices ("tick0", "tick1", ...), driven by a thread of its
-// own so that a key press never waits for the sound system.
-//
-// Measured under Wine (shelldemo --bench): opening a device takes about 1 ms, starting its
-// play 5 to 25 ms, and closing a device that still plays about 40 ms. The keyboard plays the
-// tick before it delivers the key, so PlayAsync waits only for the open (which is where a
-// missing or unreadable file shows); the play is started on the audio thread. Each tick gets
-// a fresh device; devices are closed once their play has ended, and only when kMaxDevices
-// still play is the oldest cut short.
+// The tick, driven by a thread of its own so that a key press never waits for the sound
+// system. Each file is read once into memory; it plays through a few wave-out devices kept
+// open ("voices"), so that ticks close together overlap, and only when every voice still
+// plays is the oldest cut short. Under Wine an MCI device opened and closed for every tick
+// cost the keyboard some 5 ms of processor time a touch; a voice kept open costs a reset and
+// a write. PlayAsync waits only for the first tick of a file (which is where a missing,
+// unreadable or unplayable file shows).
 class Win32Audio : public IAudio {
  public:
   static constexpr std::size_t kMaxDevices = 4;
@@ -79,14 +77,17 @@ class Win32Audio : public IAudio {
   Win32Audio(const Win32Audio&) = delete;
   Win32Audio& operator=(const Win32Audio&) = delete;
 
-  // nullopt when the file was opened and its play handed on; otherwise the MCI error text (the
+  // nullopt when the file was read and its play handed on; otherwise the error text (the
   // caller adds the prefix). A play that failed after an earlier call returned is reported by
   // the next call, which then plays nothing.
   std::optional<std::string> PlayAsync(const std::string& path) override;
 
  private:
-  void Run();          // the audio thread
-  void CloseEnded();   // on the audio thread
+  struct Clip;
+  struct Voice;
+  void Run();  // the audio thread
+  // On the audio thread: plays a file, or says why it cannot.
+  std::optional<std::string> Play(const std::string& path);
 
   std::mutex mutex_;
   std::condition_variable wake_;    // a request or the end, for the audio thread
@@ -94,18 +95,18 @@ class Win32Audio : public IAudio {
   std::optional<std::string> request_;
   std::uint64_t requested_ = 0;
   std::uint64_t answered_ = 0;
-  std::string openedPath_;  // a file that opened once: its ticks no longer wait
+  std::string openedPath_;  // a file that played once: its ticks no longer wait
   std::optional<std::string> openError_;
   std::optional<std::string> playError_;
   bool stop_ = false;
-  std::deque<std::string> devices_;  // audio thread only: open aliases, oldest first
-  unsigned next_ = 0;                // audio thread only
   std::thread thread_;
 };
 
-// The speech engine's media player: one MCI waveaudio device at a time on the user-interface
-// thread, time format bytes. Plays are started with "notify" to a message-only window of this
-// thread, so the notification (MM_MCINOTIFY) reaches the engine from the message pump.
+// The speech engine's media player: one wave-out device, opened at the first play and kept
+// open while the format stays the same, on the user-interface thread. Open reads the WAV file
+// into memory (so the file is free to be replaced at once); Play queues the byte range as one
+// buffer whose end (MM_WOM_DONE) comes to a message-only window of this thread, so the end of
+// a play reaches the engine from the message pump. Close cuts the play at once (waveOutReset).
 class Win32MediaPlayer : public IMediaPlayer {
  public:
   Win32MediaPlayer();
@@ -119,15 +120,25 @@ class Win32MediaPlayer : public IMediaPlayer {
   std::int64_t Position() override;
   void Close() override;
 
-  // The notification window's handler (MM_MCINOTIFY).
-  void Notified(std::uintptr_t flags, std::intptr_t device);
+  // The notification window's handler (MM_WOM_DONE): `header` is the WAVEHDR of a buffer the
+  // device has finished with, played to its end or cut.
+  void BufferDone(void* header);
 
  private:
+  struct Queued;  // one play's buffer and its header, alive until the device returns it
+  void ReleaseDevice();
+
   void* window_ = nullptr;  // HWND of the notification window
-  void* driver_ = nullptr;  // HMODULE of the waveaudio driver, held loaded
-  std::string alias_;       // of the open device; empty when none is open
-  unsigned deviceId_ = 0;
-  unsigned next_ = 0;
+  void* device_ = nullptr;  // HWAVEOUT; null until the first play
+  std::string format_;      // the device's WAVEFORMATEX bytes
+  // The open file: its format chunk and its audio data; `open_` false when none is open.
+  bool open_ = false;
+  std::string fileFormat_;
+  std::string data_;
+  std::uint64_t generation_ = 0;  // of the current play; a returned buffer of another is old
+  std::int64_t playFrom_ = 0;
+  bool playing_ = false;
+  std::vector<Queued*> queued_;  // buffers handed to the device and not yet returned
   std::function<void(PlayEnd)> notify_;
   // TASTIERA_PLAY_PROBE: a file that receives the moment every play starts (for the
   // touch-to-sound benchmark); empty when not asked for.
@@ -141,8 +152,13 @@ class Win32FileSystem : public IFileSystem {
   // file, a folder, a device, a symbolic link or a junction at `path` is refused before
   // anything is created; the temporary file is removed whenever the write fails.
   WriteResult WriteFileReplacing(const std::string& path, const std::string& content) override;
+  // As WriteFileReplacing, without flushing the file or writing the move through.
+  WriteResult WriteScratchFile(const std::string& path, const std::string& content) override;
   PathKind Probe(const std::string& path) override;
   std::optional<std::uint64_t> FileSize(const std::string& path) override;
+
+ private:
+  WriteResult Replace(const std::string& path, const std::string& content, bool toDisk);
 };
 
 // Error boxes, the cursor, focus and the font dialog; the shell knows the windows.

@@ -76,14 +76,13 @@ void SpeechEngine::PlayBuffer(std::int32_t size) {
   const std::string path = st_.DataDir + "BUFFER21.WAV";
   std::string image(std::size_t(kHeaderBytes + dataBytes), '\0');
   st_.SampleBuffer.Read(kWavAt, image.data(), image.size());
-  WriteResult written = platform_.files.WriteFileReplacing(path, image);
-  // The device closed for this play may still hold the previous BUFFER21.WAV for a moment
-  // (Wine's wave driver lets go of it from its own thread): a failed replace is tried again a
-  // few times before it is reported. No messages are let through meanwhile, so no newer reading
+  WriteResult written = platform_.files.WriteScratchFile(path, image);
+  // Another program may hold BUFFER21.WAV for a moment (a virus scanner, a player the file was
+  // opened in): a failed replace is tried again a few times before it is reported. No messages are let through meanwhile, so no newer reading
   // can start in between.
   for (int retry = 0; retry < 8 && written.status == WriteStatus::kFailed; ++retry) {
     platform_.pump.Sleep(15);
-    written = platform_.files.WriteFileReplacing(path, image);
+    written = platform_.files.WriteScratchFile(path, image);
   }
   host_->SetStatus("errore nel file " + (written.Written() ? std::string("0") : written.error));
   Pump();
