@@ -22,6 +22,8 @@
 #                                size (default: the shared one, 1280x800)
 #   # dpi: N                     the screen's resolution for this scenario (Wine's LogPixels;
 #                                default 96), put back afterwards
+#   # screenshots: DIR           the scenario's screenshots go to this folder of the repository
+#                                (made if missing) instead of $E2E_OUT: the user guide's pictures
 #
 # Every scenario gets a fresh copy of the program folder as its working folder and a fresh
 # start of its programs; all Wine processes of the prefix are ended after it. Logs (and a
@@ -136,6 +138,18 @@ for scn in "${scenarios[@]}"; do
     continue
   fi
   vocab_state="$(header "$scn" vocab-state)"
+  shots="$E2E_OUT"
+  shots_dir="$(header "$scn" screenshots)"
+  if [[ -n "$shots_dir" ]]; then
+    if [[ ! "$shots_dir" =~ ^[A-Za-z0-9_][A-Za-z0-9_/.-]*$ || "$shots_dir" == *..* ]]; then
+      echo "FAIL $name: '# screenshots:' needs a folder inside the repository, not $shots_dir"
+      failed=$((failed + 1))
+      failures+=("$name")
+      continue
+    fi
+    shots="$REPO/$shots_dir"
+    mkdir -p "$shots"
+  fi
   screen="$(header "$scn" screen)"
   dpi="$(header "$scn" dpi)"
   if [[ -n "$screen" && ! "$screen" =~ ^[1-9][0-9]*x[1-9][0-9]*$ ]] ||
@@ -251,7 +265,7 @@ for scn in "${scenarios[@]}"; do
       (cd "$FILELIST_DIR" && exec wine ./filelist.exe) &
       pids+=($!)
     fi
-    (cd "$work" && E2E_SHOTS="$(winpath "$E2E_OUT")" exec timeout "$E2E_TIMEOUT" wine "$ROBOT" "$(winpath "$scn")")
+    (cd "$work" && E2E_SHOTS="$(winpath "$shots")" exec timeout "$E2E_TIMEOUT" wine "$ROBOT" "$(winpath "$scn")")
   } >"$log" 2>&1
   status=$?
   elapsed=$(awk -v a="$started" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.1f", b - a }')
@@ -262,7 +276,7 @@ for scn in "${scenarios[@]}"; do
   fi
   wine_env_kill
   # The robot's screenshots (command `screenshot NAME`) become PNG files.
-  for shot in "$E2E_OUT"/*.bmp; do
+  for shot in "$shots"/*.bmp; do
     [[ -f "$shot" ]] || continue
     convert "$shot" "${shot%.bmp}.png" 2>/dev/null && rm -f "$shot"
   done
