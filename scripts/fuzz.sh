@@ -25,7 +25,7 @@
 #   FUZZ_OUT            findings and logs (default build/fuzz-findings)
 set -uo pipefail
 REPO="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-cd "$REPO"
+cd "$REPO" || exit 2
 
 FUZZ_SECONDS="${FUZZ_SECONDS:-600}"
 FUZZ_TIMEOUT="${FUZZ_TIMEOUT:-10}"
