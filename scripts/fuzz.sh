@@ -57,6 +57,13 @@ cmake --build "$BUILD" --target "${targets[@]/#/fuzz_}" >&2 || {
   exit 2
 }
 
+# The inputs libFuzzer writes for a finding; its slow-unit- files only say that an input was the
+# slowest so far (on a busy machine that is any input), and are kept but not counted.
+findings_in() {
+  find "$1" -type f \( -name 'crash-*' -o -name 'leak-*' -o -name 'oom-*' -o -name 'timeout-*' \) |
+    wc -l
+}
+
 status=0
 for t in "${targets[@]}"; do
   exe="$BUILD/fuzz/fuzz_$t"
@@ -71,7 +78,7 @@ for t in "${targets[@]}"; do
   end=$((SECONDS + FUZZ_SECONDS))
   while ((SECONDS < end && findings < FUZZ_MAX_FINDINGS)); do
     left=$((end - SECONDS))
-    before=$(find "$scratch" -type f | wc -l)
+    before=$(findings_in "$scratch")
     "$exe" -max_total_time="$left" -timeout="$FUZZ_TIMEOUT" -rss_limit_mb="$FUZZ_RSS_LIMIT_MB" \
       -print_final_stats=1 -artifact_prefix="$scratch/" "$corpus" "fuzz/corpus/$t" \
       >"$out/run.log" 2>&1
@@ -81,7 +88,7 @@ for t in "${targets[@]}"; do
     n=$(awk -F: '/^stat::number_of_executed_units:/ { n = $NF } END { print n + 0 }' "$out/run.log")
     rm -f "$out/run.log"
     runs=$((runs + n))
-    after=$(find "$scratch" -type f | wc -l)
+    after=$(findings_in "$scratch")
     findings=$((findings + after - before))
     if ((code != 0 && after == before)); then
       # It stopped without writing an input: it could not run at all.
