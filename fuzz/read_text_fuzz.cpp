@@ -105,13 +105,20 @@ class Pump : public IMessagePump {
 namespace {
 
 // How many words a reader hands to synthesis for a text read alone.
-int WordsReadAlone(const std::string& text, std::uint8_t flags) {
-  Pump pump;
-  Engine engine;
-  std::uint8_t spellingOn = flags & 1;
+// The engine as the input's flag byte sets it up (bit 0 spelling on, bit 1 symbols listed,
+// bit 2 words in no sample table).
+void SetUp(Engine& engine, std::uint8_t& spellingOn, std::uint8_t flags) {
+  spellingOn = flags & 1;
   engine.listSymbols = (flags & 2) != 0;
   engine.notInTables = (flags & 4) ? 1 : 0;
   engine.spellingOn = &spellingOn;
+}
+
+int WordsReadAlone(const std::string& text, std::uint8_t flags) {
+  Pump pump;
+  Engine engine;
+  std::uint8_t spellingOn = 0;
+  SetUp(engine, spellingOn, flags);
   TextReader reader(pump, engine, spellingOn);
   reader.SetFillerDraw(FillerDraw([] { return std::string("12:34:56"); }, 1));
   reader.ReadText(text);
@@ -130,10 +137,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   Pump pump;
   Engine engine;
-  std::uint8_t spellingOn = flags & 1;
-  engine.listSymbols = (flags & 2) != 0;
-  engine.notInTables = (flags & 4) ? 1 : 0;
-  engine.spellingOn = &spellingOn;
+  std::uint8_t spellingOn = 0;
+  SetUp(engine, spellingOn, flags);
   engine.pump = &pump;
   TextReader reader(pump, engine, spellingOn);
   reader.SetFillerDraw(FillerDraw([] { return std::string("12:34:56"); }, 1));
