@@ -116,7 +116,11 @@ winpath() { printf 'Z:%s' "${1//\//\\}"; }
 
 passed=0 failed=0 skipped=0
 failures=()
-for scn in "${scenarios[@]}"; do
+declare -A retried=()
+next=0
+while ((next < ${#scenarios[@]})); do
+  scn="${scenarios[next]}"
+  next=$((next + 1))
   scn="$(cd "$(dirname "$scn")" && pwd)/$(basename "$scn")"
   name="$(basename "$scn" .scn)"
   log="$E2E_OUT/$name.log"
@@ -189,6 +193,7 @@ for scn in "${scenarios[@]}"; do
 
   # A fresh program folder: the program's own data files, and the scenario's vocabulary.
   work="$work_root/$name"
+  rm -rf "$work"
   mkdir -p "$work"
   if [[ -d "$PROGRAM_DIR" ]]; then cp -a "$PROGRAM_DIR/." "$work/"; fi
   if [[ "$vocab" == @witalian ]]; then
@@ -285,6 +290,17 @@ for scn in "${scenarios[@]}"; do
   if [[ -n "$screen" ]]; then
     wine_env_stop_extra
     export DISPLAY="$main_display"
+  fi
+
+  # The test editor unable to make its windows at all is Wine's session failing to start, not
+  # a fault of the programs under test: the scenario runs once more, from a fresh folder, and
+  # the retry is reported.
+  if [[ $status -ne 0 && -z "${retried[$name]:-}" ]] && grep -q '^testeditor: cannot create' "$log"; then
+    retried[$name]=1
+    cp "$log" "$E2E_OUT/$name.first-try.log"
+    echo "RETRY $name: the test editor could not make its windows (log $E2E_OUT/$name.first-try.log)"
+    scenarios=("${scenarios[@]:0:next}" "$scn" "${scenarios[@]:next}")
+    continue
   fi
 
   if [[ $status -eq 0 ]]; then

@@ -11,6 +11,7 @@
 # Settings (environment, all optional):
 #   TASTIERA_WINEPREFIX   the Wine prefix (default <repo>/build/wineprefix); made on first use
 #   TASTIERA_XVFB=1       always start a private Xvfb, even when DISPLAY works
+#   TASTIERA_WINEDEBUG    Wine's WINEDEBUG (default -all: none of Wine's own messages)
 #
 # Exports WINEPREFIX, WINEARCH, WINEDEBUG, WINEDLLOVERRIDES, HOME, DISPLAY, and
 # WINE_ENV_XVFB_PID when it started an Xvfb (empty otherwise). The caller's HOME is kept in
@@ -56,9 +57,10 @@ fi
 _wine_env_locked=1
 trap wine_env_stop EXIT
 export WINEARCH=win64
-export WINEDEBUG=-all
+# Wine's own messages are off unless asked for (TASTIERA_WINEDEBUG, e.g. err+all).
+export WINEDEBUG="${TASTIERA_WINEDEBUG:--all}"
 # No Mono or Gecko installer prompts (the programs need neither), no desktop menu entries.
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;winebus.sys,wineusb.sys=d"
 
 # A private HOME whose ALSA default is the null device: MCI plays then run to the end and
 # notify success, where without a sound card they fail at once.
