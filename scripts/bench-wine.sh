@@ -2,7 +2,8 @@
 # Figures of the real program under Wine:
 #   - start-up: process start to the message loop first finding nothing to do (every form
 #     created, the keyboard shown and painted), median of 10 starts; beside it the same figure
-#     for the smallest window program (tools/startupfloor), the floor of this machine;
+#     for the smallest window program (tools/startupfloor), the floor of this machine; once as
+#     the first program of Wine's session, once on a running desktop (warm_*);
 #   - touch to text: robot mouse-down on a key to the character present in a standard edit
 #     control of the test editor, median and 99th percentile over 240 keys, beside the floor
 #     (the test editor's own key);
@@ -40,40 +41,59 @@ keyboard_pid() {
   return 1
 }
 
-# Median start-up of a program (run from the program folder copy), 10 starts. The keyboard's
-# starts also report its speech engine's start-up (collected in `speech`).
-speech=()
-startup_median() {
-  local exe="$1" times=() i probe speechprobe
-  for i in $(seq 1 10); do
-    probe="$work/startup-$i.txt"
-    speechprobe="$work/speech-$i.txt"
-    rm -f "$probe" "$speechprobe"
-    TASTIERA_STARTUP_PROBE="$(winepath -w "$probe" 2>/dev/null)" \
-      TASTIERA_SPEECH_PROBE="$(winepath -w "$speechprobe" 2>/dev/null)" wine "$exe" >/dev/null 2>&1 &
-    for _ in $(seq 1 200); do [[ -s "$probe" ]] && break; sleep 0.05; done
-    [[ -s "$probe" ]] && times+=("$(tr -d '\r\n ' <"$probe")")
-    [[ -s "$speechprobe" ]] && speech+=("$(tr -d '\r\n ' <"$speechprobe")")
+# Start-up of one program (run from the program folder copy), in ms, on stdout; empty when it
+# wrote no figure. The keyboard also reports its speech engine's start-up (appended to file
+# $2). Cold (the default): every process of the prefix is ended afterwards, so the next start
+# also starts Wine's session (its services and desktop), as the first program after a login
+# does. Warm (START_WARM=1): only the program is ended, and the next one starts on a running
+# desktop.
+start_once() {
+  local exe="$1" speechprobe="${2:-}" probe="$work/startup.txt" pid
+  rm -f "$probe" "$work/speech.txt"
+  TASTIERA_STARTUP_PROBE="$(winepath -w "$probe" 2>/dev/null)" \
+    TASTIERA_SPEECH_PROBE="$(winepath -w "$work/speech.txt" 2>/dev/null)" wine "$exe" >/dev/null 2>&1 &
+  pid=$!
+  for _ in $(seq 1 200); do [[ -s "$probe" ]] && break; sleep 0.05; done
+  [[ -s "$probe" ]] && tr -d '\r\n ' <"$probe"
+  [[ -n "$speechprobe" && -s "$work/speech.txt" ]] && { tr -d '\r\n ' <"$work/speech.txt"; echo; } >>"$speechprobe"
+  if [[ "${START_WARM:-0}" == 1 ]]; then
+    kill -9 "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    sleep 0.3  # the desktop settles after the program's windows went
+  else
     wine_env_kill
-  done
-  [[ ${#times[@]} -gt 0 ]] && printf '%s\n' "${times[@]}" | median
+  fi
 }
 
-# One warm-up start, so that neither figure pays for the prefix's first start.
-startup_median "$FLOOR" >/dev/null
-floor=$(startup_median "$FLOOR")
+# Ten starts of each, the floor and the keyboard taking turns, so that a machine slowing down
+# during the run weighs on both alike; the own cost is the median of the ten differences.
+# One warm-up start first, so that neither figure pays for the prefix's first start.
+# Prints the figures with the prefix $1 ("" or "warm_").
+startup_figures() {
+  local prefix="$1" i f k floors=() keyboards=() diffs=()
+  start_once "$FLOOR" >/dev/null
+  for i in $(seq 1 10); do
+    f="$(start_once "$FLOOR")"
+    k="$(start_once tastiera.exe "$speechfile")"
+    [[ -n "$f" ]] && floors+=("$f")
+    [[ -n "$k" ]] && keyboards+=("$k")
+    [[ -n "$f" && -n "$k" ]] && diffs+=("$(awk -v k="$k" -v f="$f" 'BEGIN { print k - f }')")
+  done
+  if [[ ${#diffs[@]} -gt 0 ]]; then
+    echo "bench ${prefix}startup_to_message_loop_median: $(printf '%s\n' "${keyboards[@]}" | median) ms"
+    echo "bench ${prefix}floor_startup_to_message_loop_median: $(printf '%s\n' "${floors[@]}" | median) ms"
+    printf 'bench %sstartup_own_cost_median: %.1f ms\n' "$prefix" "$(printf '%s\n' "${diffs[@]}" | median)"
+  else
+    echo "bench-wine: ${prefix}start-up could not be measured (keyboard ${#keyboards[@]}, floor ${#floors[@]} starts)" >&2
+    return 1
+  fi
+}
 speechfile="$work/speech-times.txt"
-keyboard=$(startup_median tastiera.exe; printf '%s\n' "${speech[@]}" >"$speechfile")
-if [[ -n "$floor" && -n "$keyboard" ]]; then
-  echo "bench startup_to_message_loop_median: $keyboard ms"
-  echo "bench floor_startup_to_message_loop_median: $floor ms"
-  awk -v k="$keyboard" -v f="$floor" 'BEGIN { printf "bench startup_own_cost_median: %.1f ms\n", k - f }'
-else
-  echo "bench-wine: start-up could not be measured (keyboard '$keyboard', floor '$floor')" >&2
-  status=1
-fi
+: >"$speechfile"
+startup_figures "" || status=1
+START_WARM=1 startup_figures warm_ || status=1
+wine_env_kill
 
-# (the command substitution above ran in a subshell: its speech figures come back by file)
 if grep -q . "$speechfile" 2>/dev/null; then
   echo "bench speech_engine_startup_in_program_median: $(grep . "$speechfile" | median) ms"
 else
