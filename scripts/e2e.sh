@@ -116,6 +116,12 @@ winpath() { printf 'Z:%s' "${1//\//\\}"; }
 
 passed=0 failed=0 skipped=0
 failures=()
+# Counts the current scenario as failed, with the reason given.
+fail_scenario() {
+  echo "FAIL $name: $1"
+  failed=$((failed + 1))
+  failures+=("$name")
+}
 declare -A retried=()
 next=0
 while ((next < ${#scenarios[@]})); do
@@ -136,9 +142,7 @@ while ((next < ${#scenarios[@]})); do
     [[ "$prog" =~ ^[A-Za-z0-9_]+$ && -n "$(wine_program "$prog")" ]] || bad_program="$prog"
   done
   if [[ -n "$bad_program" ]]; then
-    echo "FAIL $name: '# start:' names no program of Wine's own: $bad_program"
-    failed=$((failed + 1))
-    failures+=("$name")
+    fail_scenario "'# start:' names no program of Wine's own: $bad_program"
     continue
   fi
   vocab_state="$(header "$scn" vocab-state)"
@@ -146,9 +150,7 @@ while ((next < ${#scenarios[@]})); do
   shots_dir="$(header "$scn" screenshots)"
   if [[ -n "$shots_dir" ]]; then
     if [[ ! "$shots_dir" =~ ^[A-Za-z0-9_][A-Za-z0-9_/.-]*$ || "$shots_dir" == *..* ]]; then
-      echo "FAIL $name: '# screenshots:' needs a folder inside the repository, not $shots_dir"
-      failed=$((failed + 1))
-      failures+=("$name")
+      fail_scenario "'# screenshots:' needs a folder inside the repository, not $shots_dir"
       continue
     fi
     shots="$REPO/$shots_dir"
@@ -158,9 +160,7 @@ while ((next < ${#scenarios[@]})); do
   dpi="$(header "$scn" dpi)"
   if [[ -n "$screen" && ! "$screen" =~ ^[1-9][0-9]*x[1-9][0-9]*$ ]] ||
      [[ -n "$dpi" && ! "$dpi" =~ ^[1-9][0-9]*$ ]]; then
-    echo "FAIL $name: '# screen:' needs WIDTHxHEIGHT, '# dpi:' a number"
-    failed=$((failed + 1))
-    failures+=("$name")
+    fail_scenario "'# screen:' needs WIDTHxHEIGHT, '# dpi:' a number"
     continue
   fi
 
@@ -169,9 +169,7 @@ while ((next < ${#scenarios[@]})); do
     with_program=1
     if [[ ! -f "$PROGRAM_DIR/$PROGRAM_EXE" ]]; then
       if [[ "${E2E_REQUIRE_TASTIERA:-0}" == 1 ]]; then
-        echo "FAIL $name: $PROGRAM_DIR/$PROGRAM_EXE is missing"
-        failed=$((failed + 1))
-        failures+=("$name")
+        fail_scenario "$PROGRAM_DIR/$PROGRAM_EXE is missing"
       else
         echo "SKIP $name: $PROGRAM_DIR/$PROGRAM_EXE is missing"
         skipped=$((skipped + 1))
@@ -184,9 +182,7 @@ while ((next < ${#scenarios[@]})); do
   if [[ " $needs " == *" filelist "* ]]; then
     with_filelist=1
     if [[ ! -f "$FILELIST_DIR/filelist.exe" ]]; then
-      echo "FAIL $name: $FILELIST_DIR/filelist.exe is missing"
-      failed=$((failed + 1))
-      failures+=("$name")
+      fail_scenario "$FILELIST_DIR/filelist.exe is missing"
       continue
     fi
   fi
@@ -198,16 +194,12 @@ while ((next < ${#scenarios[@]})); do
   if [[ -d "$PROGRAM_DIR" ]]; then cp -a "$PROGRAM_DIR/." "$work/"; fi
   if [[ "$vocab" == @witalian ]]; then
     if ! "$REPO/scripts/italian-word-list.sh" "$work/VocabAuto.txt"; then
-      echo "FAIL $name: cannot write the Italian word list"
-      failed=$((failed + 1))
-      failures+=("$name")
+      fail_scenario "cannot write the Italian word list"
       continue
     fi
   elif [[ -n "$vocab" ]]; then
     if ! cp "$DATA_DIR/$vocab" "$work/VocabAuto.txt"; then
-      echo "FAIL $name: no vocabulary file $DATA_DIR/$vocab"
-      failed=$((failed + 1))
-      failures+=("$name")
+      fail_scenario "no vocabulary file $DATA_DIR/$vocab"
       continue
     fi
   fi
@@ -225,9 +217,7 @@ while ((next < ${#scenarios[@]})); do
       printf 'non toccare\r\n' >"$work/VocabAuto.txt/dentro.txt"
       ;;
     *)
-      echo "FAIL $name: unknown vocab-state $vocab_state"
-      failed=$((failed + 1))
-      failures+=("$name")
+      fail_scenario "unknown vocab-state $vocab_state"
       continue
       ;;
   esac
@@ -235,9 +225,7 @@ while ((next < ${#scenarios[@]})); do
   if [[ -n "$screen" ]]; then
     wine_env_kill
     if ! wine_env_extra_xvfb "$screen"; then
-      echo "FAIL $name: no X server with a $screen screen"
-      failed=$((failed + 1))
-      failures+=("$name")
+      fail_scenario "no X server with a $screen screen"
       continue
     fi
     export DISPLAY="$WINE_ENV_EXTRA_DISPLAY"
