@@ -158,6 +158,12 @@ class Control {
   // the control's window is made.
   bool WordWrap() const { return wordWrap_; }
   void SetWordWrap(bool w) { wordWrap_ = w; }
+  // Drawn inside the nearest ancestor that has a window, with everything it holds, instead of
+  // being a window of its own; touches reach it through that ancestor. For the many small
+  // controls of a keyboard (its keys), whose windows would cost the start-up most of its
+  // time. Set before the control's form is shown.
+  bool Windowless() const { return windowless_; }
+  void SetWindowless(bool w) { windowless_ = w; }
 
   // --- text of edits and rich edits (memos: the lines joined with CR LF)
   std::string Text() const;
@@ -215,6 +221,7 @@ class Control {
   bool enabled_ = true;
   bool readOnly_ = false;
   bool wordWrap_ = true;
+  bool windowless_ = false;
   std::string text_;
   std::vector<std::string> lines_;
   std::vector<std::string> items_;

@@ -128,6 +128,27 @@ void BuildDemo(Demo& demo) {
   Add(press, Kind::kImage, "ImMir", 0, 88, 98, 0).SetColor(clr::kRed);
   Add(press, Kind::kImage, "ImOver", 0, 88, 98, 0).SetPicture("demo-pictures\\b.jpg");
 
+  // A row of windowless keys, drawn and touched through the row's window: a key panel holding
+  // a press strip, a face and a mirror without area; the third key is disabled.
+  Control& row = Add(f, Kind::kPanel, "PnlRow", 10, 520, 300, 54);
+  row.SetColor(0x808080);
+  const tastiera::Color faces[] = {clr::kMaroon, 0x008080, 0x808000};
+  for (int i = 0; i < 3; ++i) {
+    const std::string letter(1, static_cast<char>('A' + i));
+    Control& key = Add(row, Kind::kPanel, "PnlWl" + letter, 4 + 96 * i, 2, 90, 50);
+    key.SetWindowless(true);
+    key.SetBorderWidth(1);
+    key.SetColor(clr::kSilver);
+    Track(demo, key);
+    Add(key, Kind::kImage, "MovWl" + letter, 0, 42, 88, 6).SetColor(clr::kNavy);
+    Control& face = Add(key, Kind::kImage, "ImWl" + letter, 0, 0, 88, 42);
+    face.SetColor(faces[i]);
+    face.SetLabel("tasto " + letter);
+    Track(demo, face);
+    Add(key, Kind::kImage, "MirWl" + letter, 0, 48, 88, 0).SetColor(clr::kRed);
+    if (i == 2) key.SetEnabled(false);
+  }
+
   Control& splitter = Add(f, Kind::kSplitter, "SplA", 0, 510, 880, 6);
   splitter.SetColor(clr::kNavy);
   Control& status = Add(f, Kind::kPanel, "PnlStatus", 0, 0, 880, 30);

@@ -42,6 +42,7 @@ class SelfTest {
   void SecondFormCloseHides();
   static BOOL CALLBACK FindTooltip(HWND hwnd, LPARAM param);
   void Hints();
+  void WindowlessKeys();
   void LateControlGetsWindow();
   void Cursor();
   void WindowSystem();

@@ -4,6 +4,7 @@
 // the model's units, fonts follow; back at 96 DPI everything is as it was.
 #include "SelfTest.h"
 
+#include "platform/win32/CtlName.h"
 #include "platform/win32/DpiScale.h"
 
 namespace shelldemo {
@@ -64,6 +65,24 @@ void SelfTest::NewResolution() {
   Check(ws.WindowFromPoint({dpi::ToModel(key.x), dpi::ToModel(key.y)}) ==
             reinterpret_cast<tastiera::WindowHandle>(Hwnd(demo_.Find("ImPlain"))),
         "WindowFromPoint takes model units");
+
+  // A windowless key: placed at the new scale, and touched at its centre in model units.
+  const HWND row = Hwnd(demo_.Find("PnlRow"));
+  const ATOM face = GlobalAddAtomA("ImWlB");
+  const LRESULT origin = SendMessageA(h, ControlQueryMessage(), face, kQueryOrigin);
+  const LRESULT size = SendMessageA(h, ControlQueryMessage(), face, kQuerySize);
+  GlobalDeleteAtom(face);
+  Check(LOWORD(origin) == 2 * (100 + 1) && HIWORD(origin) == 2 * (2 + 1) &&
+            LOWORD(size) == 2 * 88 && HIWORD(size) == 2 * 42,
+        "a windowless key is placed at the new scale");
+  // The row lies below the screen's edge at this scale: the press is sent to its window.
+  demo_.events.clear();
+  const LPARAM point = MAKELPARAM(LOWORD(origin) + 20, HIWORD(origin) + 10);
+  SendMessageA(row, WM_LBUTTONDOWN, MK_LBUTTON, point);
+  SendMessageA(row, WM_LBUTTONUP, 0, point);
+  Check(!demo_.events.empty() && demo_.events[0].find("ImWlB down left") == 0 &&
+            demo_.events[0].find(" at 10,5") != std::string::npos,
+        "a touch on it reaches it in model units: " + Joined(demo_.events));
 
   SendMessageA(h, kWmDpiChanged, MAKEWPARAM(96, 96), reinterpret_cast<LPARAM>(&before));
   Settle(50);

@@ -47,6 +47,7 @@ void SelfTest::Run() {
   HandlerExceptionsBecomeErrorBoxes();
   SecondFormCloseHides();
   Hints();
+  WindowlessKeys();
   LateControlGetsWindow();
   Cursor();
   WindowSystem();

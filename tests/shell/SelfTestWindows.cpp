@@ -31,6 +31,18 @@ void SelfTest::WindowsMatchModel(Control& root) {
       const bool painted = k.GetKind() == Kind::kImage && k.Children().empty() &&
                            c.GetKind() == Kind::kPanel && k.Picture().empty() &&
                            k.OwnLabel().empty() && !k.onMouseDown && !k.onClick;
+      if (k.Windowless()) {
+        // Drawn by the window above it, with all it holds (WindowlessKeys).
+        std::function<bool(const Control&)> noWindows = [&](const Control& w) {
+          if (w.shellHandle) return false;
+          for (auto& inner : w.Children()) {
+            if (!noWindows(*inner)) return false;
+          }
+          return true;
+        };
+        if (!noWindows(k)) ++wrong, firstWrong = k.Name() + " or a control in it has a window";
+        continue;
+      }
       if (k.Children().empty() && (k.Width() <= 0 || k.Height() <= 0)) continue;
       if (painted) {
         if (k.shellHandle != 0) ++wrong, firstWrong = k.Name() + " has a window";

@@ -173,6 +173,78 @@ HWND Find(const std::string& address) {
   return w;
 }
 
+// A control drawn inside another window (a keyboard's key has no window of its own): its
+// form's window tells which window draws it, where and what it says (CtlName.h).
+struct Part {
+  HWND host = nullptr;
+  RECT rect{};  // on the screen
+  bool visible = false;
+  std::string label;
+};
+
+bool AskForm(HWND form, ATOM name, LPARAM what, DWORD_PTR& answer) {
+  answer = 0;
+  return SendMessageTimeoutA(form, ControlQueryMessage(), name, what, SMTO_ABORTIFHUNG, 2000, &answer) != 0;
+}
+
+bool QueryPart(HWND form, const std::string& name, Part& part) {
+  const ATOM atom = GlobalAddAtomA(name.c_str());
+  if (atom == 0) return false;
+  DWORD_PTR host = 0, origin = 0, size = 0, visible = 0, length = 0;
+  bool ok = AskForm(form, atom, kQueryHost, host) && host && AskForm(form, atom, kQueryOrigin, origin) &&
+            AskForm(form, atom, kQuerySize, size) && AskForm(form, atom, kQueryVisible, visible) &&
+            AskForm(form, atom, kQueryLabelLength, length) && length > 0;
+  std::string label;
+  for (DWORD_PTR i = 0; ok && i + 1 < length; ++i) {
+    DWORD_PTR byte = 0;
+    ok = AskForm(form, atom, kQueryLabelByte + 16 * static_cast<LPARAM>(i), byte) && byte > 0;
+    label += static_cast<char>(byte - 1);
+  }
+  GlobalDeleteAtom(atom);
+  if (!ok) return false;
+  part.host = reinterpret_cast<HWND>(host);
+  POINT at = {static_cast<short>(LOWORD(origin)), static_cast<short>(HIWORD(origin))};
+  ClientToScreen(part.host, &at);
+  part.rect = {at.x, at.y, at.x + LOWORD(size), at.y + HIWORD(size)};
+  part.visible = visible == 1 && IsWindowVisible(part.host);
+  part.label = label;
+  return true;
+}
+
+// What an address names: a window, or a control drawn by one.
+struct Target {
+  HWND w = nullptr;  // the window; for a part, the window that draws it
+  bool isPart = false;
+  Part part;
+};
+
+bool TryLocate(const std::string& address, Target& t) {
+  t = Target{};
+  t.w = TryFind(address);
+  if (t.w) return true;
+  const size_t dot = address.find('.');
+  if (dot == std::string::npos || address[dot + 1] == '@') return false;
+  HWND form = FindForm(address.substr(0, dot));
+  if (!form || !QueryPart(form, address.substr(dot + 1), t.part)) return false;
+  t.w = t.part.host;
+  t.isPart = true;
+  return true;
+}
+
+Target Locate(const std::string& address) {
+  Target t;
+  Eventually([&] { return TryLocate(address, t) ? std::string() : "no window named " + address; });
+  return t;
+}
+
+bool IsVisible(const Target& t) { return t.isPart ? t.part.visible : IsWindowVisible(t.w) != 0; }
+
+RECT ScreenRect(const Target& t) {
+  RECT r = t.part.rect;
+  if (!t.isPart) GetWindowRect(t.w, &r);
+  return r;
+}
+
 // [SECTION] Mouse input ------------------------------------------------------------------
 
 // The part of the window's rectangle that its ancestors and the screen do not cut off.
@@ -237,6 +309,28 @@ POINT TargetPoint(HWND w, const std::string& address) {
   }
   Fail(Format("%s is covered: at its centre (%ld,%ld) is %s", address.c_str(), centre.x, centre.y,
               Describe(coveredBy).c_str()));
+}
+
+// The same for a control drawn by another window: the point must reach that window, which
+// hands the touch to the control under it.
+POINT TargetPoint(const Target& t, const std::string& address) {
+  if (!t.isPart) return TargetPoint(t.w, address);
+  if (!t.part.visible) Fail(address + " is not visible");
+  RECT r;
+  const RECT shown = VisibleRect(t.w);
+  if (!IntersectRect(&r, &t.part.rect, &shown)) Fail(address + " lies outside its form or the screen");
+  POINT centre = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  HWND hit = WindowFromPoint(centre);
+  if (hit == t.w) return centre;
+  constexpr int kSteps = 8;
+  for (int i = 0; i <= kSteps; ++i) {
+    for (int j = 0; j <= kSteps; ++j) {
+      POINT p = {r.left + (r.right - 1 - r.left) * i / kSteps, r.top + (r.bottom - 1 - r.top) * j / kSteps};
+      if (WindowFromPoint(p) == t.w) return p;
+    }
+  }
+  Fail(Format("%s is covered: at its centre (%ld,%ld) is %s", address.c_str(), centre.x, centre.y,
+              Describe(hit).c_str()));
 }
 
 void MouseButton(POINT p, bool down, bool right = false) {
@@ -406,8 +500,7 @@ int ToInt(const std::string& s, const char* what) {
 
 void Tap(const std::string& address, bool down, bool up, int holdMs = gSettings.holdMs,
          bool right = false) {
-  HWND w = Find(address);
-  POINT p = TargetPoint(w, address);
+  POINT p = TargetPoint(Locate(address), address);
   if (down) MouseButton(p, true, right);
   if (down && up) Sleep(holdMs);
   if (up) MouseButton(p, false, right);
@@ -524,10 +617,11 @@ std::vector<std::string> FolderListing(const std::string& folder) {
 // Posts a button message straight into the control's queue: a second finger, which the one
 // real mouse cannot give while its button is held elsewhere. Not real input.
 void PostButton(const std::string& address, UINT message) {
-  HWND w = Find(address);
-  RECT r;
-  GetClientRect(w, &r);
-  PostMessageA(w, message, message == WM_LBUTTONDOWN ? MK_LBUTTON : 0, MAKELPARAM(r.right / 2, r.bottom / 2));
+  const Target t = Locate(address);
+  RECT r = ScreenRect(t);
+  POINT centre = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  ScreenToClient(t.w, &centre);
+  PostMessageA(t.w, message, message == WM_LBUTTONDOWN ? MK_LBUTTON : 0, MAKELPARAM(centre.x, centre.y));
   Sleep(gSettings.afterMs);
 }
 
@@ -545,9 +639,9 @@ void ExpectText(const std::string& address, const std::string& want) {
 
 void ExpectCaption(const std::string& address, const std::string& want) {
   Eventually([&]() -> std::string {
-    HWND w = TryFind(address);
-    if (!w) return "no window named " + address;
-    std::string got = ReadCaption(w);
+    Target t;
+    if (!TryLocate(address, t)) return "no window named " + address;
+    std::string got = t.isPart ? t.part.label : ReadCaption(t.w);
     if (got == want) return "";
     return Format("caption of %s\n    expected %s\n    found    %s", address.c_str(), Quote(want).c_str(),
                   Quote(got).c_str());
@@ -556,9 +650,9 @@ void ExpectCaption(const std::string& address, const std::string& want) {
 
 void ExpectVisible(const std::string& address, bool visible) {
   Eventually([&]() -> std::string {
-    HWND w = TryFind(address);
-    if (!w) return "no window named " + address;
-    if (!IsWindowVisible(w) == !visible) return "";
+    Target t;
+    if (!TryLocate(address, t)) return "no window named " + address;
+    if (IsVisible(t) == visible) return "";
     return address + (visible ? " is hidden" : " is visible");
   });
 }
@@ -613,10 +707,9 @@ void ExpectFileIncludes(const std::string& path, const std::string& part) {
 // The window's rectangle (left, top, width, height) must be this one.
 void ExpectRect(const std::string& address, int left, int top, int width, int height) {
   Eventually([&]() -> std::string {
-    HWND w = TryFind(address);
-    if (!w) return "no window named " + address;
-    RECT r;
-    GetWindowRect(w, &r);
+    Target t;
+    if (!TryLocate(address, t)) return "no window named " + address;
+    const RECT r = ScreenRect(t);
     if (r.left == left && r.top == top && r.right - r.left == width && r.bottom - r.top == height) {
       return "";
     }
@@ -784,8 +877,9 @@ const std::map<std::string, Command>& Commands() {
          // once, before the first touch, so a keyboard busy saving cannot slow the finger.
          // The extended keyboard's keys are ImA ... ImBarraSp2, the compact one's Im2A ...
          // Im2BarraSp: whichever the form has.
-         HWND form = Find(a[0]);
-         const bool compact = FindChild(form, "Im2BarraSp") != nullptr;
+         Find(a[0]);
+         Target probe;
+         const bool compact = TryLocate(a[0] + ".Im2BarraSp", probe);
          std::map<char, POINT> points;
          for (char ch : a[1]) {
            if (points.count(ch)) continue;
@@ -794,7 +888,7 @@ const std::map<std::string, Command>& Commands() {
            else if (ch >= 'a' && ch <= 'z') key = (compact ? "Im2" : "Im") + std::string(1, static_cast<char>(ch - 'a' + 'A'));
            else Fail(Format("type-burst types letters a-z and blanks, not %s", Quote(std::string(1, ch)).c_str()));
            const std::string address = a[0] + "." + key;
-           points[ch] = TargetPoint(Find(address), address);
+           points[ch] = TargetPoint(Locate(address), address);
          }
          for (char ch : a[1]) {
            MouseButton(points[ch], true);
@@ -946,7 +1040,15 @@ const std::map<std::string, Command>& Commands() {
        }}},
       {"screenshot", {1, 1, "screenshot NAME", [](const Args& a) { Screenshot(a[0]); }}},
       {"print", {1, 1, "print ADDR", [](const Args& a) {
-         HWND w = Find(a[0]);
+         const Target t = Locate(a[0]);
+         if (t.isPart) {
+           const RECT& r = t.part.rect;
+           std::printf("  %s: drawn by %s, %s, rect (%ld,%ld)-(%ld,%ld), label %s\n", a[0].c_str(),
+                       Describe(t.w).c_str(), t.part.visible ? "visible" : "hidden", r.left, r.top, r.right, r.bottom,
+                       Quote(t.part.label).c_str());
+           return;
+         }
+         HWND w = t.w;
          std::string text;
          ReadText(w, text);
          RECT r;
@@ -1095,8 +1197,8 @@ int RunLatency(const Args& args) {
     HWND editor = Find(editorAddress);
     std::vector<std::pair<HWND, POINT>> keyPoints;
     for (auto& k : keys) {
-      HWND w = Find(k);
-      keyPoints.emplace_back(w, TargetPoint(w, k));
+      const Target t = Locate(k);
+      keyPoints.emplace_back(t.w, TargetPoint(t, k));
     }
     // Touch the editor first (after arming the keyboard's picking, when told how): that is
     // how the keyboard learns where to type.
@@ -1179,7 +1281,7 @@ int RunSoundLatency(const Args& args) {
   }
   try {
     std::vector<POINT> keyPoints;
-    for (auto& k : keys) keyPoints.push_back(TargetPoint(Find(k), k));
+    for (auto& k : keys) keyPoints.push_back(TargetPoint(Locate(k), k));
     if (!spellAddress.empty()) {
       Tap(spellAddress, true, true);
       Settle(300);

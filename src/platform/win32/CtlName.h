@@ -31,3 +31,22 @@ inline int GetControlName(HWND hwnd, char* buf, int size) {
   if (atom == 0) return 0;
   return static_cast<int>(GlobalGetAtomNameA(atom, buf, size));
 }
+
+// A control drawn inside an ancestor's window (a keyboard's key: forms::Control::Windowless)
+// has no window to carry its name. Its form's window answers where it is: send it
+// ControlQueryMessage() with wParam a global atom of the control's name and lParam one of
+// ControlQuery. The answer is 0 when the form has no windowless control of that name.
+enum ControlQuery : LPARAM {
+  kQueryHost = 0,     // the window that draws it (as an LRESULT)
+  kQueryOrigin = 1,   // MAKELONG(left, top) of its rectangle in that window's client area
+  kQuerySize = 2,     // MAKELONG(width, height); 0 when it has no area on the screen
+  kQueryVisible = 3,  // 1 when it and its windowless ancestors are visible, else 2
+  kQueryLabelLength = 4,  // 1 + the length of its readable label (what a window of its own
+                          // would carry as its text)
+  kQueryLabelByte = 5,    // 1 + the label's byte at index i, asked as kQueryLabelByte + 16 * i
+};
+
+inline UINT ControlQueryMessage() {
+  static const UINT message = RegisterWindowMessageA("TastieraControlQuery");
+  return message;
+}

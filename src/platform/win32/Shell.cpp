@@ -155,7 +155,9 @@ struct Shell::Node {
   bool richEdit = false;
   bool childrenDeferred = false;  // a form whose controls get windows at its first showing
   bool windowDeferred = false;    // a control without area: its window comes with one
-  bool windowless = false;        // painted by its parent; `placed`: its rectangle there
+  bool windowless = false;        // drawn by the nearest window above it; `placed`: its
+                                  // rectangle in that window's client area
+  Node* pressedPart = nullptr;    // a window's: the windowless control a button went down on
   Node* parentNode = nullptr;     // where a deferred window goes
 
   // Memos and list boxes.
@@ -317,6 +319,16 @@ void Shell::CreateTree(Control& control, Node& parent, bool raise) {
     return;
   }
   if (!HasWindow(kind)) return;
+  // A windowless control and all it holds are drawn by the nearest window above them.
+  if (parent.windowless || (control.Windowless() && CanBeWindowless(control))) {
+    node.windowless = true;
+    node.parentNode = &parent;
+    node.placed = WindowlessRect(node);
+    node.placedValid = true;
+    if (!control.Hint().empty()) ApplyHint(node);
+    for (const auto& child : control.Children()) CreateTree(*child, node, false);
+    return;
+  }
   // A control without area (a key's mirror or pressed face, until the key is pressed) gets
   // its window when it first has one: half the keyboard's windows are such, and each costs
   // the start-up a window made for nothing that may never be seen.
@@ -346,23 +358,55 @@ void Shell::CreateTree(Control& control, Node& parent, bool raise) {
 }
 
 RECT Shell::WindowlessRect(const Node& n) const {
+  // In the client area of the window that draws it, cut to the windowless controls holding it
+  // (a window cuts its children the same way).
+  RECT r = RECT{0, 0, 0, 0};
   const Control& c = *n.control;
+  if (!c.Visible() || c.Width() <= 0 || c.Height() <= 0) return r;
   const int inset = c.Parent() ? c.Parent()->BorderWidth() : 0;
-  if (!c.Visible() || c.Width() <= 0 || c.Height() <= 0) return RECT{0, 0, 0, 0};
-  return dpi::ToScreen(RECT{c.Left() + inset, c.Top() + inset, c.Right() + inset,
-                            c.Bottom() + inset});
+  r = dpi::ToScreen(RECT{c.Left() + inset, c.Top() + inset, c.Right() + inset, c.Bottom() + inset});
+  const Node* parent = n.parentNode;
+  if (parent && parent->windowless) {
+    if (IsRectEmpty(&parent->placed)) return RECT{0, 0, 0, 0};
+    OffsetRect(&r, parent->placed.left, parent->placed.top);
+    IntersectRect(&r, &r, &parent->placed);
+  }
+  return r;
+}
+
+Shell::Node& Shell::HostOf(Node& n) {
+  Node* host = &n;
+  while (host->windowless && host->parentNode) host = host->parentNode;
+  return *host;
+}
+
+bool Shell::CanBeWindowless(const Control& c) {
+  // Only what is merely drawn: edits, lists and buttons need windows of their own.
+  const Kind kind = c.GetKind();
+  if (IsEditKind(kind) || HasRows(kind) || kind == Kind::kButton || kind == Kind::kForm) return false;
+  for (const auto& child : c.Children()) {
+    if (HasWindow(child->GetKind()) && !CanBeWindowless(*child)) return false;
+  }
+  return true;
 }
 
 void Shell::UpdateWindowless(Node& n) {
-  // What it covered and what it covers now are painted again by its parent.
+  // What it covered and what it covers now are painted again by the window that draws it;
+  // what it holds moves with it.
+  Node& host = HostOf(n);
   const RECT now = WindowlessRect(n);
   if (EqualRect(&now, &n.placed)) {
-    if (!IsRectEmpty(&now)) InvalidateRect(n.parentNode->hwnd, &now, FALSE);
+    if (!IsRectEmpty(&now)) InvalidateRect(host.hwnd, &now, FALSE);
     return;
   }
-  if (!IsRectEmpty(&n.placed)) InvalidateRect(n.parentNode->hwnd, &n.placed, FALSE);
-  if (!IsRectEmpty(&now)) InvalidateRect(n.parentNode->hwnd, &now, FALSE);
+  if (!IsRectEmpty(&n.placed)) InvalidateRect(host.hwnd, &n.placed, FALSE);
+  if (!IsRectEmpty(&now)) InvalidateRect(host.hwnd, &now, FALSE);
   n.placed = now;
+  if (!n.hint.empty()) MoveWindowlessHint(n);
+  for (const auto& child : n.control->Children()) {
+    Node* c = FindNode(*child);
+    if (c && c->windowless) UpdateWindowless(*c);
+  }
 }
 
 void Shell::CreateControlWindow(Node& node, Node& parent, bool raise) {
@@ -531,6 +575,7 @@ void Shell::OnChanged(Control& control, Change what) {
       }
     } else if (what == Change::kBounds || what == Change::kLook || what == Change::kVisible) {
       UpdateWindowless(n);
+      if (what == Change::kLook) ApplyHint(n);
     }
     return;
   }
@@ -745,11 +790,7 @@ void Shell::ApplyHint(Node& n) {
     if (!formNode->tooltip) return;
     SendMessageA(formNode->tooltip, TTM_SETMAXTIPWIDTH, 0, 400);
   }
-  TOOLINFOA tool = {};
-  tool.cbSize = sizeof tool;
-  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-  tool.hwnd = formNode->hwnd;
-  tool.uId = reinterpret_cast<UINT_PTR>(n.hwnd);
+  TOOLINFOA tool = HintTool(n, *formNode);
   tool.lpszText = const_cast<char*>(hint.c_str());
   if (hint.empty()) {
     SendMessageA(formNode->tooltip, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
@@ -759,6 +800,31 @@ void Shell::ApplyHint(Node& n) {
     SendMessageA(formNode->tooltip, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
   }
   n.hint = hint;
+}
+
+TOOLINFOA Shell::HintTool(Node& n, Node& formNode) {
+  TOOLINFOA tool = {};
+  tool.cbSize = sizeof tool;
+  if (n.windowless) {
+    // A windowless control is a rectangle of the window that draws it.
+    tool.uFlags = TTF_SUBCLASS;
+    tool.hwnd = HostOf(n).hwnd;
+    tool.uId = reinterpret_cast<UINT_PTR>(&n);
+    tool.rect = n.placed;
+  } else {
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = formNode.hwnd;
+    tool.uId = reinterpret_cast<UINT_PTR>(n.hwnd);
+  }
+  return tool;
+}
+
+void Shell::MoveWindowlessHint(Node& n) {
+  Form* form = n.control->OwnerForm();
+  Node* formNode = form ? FindNode(*form) : nullptr;
+  if (!formNode || !formNode->tooltip) return;
+  TOOLINFOA tool = HintTool(n, *formNode);
+  SendMessageA(formNode->tooltip, TTM_NEWTOOLRECTA, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 void Shell::ApplyWindowText(Node& n) {
@@ -1024,27 +1090,27 @@ bool Shell::HandleCommon(Node& n, UINT msg, WPARAM wParam, LPARAM lParam, LRESUL
       return true;
     }
     case WM_LBUTTONDOWN:
-      if (!Reroute(n, msg, wParam, lParam)) MouseDown(n, MouseButton::kLeft, wParam, lParam, true);
+      if (!Reroute(n, msg, wParam, lParam)) Press(n, MouseButton::kLeft, wParam, lParam);
       *result = 0;
       return true;
     case WM_RBUTTONDOWN:
-      MouseDown(n, MouseButton::kRight, wParam, lParam, true);
+      Press(n, MouseButton::kRight, wParam, lParam);
       *result = 0;
       return true;
     case WM_MBUTTONDOWN:
-      MouseDown(n, MouseButton::kMiddle, wParam, lParam, true);
+      Press(n, MouseButton::kMiddle, wParam, lParam);
       *result = 0;
       return true;
     case WM_LBUTTONUP:
-      if (!Reroute(n, msg, wParam, lParam)) MouseUp(n, MouseButton::kLeft, wParam, lParam);
+      if (!Reroute(n, msg, wParam, lParam)) Release(n, MouseButton::kLeft, wParam, lParam);
       *result = 0;
       return true;
     case WM_RBUTTONUP:
-      MouseUp(n, MouseButton::kRight, wParam, lParam);
+      Release(n, MouseButton::kRight, wParam, lParam);
       *result = 0;
       return true;
     case WM_MBUTTONUP:
-      MouseUp(n, MouseButton::kMiddle, wParam, lParam);
+      Release(n, MouseButton::kMiddle, wParam, lParam);
       *result = 0;
       return true;
     case WM_MOUSEMOVE:
@@ -1055,6 +1121,8 @@ bool Shell::HandleCommon(Node& n, UINT msg, WPARAM wParam, LPARAM lParam, LRESUL
       if (reinterpret_cast<HWND>(lParam) != n.hwnd) {
         // The press ended elsewhere (an error box, another program): no click follows.
         n.buttons = 0;
+        if (n.pressedPart) n.pressedPart->buttons = 0;
+        n.pressedPart = nullptr;
         n.dragging = false;
         if (n.pressedLook) {
           n.pressedLook = false;
@@ -1083,6 +1151,7 @@ LRESULT Shell::HandleForm(Node& n, UINT msg, WPARAM wParam, LPARAM lParam) {
   LRESULT result = 0;
   if (HandleCommon(n, msg, wParam, lParam, &result)) return result;
   Form& form = static_cast<Form&>(*n.control);
+  if (msg == ControlQueryMessage()) return AnswerControlQuery(form, wParam, lParam);
   switch (msg) {
     case WM_PAINT: {
       PAINTSTRUCT ps;
@@ -1140,11 +1209,56 @@ LRESULT Shell::HandleForm(Node& n, UINT msg, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcA(n.hwnd, msg, wParam, lParam);
 }
 
+LRESULT Shell::AnswerControlQuery(Form& form, WPARAM wParam, LPARAM lParam) {
+  // Where a windowless control of this form is: its name comes as a global atom.
+  char name[256] = {};
+  if (GlobalGetAtomNameA(static_cast<ATOM>(wParam), name, sizeof name) == 0) return 0;
+  Node* found = nullptr;
+  std::vector<Control*> stack{&form};
+  while (!stack.empty() && !found) {
+    Control* c = stack.back();
+    stack.pop_back();
+    Node* node = FindNode(*c);
+    if (node && node->windowless && _stricmp(c->Name().c_str(), name) == 0) found = node;
+    for (const auto& child : c->Children()) stack.push_back(child.get());
+  }
+  if (!found) return 0;
+  const RECT& r = found->placed;
+  switch (lParam) {
+    case kQueryHost:
+      return reinterpret_cast<LRESULT>(HostOf(*found).hwnd);
+    case kQueryOrigin:
+      return MAKELONG(static_cast<WORD>(r.left), static_cast<WORD>(r.top));
+    case kQuerySize:
+      return MAKELONG(static_cast<WORD>(r.right - r.left), static_cast<WORD>(r.bottom - r.top));
+    case kQueryVisible:
+      for (Node* m = found; m->windowless; m = m->parentNode) {
+        if (!m->control->Visible()) return 2;
+      }
+      return 1;
+    case kQueryLabelLength:
+      return static_cast<LRESULT>(found->control->Label().size()) + 1;
+    default:
+      break;
+  }
+  if ((lParam & 15) == kQueryLabelByte) {
+    const std::string& label = found->control->Label();
+    const auto index = static_cast<std::size_t>(lParam >> 4);
+    return index < label.size() ? static_cast<unsigned char>(label[index]) + 1 : 0;
+  }
+  return 0;
+}
+
 LRESULT Shell::HandleControl(Node& n, UINT msg, WPARAM wParam, LPARAM lParam) {
   const Kind kind = n.control->GetKind();
   switch (msg) {
     case WM_NCHITTEST:
-      if (LetsMouseThrough(n)) return HTTRANSPARENT;
+      if (LetsMouseThrough(n)) {
+        // Unless a windowless control it draws takes the touch there.
+        POINT pt{XOf(lParam), YOf(lParam)};
+        ScreenToClient(n.hwnd, &pt);
+        if (!PartAt(n, pt)) return HTTRANSPARENT;
+      }
       break;
     case WM_PAINT:
       Paint(n);
@@ -1307,13 +1421,66 @@ bool Shell::LetsMouseThrough(const Node& n) const {
   return IsDecoration(c.GetKind()) && !c.onMouseDown && !c.onMouseUp && !c.onClick;
 }
 
+Shell::Node* Shell::PartAt(Node& parent, POINT pt) {
+  // The topmost windowless control there that takes the touch: a decoration without mouse
+  // events lets it through to what lies beneath, as its window would.
+  const auto& children = parent.control->Children();
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    Node* child = FindNode(**it);
+    if (!child || !child->windowless || !PtInRect(&child->placed, pt)) continue;
+    if (Node* inner = PartAt(*child, pt)) return inner;
+    if (!LetsMouseThrough(*child)) return child;
+  }
+  return nullptr;
+}
+
+void Shell::Press(Node& n, MouseButton button, WPARAM wParam, LPARAM lParam) {
+  POINT pt{XOf(lParam), YOf(lParam)};
+  Node* target = PartAt(n, pt);
+  if (!target) {
+    MouseDown(n, button, wParam, lParam, true);
+    return;
+  }
+  // A disabled control takes no touch, and gives it to no one else.
+  for (Node* m = target; m != &n; m = m->parentNode) {
+    if (!m->control->Enabled()) return;
+  }
+  n.buttons |= ButtonBit(button);
+  n.pressedPart = target;
+  MouseDown(*target, button, wParam,
+            MAKELPARAM(pt.x - target->placed.left, pt.y - target->placed.top), true);
+}
+
+void Shell::Release(Node& n, MouseButton button, WPARAM wParam, LPARAM lParam) {
+  POINT pt{XOf(lParam), YOf(lParam)};
+  const unsigned bit = ButtonBit(button);
+  // The release belongs to the control that was pressed, wherever the finger is now.
+  Node* target = n.pressedPart && (n.pressedPart->buttons & bit) ? n.pressedPart : PartAt(n, pt);
+  if (!target) {
+    MouseUp(n, button, wParam, lParam);
+    return;
+  }
+  n.buttons &= ~bit;
+  if (target == n.pressedPart && (target->buttons & ~bit) == 0) n.pressedPart = nullptr;
+  for (Node* m = target; m != &n; m = m->parentNode) {
+    if (!m->control->Enabled()) {
+      target->buttons &= ~bit;
+      if (n.buttons == 0 && GetCapture() == n.hwnd) ReleaseCapture();
+      return;
+    }
+  }
+  MouseUp(*target, button, wParam,
+          MAKELPARAM(pt.x - target->placed.left, pt.y - target->placed.top));
+}
+
 void Shell::MouseDown(Node& n, MouseButton button, WPARAM wParam, LPARAM lParam, bool capture) {
   Control& c = *n.control;
   const Kind kind = c.GetKind();
   const int x = XOf(lParam);
   const int y = YOf(lParam);
   n.buttons |= ButtonBit(button);
-  if (capture && GetCapture() != n.hwnd) SetCapture(n.hwnd);
+  const HWND window = HostOf(n).hwnd;
+  if (capture && GetCapture() != window) SetCapture(window);
   if (button == MouseButton::kLeft) {
     if (HasRows(kind)) {
       n.dragging = false;
@@ -1408,8 +1575,8 @@ void Shell::MouseUp(Node& n, MouseButton button, WPARAM wParam, LPARAM lParam) {
   const unsigned bit = ButtonBit(button);
   const bool wasDown = (n.buttons & bit) != 0;
   n.buttons &= ~bit;
-  RECT client;
-  GetClientRect(n.hwnd, &client);
+  RECT client{0, 0, n.placed.right - n.placed.left, n.placed.bottom - n.placed.top};
+  if (!n.windowless) GetClientRect(n.hwnd, &client);
   const POINT pt{x, y};
   const bool click = wasDown && button == MouseButton::kLeft && PtInRect(&client, pt);
   const bool wasDragging = n.dragging;
@@ -1425,7 +1592,10 @@ void Shell::MouseUp(Node& n, MouseButton button, WPARAM wParam, LPARAM lParam) {
   // The capture goes before the handler runs: a release handler may take long and let the
   // loop run (the space bar saves the word list), and the next touches must reach the keys
   // under the finger, not this one.
-  if (n.buttons == 0 && GetCapture() == n.hwnd && !n.baseProc) ReleaseCapture();
+  const Node& window = HostOf(n);
+  if (window.buttons == 0 && n.buttons == 0 && GetCapture() == window.hwnd && !window.baseProc) {
+    ReleaseCapture();
+  }
   if (c.onMouseUp) {
     auto handler = c.onMouseUp;
     const forms::MouseEvent event{button, ShiftOf(wParam), dpi::ToModel(x), dpi::ToModel(y)};
@@ -1581,7 +1751,7 @@ void Shell::Paint(Node& n) {
     } else {
       if (IsSeeThrough(c.GetKind())) PaintBackdrop(c, back, w, h);
       PaintSurface(c, back, client);
-      PaintWindowlessChildren(c, back);
+      PaintWindowlessChildren(c, back, ps.rcPaint);
     }
     SelectClipRgn(back, nullptr);
     BitBlt(dc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
@@ -1590,11 +1760,14 @@ void Shell::Paint(Node& n) {
   EndPaint(n.hwnd, &ps);
 }
 
-void Shell::PaintWindowlessChildren(const Control& c, HDC dc) {
+void Shell::PaintWindowlessChildren(const Control& c, HDC dc, const RECT& dirty) {
+  // In child order, each over the earlier ones, and what each holds over it.
   for (const auto& child : c.Children()) {
     const Node* node = FindNode(*child);
-    if (!node || !node->windowless || IsRectEmpty(&node->placed)) continue;
+    RECT seen;
+    if (!node || !node->windowless || !IntersectRect(&seen, &node->placed, &dirty)) continue;
     PaintSurface(*child, dc, node->placed);
+    if (!child->Children().empty()) PaintWindowlessChildren(*child, dc, seen);
   }
 }
 
@@ -1935,6 +2108,11 @@ void Shell::ChangeDpi(Node& moved, int dpi, const RECT& suggested) {
       UpdateScrollBar(n);
     }
     InvalidateRect(n.hwnd, nullptr, FALSE);
+  }
+  // Windowless controls are placed in pixels too (each also moves what it holds).
+  for (auto& entry : nodes_) {
+    Node& n = *entry.second;
+    if (n.windowless && n.parentNode && !n.parentNode->windowless) UpdateWindowless(n);
   }
   for (auto& [node, corner] : corners) {
     Form& form = static_cast<Form&>(*node->control);

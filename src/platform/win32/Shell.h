@@ -6,7 +6,9 @@
 //    rectangle and its caption is the title. Closing it runs Form::Close(); the model decides.
 //  - Every visual control is a child window, created in child order, later children above
 //    earlier ones, each carrying its name (platform/win32/CtlName.h) and, as window text, its
-//    readable label (edits: their content). Timers are SetTimer timers on their form's window;
+//    readable label (edits: their content). A windowless control (a key) and all it holds
+//    are drawn by the nearest window above it, which hands it the touches on it; its form's
+//    window answers where it is (ControlQueryMessage). Timers are SetTimer timers on their form's window;
 //    media players have no window.
 //  - Model changes reach the windows at once through OnChanged; what the user does (mouse
 //    presses, typing in edits, closing a form, moving a form) reaches the model's events.
@@ -25,6 +27,8 @@
 #include "forms/Control.h"
 #include "platform/Platform.h"
 #include "platform/win32/WinApi.h"
+
+#include <commctrl.h>
 
 namespace tastiera::win32 {
 
@@ -121,7 +125,20 @@ class Shell : public forms::IFormObserver {
   void UpdateTimer(Node& node);
   void InvalidateOverlays(const forms::Control& control);
 
-  // Mouse.
+  // Windowless controls (Control::Windowless): drawn and touched through the nearest window.
+  Node& HostOf(Node& n);
+  static bool CanBeWindowless(const forms::Control& c);
+  // The windowless control under a point of `parent`'s window that takes the touch, or null.
+  Node* PartAt(Node& parent, POINT pt);
+  TOOLINFOA HintTool(Node& n, Node& formNode);
+  void MoveWindowlessHint(Node& n);
+  // The form's answer to ControlQueryMessage() (platform/win32/CtlName.h).
+  LRESULT AnswerControlQuery(forms::Form& form, WPARAM wParam, LPARAM lParam);
+
+  // Mouse. Press and Release take a window's button messages to the control under the touch
+  // (the window's own or a windowless one it draws).
+  void Press(Node& n, forms::MouseButton button, WPARAM wParam, LPARAM lParam);
+  void Release(Node& n, forms::MouseButton button, WPARAM wParam, LPARAM lParam);
   void MouseDown(Node& node, forms::MouseButton button, WPARAM wParam, LPARAM lParam,
                  bool capture);
   void MouseUp(Node& node, forms::MouseButton button, WPARAM wParam, LPARAM lParam);
@@ -158,7 +175,7 @@ class Shell : public forms::IFormObserver {
   void CreateDeferredWindow(Node& n);
   RECT WindowlessRect(const Node& n) const;
   void UpdateWindowless(Node& n);
-  void PaintWindowlessChildren(const forms::Control& c, HDC dc);
+  void PaintWindowlessChildren(const forms::Control& c, HDC dc, const RECT& dirty);
   std::vector<Node*> pendingText_;  // hidden edits whose window lags the model's text
   // Rows of memos and lists, and a list's item index.
   void ApplyRows(Node& n);
