@@ -120,6 +120,9 @@ void FormTst2::BuildLayout() {
     const std::string endName = r == 0 ? "Splitter30left" : r == 1 ? "Splitter22" : "Split" + rowNo + "F";
     Place(row, Kind::kSplitter, endName, x, 0, 2, keyHeight);
     x += 2;
+    // The row's window draws its keys and splitters: a window each would cost the start-up
+    // most of its time.
+    for (const auto& part : row.Children()) part->SetWindowless(true);
     row.SetWidth(x + 2);
     y += row.Height();
   }

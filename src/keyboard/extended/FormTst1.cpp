@@ -96,6 +96,9 @@ void FormTst1::BuildLayout() {
     }
     Place(row, Kind::kSplitter, r == 0 ? "Splitter7" : rowTag + "D", x, 0, 3, keyHeight);
     x += 3;
+    // The row's window draws its keys and splitters: a window each would cost the start-up
+    // most of its time.
+    for (const auto& part : row.Children()) part->SetWindowless(true);
     row.SetWidth(x + 2);
     y += row.Height();
   }
