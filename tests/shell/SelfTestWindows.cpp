@@ -248,6 +248,24 @@ void SelfTest::PictureErrorsOncePerPath() {
   const COLORREF painted = GetPixel(dc, 45, 46);
   ReleaseDC(Hwnd(missing), dc);
   Check(painted == 0x80C0FF, "an image whose picture is missing shows its colour");
+  // a.bmp (90 x 92): a light ground (#f0f0e8) framed in grey (#808080) one pixel in.
+  auto pixel = [](HWND w, int x, int y) {
+    UpdateWindow(w);
+    HDC wdc = GetDC(w);
+    const COLORREF c = GetPixel(wdc, x, y);
+    ReleaseDC(w, wdc);
+    return c;
+  };
+  const HWND own = Hwnd(demo_.Find("ImA"));
+  const HWND shrunk = Hwnd(demo_.Find("ImKey0"));  // 60 x 52
+  Check(pixel(own, 10, 10) == RGB(0xF0, 0xF0, 0xE8) && pixel(own, 1, 30) == RGB(0x80, 0x80, 0x80) &&
+            pixel(shrunk, 8, 8) == RGB(0xF0, 0xF0, 0xE8),
+        "a bitmap is painted at its own size and shrunk to a smaller one");
+  // Its second column covers the source's second (frame) and third (ground).
+  const COLORREF frame = pixel(shrunk, 1, 30);
+  Check(GetRValue(frame) > 0x80 && GetRValue(frame) < 0xF0,
+        "a shrunk bitmap's pixel is the mean of those it covers, frame and ground (red " +
+            std::to_string(GetRValue(frame)) + ")");
 }
 
 void SelfTest::SecondFormCloseHides() {

@@ -7,6 +7,7 @@
 #include <objidl.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 namespace Gdiplus {
 using std::max;
@@ -76,28 +77,70 @@ void PictureCache::Clear() {
   sources_.clear();
 }
 
-const PictureCache::Source& PictureCache::Load(const std::string& path) {
+namespace {
+
+bool ReadWholeFile(const std::string& file, std::string& bytes) {
+  const HANDLE h = CreateFileA(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  LARGE_INTEGER size = {};
+  bool ok = GetFileSizeEx(h, &size) && size.QuadPart > 0 && size.QuadPart < (64LL << 20);
+  if (ok) {
+    bytes.resize(static_cast<std::size_t>(size.QuadPart));
+    DWORD got = 0;
+    ok = ::ReadFile(h, &bytes[0], static_cast<DWORD>(bytes.size()), &got, nullptr) &&
+         got == bytes.size();
+  }
+  CloseHandle(h);
+  return ok;
+}
+
+// A top-down 32-bit bitmap holding the pixels.
+HBITMAP BitmapOf(const forms::Pixels& pixels) {
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = pixels.width;
+  info.bmiHeader.biHeight = -pixels.height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!bitmap || !bits) return bitmap;
+  std::memcpy(bits, pixels.rgb.data(), pixels.rgb.size() * sizeof pixels.rgb[0]);
+  return bitmap;
+}
+
+}  // namespace
+
+PictureCache::Source& PictureCache::Load(const std::string& path) {
   auto found = sources_.find(path);
   if (found != sources_.end()) return found->second;
   Source source;
   std::string file = path;
   if (!IsAbsolute(file) && !baseDir_.empty()) file = baseDir_ + "\\" + file;
-  // Windows bitmaps load straight into GDI: a quarter of the time GDI+ takes under Wine, for
-  // the 150-odd key faces the keyboard paints at start.
+  // Windows bitmaps are read and decoded here: under Wine the system's loading and stretching
+  // of the ninety-odd key faces painted at start cost more than everything else of the paint.
   if (IsBmp(file)) {
-    auto* bitmap = static_cast<HBITMAP>(LoadImageA(nullptr, file.c_str(), IMAGE_BITMAP, 0, 0,
-                                                   LR_LOADFROMFILE | LR_CREATEDIBSECTION));
-    BITMAP info = {};
-    if (bitmap && GetObjectA(bitmap, sizeof info, &info) && info.bmWidth > 0 &&
-        info.bmHeight != 0) {
-      source.bitmap = bitmap;
-      source.width = info.bmWidth;
-      source.height = info.bmHeight < 0 ? -info.bmHeight : info.bmHeight;
-    } else if (bitmap) {
-      DeleteObject(bitmap);
+    std::string bytes;
+    if (ReadWholeFile(file, bytes) && forms::DecodeBmp(bytes, source.pixels)) {
+      source.width = source.pixels.width;
+      source.height = source.pixels.height;
+    } else {
+      auto* bitmap = static_cast<HBITMAP>(LoadImageA(nullptr, file.c_str(), IMAGE_BITMAP, 0, 0,
+                                                     LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+      BITMAP info = {};
+      if (bitmap && GetObjectA(bitmap, sizeof info, &info) && info.bmWidth > 0 &&
+          info.bmHeight != 0) {
+        source.bitmap = bitmap;
+        source.width = info.bmWidth;
+        source.height = info.bmHeight < 0 ? -info.bmHeight : info.bmHeight;
+      } else if (bitmap) {
+        DeleteObject(bitmap);
+      }
     }
   }
-  if (!source.bitmap) {
+  if (!source.Loaded()) {
     // The GDI+ bitmap keeps the file open; it lives only until the GDI copy is made.
     Gdiplus::Bitmap picture(Widen(file).c_str());
     HBITMAP bitmap = nullptr;
@@ -109,8 +152,8 @@ const PictureCache::Source& PictureCache::Load(const std::string& path) {
       source.height = static_cast<int>(picture.GetHeight());
     }
   }
-  const Source& stored = sources_.emplace(path, source).first->second;
-  if (!stored.bitmap && onError_) onError_(path);
+  Source& stored = sources_.emplace(path, std::move(source)).first->second;
+  if (!stored.Loaded() && onError_) onError_(path);
   return stored;
 }
 
@@ -120,11 +163,22 @@ HBITMAP PictureCache::Get(const std::string& path, int width, int height) {
   auto found = scaled_.find(key);
   if (found != scaled_.end()) return found->second;
 
-  const Source& source = Load(path);
-  if (!source.bitmap) return nullptr;
+  Source& source = Load(path);
+  if (!source.Loaded()) return nullptr;
 
   const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
   if (scaledBytes_ + bytes > kScaledBudgetBytes) ClearScaled();
+  if (!source.pixels.rgb.empty()) {
+    if (width <= source.width && height <= source.height) {
+      HBITMAP shrunk = BitmapOf(forms::Shrink(source.pixels, width, height));
+      if (!shrunk) return nullptr;
+      scaled_.emplace(std::move(key), shrunk);
+      scaledBytes_ += bytes;
+      return shrunk;
+    }
+    if (!source.bitmap) source.bitmap = BitmapOf(source.pixels);
+    if (!source.bitmap) return nullptr;
+  }
 
   HDC screen = GetDC(nullptr);
   HDC from = CreateCompatibleDC(screen);

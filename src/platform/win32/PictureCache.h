@@ -1,12 +1,15 @@
 #pragma once
-// Pictures of image controls: each file is decoded once with GDI+ and kept as a bitmap, and
-// each size it is shown at is stretched once (HALFTONE) and kept, so painting a key is one
-// BitBlt. A file that cannot be loaded is reported once and then remembered as missing.
+// Pictures of image controls: each file is decoded once and kept, and each size it is shown
+// at is made once and kept, so painting a key is one BitBlt. A plain Windows bitmap (every key
+// picture) is read and shrunk in memory (forms/Picture.h); other files, and pictures shown
+// larger than they are, go through GDI+ and a HALFTONE stretch. A file that cannot be loaded
+// is reported once and then remembered as missing.
 #include <cstddef>
 #include <functional>
 #include <string>
 #include <unordered_map>
 
+#include "forms/Picture.h"
 #include "platform/win32/WinApi.h"
 
 namespace tastiera::win32 {
@@ -41,11 +44,13 @@ class PictureCache {
 
  private:
   struct Source {
-    HBITMAP bitmap = nullptr;  // nullptr: the file failed to load
+    forms::Pixels pixels;      // a plain Windows bitmap, read without the system
+    HBITMAP bitmap = nullptr;  // otherwise (or once it must be stretched larger)
     int width = 0;
     int height = 0;
+    bool Loaded() const { return bitmap || !pixels.rgb.empty(); }
   };
-  const Source& Load(const std::string& path);
+  Source& Load(const std::string& path);
   void ClearScaled();
 
   std::string baseDir_;

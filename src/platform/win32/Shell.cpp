@@ -329,17 +329,16 @@ void Shell::CreateTree(Control& control, Node& parent, bool raise) {
     for (const auto& child : control.Children()) CreateTree(*child, node, false);
     return;
   }
-  // A control without area (a key's mirror or pressed face, until the key is pressed) gets
-  // its window when it first has one: half the keyboard's windows are such, and each costs
-  // the start-up a window made for nothing that may never be seen.
+  // A control without area gets its window when it first has one: a window made for
+  // nothing that may never be seen costs the start-up all the same.
   if (!raise && control.Children().empty() && !IsEditKind(kind) && !HasRows(kind) &&
       (control.Width() <= 0 || control.Height() <= 0)) {
     node.windowDeferred = true;
     node.parentNode = &parent;
     return;
   }
-  // A plain coloured bar (a key's press strip) is painted by the key it lies in: it answers
-  // no touch, so a window of its own would only cost the start-up.
+  // A plain coloured bar in a panel (a press strip) is painted by the panel: it answers no
+  // touch, so a window of its own would only cost the start-up.
   if (!raise && kind == Kind::kImage && control.Children().empty() &&
       parent.control->GetKind() == Kind::kPanel && control.Picture().empty() &&
       control.OwnLabel().empty() && control.Hint().empty() && !control.onMouseDown &&
