@@ -180,6 +180,33 @@ void SelfTest::WindowlessKeys() {
   demo_.Find("PnlWlB").SetLeft(100);
   faceB.SetHint("");
   Check(!toolRect(r), "an empty hint removes the windowless control's tool");
+
+  // Controls added later: a picture in a key is drawn by the row; a windowless image straight
+  // on the form is drawn by the form; an edit cannot live in a key, and that is told.
+  Control& dot = demo_.Find("PnlWlB").Add(Kind::kImage, "ImWlDot");
+  dot.SetColor(clr::kYellow);
+  dot.SetBounds(30, 10, 20, 20);
+  Settle(30);
+  const Placed dotAt = Query(form, "ImWlDot");
+  Check(!dot.shellHandle && dotAt.host == row && PixelAt(Centre(dotAt.rect)) == clr::kYellow,
+        "a control added to a windowless key later is drawn by its row");
+  dot.SetVisible(false);
+  Control& onForm = demo_.main->Add(Kind::kImage, "ImWlForm");
+  onForm.SetWindowless(true);
+  onForm.SetColor(clr::kPurple);
+  onForm.SetBounds(820, 66, 40, 40);
+  Settle(30);
+  const Placed formAt = Query(form, "ImWlForm");
+  Check(!onForm.shellHandle && formAt.host == form && PixelAt(Centre(formAt.rect)) == clr::kPurple,
+        "a windowless control straight on a form is drawn by the form");
+  onForm.SetVisible(false);
+  const std::size_t before = errors_.size();
+  Control& edit = demo_.Find("PnlWlB").Add(Kind::kEdit, "EdtInKey");
+  edit.SetBounds(0, 0, 40, 20);
+  WaitFor([&] { return errors_.size() > before; }, 2000);
+  Check(!edit.shellHandle && errors_.size() == before + 1 &&
+            errors_.back().find("EdtInKey") != std::string::npos,
+        "an edit put in a windowless key gets no window, and an internal error says so");
 }
 
 }  // namespace shelldemo

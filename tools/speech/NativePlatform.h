@@ -79,12 +79,21 @@ class NativePlatform : public IWindowSystem,
   // IFileSystem
   std::optional<std::string> ReadFile(const std::string& path, std::string* error) override {
     if (auto it = written.find(path); it != written.end()) return it->second;
-    std::ifstream f(Native(path), std::ios::binary);
-    if (!f) {
+    // A folder opens as a stream on Linux, and reading it throws: it is no file to read, as
+    // on Windows.
+    struct stat st;
+    std::ifstream f;
+    if (stat(Native(path).c_str(), &st) == 0 && S_ISREG(st.st_mode)) f.open(Native(path), std::ios::binary);
+    if (!f.is_open()) {
       if (error) *error = "file non trovato";
       return std::nullopt;
     }
-    return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    try {
+      return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+      if (error) *error = "errore di lettura";
+      return std::nullopt;
+    }
   }
   // Writes are kept in memory: the program folder on disk is never changed.
   WriteResult WriteFileReplacing(const std::string& path, const std::string& content) override {

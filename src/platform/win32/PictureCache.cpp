@@ -47,36 +47,6 @@ bool IsBmp(const std::string& file) {
 
 }  // namespace
 
-GdiplusSession::GdiplusSession() {
-  Gdiplus::GdiplusStartupInput input;
-  if (Gdiplus::GdiplusStartup(&token_, &input, nullptr) != Gdiplus::Ok) token_ = 0;
-}
-
-GdiplusSession::~GdiplusSession() {
-  if (token_) Gdiplus::GdiplusShutdown(token_);
-}
-
-PictureCache::PictureCache(std::string baseDir, std::function<void(const std::string&)> onError)
-    : baseDir_(std::move(baseDir)), onError_(std::move(onError)) {}
-
-PictureCache::~PictureCache() { Clear(); }
-
-void PictureCache::ClearScaled() {
-  for (auto& entry : scaled_) {
-    if (entry.second) DeleteObject(entry.second);
-  }
-  scaled_.clear();
-  scaledBytes_ = 0;
-}
-
-void PictureCache::Clear() {
-  ClearScaled();
-  for (auto& entry : sources_) {
-    if (entry.second.bitmap) DeleteObject(entry.second.bitmap);
-  }
-  sources_.clear();
-}
-
 namespace {
 
 bool ReadWholeFile(const std::string& file, std::string& bytes) {
@@ -113,17 +83,108 @@ HBITMAP BitmapOf(const forms::Pixels& pixels) {
 
 }  // namespace
 
+GdiplusSession::GdiplusSession() {
+  Gdiplus::GdiplusStartupInput input;
+  if (Gdiplus::GdiplusStartup(&token_, &input, nullptr) != Gdiplus::Ok) token_ = 0;
+}
+
+GdiplusSession::~GdiplusSession() {
+  if (token_) Gdiplus::GdiplusShutdown(token_);
+}
+
+PictureCache::PictureCache(std::string baseDir, std::function<void(const std::string&)> onError)
+    : baseDir_(std::move(baseDir)), onError_(std::move(onError)) {}
+
+PictureCache::~PictureCache() {
+  {
+    std::lock_guard<std::mutex> lock(aheadMutex_);
+    aheadStop_ = true;
+  }
+  aheadQueued_.notify_all();
+  if (aheadThread_.joinable()) aheadThread_.join();
+  Clear();
+}
+
+std::string PictureCache::FileOf(const std::string& path) const {
+  if (IsAbsolute(path) || baseDir_.empty()) return path;
+  return baseDir_ + "\\" + path;
+}
+
+void PictureCache::Prefetch(const std::string& path) {
+  if (path.empty() || sources_.count(path) || !IsBmp(path)) return;
+  {
+    std::lock_guard<std::mutex> lock(aheadMutex_);
+    if (!ahead_.emplace(path, Ahead{}).second) return;
+    aheadQueue_.push_back(path);
+    if (!aheadThread_.joinable()) aheadThread_ = std::thread([this] { ReadAhead(); });
+  }
+  aheadQueued_.notify_one();
+}
+
+void PictureCache::ReadAhead() {
+  for (;;) {
+    std::string path;
+    {
+      std::unique_lock<std::mutex> lock(aheadMutex_);
+      aheadQueued_.wait(lock, [this] { return aheadStop_ || !aheadQueue_.empty(); });
+      if (aheadStop_) return;
+      path = std::move(aheadQueue_.front());
+      aheadQueue_.pop_front();
+    }
+    Ahead result;
+    std::string bytes;
+    result.ok = ReadWholeFile(FileOf(path), bytes) && forms::DecodeBmp(bytes, result.pixels);
+    result.done = true;
+    {
+      std::lock_guard<std::mutex> lock(aheadMutex_);
+      auto found = ahead_.find(path);
+      if (found != ahead_.end()) found->second = std::move(result);
+    }
+    aheadDone_.notify_all();
+  }
+}
+
+void PictureCache::ClearScaled() {
+  for (auto& entry : scaled_) {
+    if (entry.second) DeleteObject(entry.second);
+  }
+  scaled_.clear();
+  scaledBytes_ = 0;
+}
+
+void PictureCache::Clear() {
+  ClearScaled();
+  for (auto& entry : sources_) {
+    if (entry.second.bitmap) DeleteObject(entry.second.bitmap);
+  }
+  sources_.clear();
+}
+
+
 PictureCache::Source& PictureCache::Load(const std::string& path) {
   auto found = sources_.find(path);
   if (found != sources_.end()) return found->second;
   Source source;
-  std::string file = path;
-  if (!IsAbsolute(file) && !baseDir_.empty()) file = baseDir_ + "\\" + file;
+  const std::string file = FileOf(path);
+  bool decoded = false;
+  {
+    // Read ahead (or being read): wait for it rather than read it twice.
+    std::unique_lock<std::mutex> lock(aheadMutex_);
+    auto ahead = ahead_.find(path);
+    if (ahead != ahead_.end()) {
+      aheadDone_.wait(lock, [&] { return ahead->second.done; });
+      if (ahead->second.ok) {
+        source.pixels = std::move(ahead->second.pixels);
+        decoded = true;
+      }
+      ahead_.erase(ahead);
+    }
+  }
   // Windows bitmaps are read and decoded here: under Wine the system's loading and stretching
   // of the ninety-odd key faces painted at start cost more than everything else of the paint.
   if (IsBmp(file)) {
     std::string bytes;
-    if (ReadWholeFile(file, bytes) && forms::DecodeBmp(bytes, source.pixels)) {
+    if (decoded || (ReadWholeFile(file, bytes) && forms::DecodeBmp(bytes, source.pixels))) {
       source.width = source.pixels.width;
       source.height = source.pixels.height;
     } else {

@@ -4,9 +4,13 @@
 // picture) is read and shrunk in memory (forms/Picture.h); other files, and pictures shown
 // larger than they are, go through GDI+ and a HALFTONE stretch. A file that cannot be loaded
 // is reported once and then remembered as missing.
+#include <condition_variable>
 #include <cstddef>
+#include <deque>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_map>
 
 #include "forms/Picture.h"
@@ -39,6 +43,10 @@ class PictureCache {
   // The picture stretched to width x height, owned by the cache; nullptr when the file cannot
   // be loaded or the size is empty.
   HBITMAP Get(const std::string& path, int width, int height);
+  // Starts reading a plain bitmap on a second thread (the file and its decoding only, no GDI),
+  // so that it is in memory when it is first painted: the keyboard's pictures are read while
+  // the program's other windows are made.
+  void Prefetch(const std::string& path);
   // Forgets everything (the next Get reloads from disk and may report again).
   void Clear();
 
@@ -52,6 +60,22 @@ class PictureCache {
   };
   Source& Load(const std::string& path);
   void ClearScaled();
+  std::string FileOf(const std::string& path) const;
+
+  // Read ahead by the second thread; `done` once it has tried.
+  struct Ahead {
+    bool done = false;
+    bool ok = false;
+    forms::Pixels pixels;
+  };
+  void ReadAhead();
+  std::mutex aheadMutex_;
+  std::condition_variable aheadDone_;
+  std::condition_variable aheadQueued_;
+  std::deque<std::string> aheadQueue_;
+  std::unordered_map<std::string, Ahead> ahead_;
+  bool aheadStop_ = false;
+  std::thread aheadThread_;
 
   std::string baseDir_;
   std::function<void(const std::string&)> onError_;

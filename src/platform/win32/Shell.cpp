@@ -319,12 +319,21 @@ void Shell::CreateTree(Control& control, Node& parent, bool raise) {
     return;
   }
   if (!HasWindow(kind)) return;
+  PrefetchPicture(control);
   // A windowless control and all it holds are drawn by the nearest window above them.
+  if (parent.windowless && !CanBeWindowless(control)) {
+    // An edit, a list or a button cannot live in a control without a window.
+    nodes_.erase(&control);
+    ReportErrorLater("Errore interno: " + control.Name() + " non pu\xF2 stare in " +
+                     parent.control->Name() + ", che non ha una finestra");
+    return;
+  }
   if (parent.windowless || (control.Windowless() && CanBeWindowless(control))) {
     node.windowless = true;
     node.parentNode = &parent;
     node.placed = WindowlessRect(node);
     node.placedValid = true;
+    if (raise && !IsRectEmpty(&node.placed)) InvalidateRect(HostOf(node).hwnd, &node.placed, FALSE);
     if (!control.Hint().empty()) ApplyHint(node);
     for (const auto& child : control.Children()) CreateTree(*child, node, false);
     return;
@@ -371,6 +380,17 @@ RECT Shell::WindowlessRect(const Node& n) const {
     IntersectRect(&r, &r, &parent->placed);
   }
   return r;
+}
+
+void Shell::PrefetchPicture(Control& c) {
+  // What the first paint of the keyboard will show: a picture with an area, in the main form
+  // or a shown one.
+  if (c.GetKind() != Kind::kImage || c.Picture().empty() || !c.Visible() || c.Width() <= 0 ||
+      c.Height() <= 0) {
+    return;
+  }
+  const Form* form = c.OwnerForm();
+  if (form && (form->IsMain() || form->Visible())) pictures_->Prefetch(c.Picture());
 }
 
 Shell::Node& Shell::HostOf(Node& n) {
@@ -507,7 +527,9 @@ void Shell::EnsureRealised(Control& control) {
   // change, as the last (topmost) child of its parent.
   if (FindNode(control) || !control.Parent()) return;
   Node* parent = FindNode(*control.Parent());
-  if (!parent || (!parent->hwnd && control.GetKind() != Kind::kTimer)) return;
+  if (!parent || (!parent->hwnd && !parent->windowless && control.GetKind() != Kind::kTimer)) {
+    return;
+  }
   CreateTree(control, *parent, true);
 }
 
@@ -566,6 +588,7 @@ void Shell::OnChanged(Control& control, Change what) {
   }
   Node& n = *node;
   const Kind kind = control.GetKind();
+  if (what == Change::kLook) PrefetchPicture(control);
   if (n.windowless) {
     if (what == Change::kBounds && deferBounds_ > 0) {
       if (!n.boundsPending) {
@@ -1156,6 +1179,7 @@ LRESULT Shell::HandleForm(Node& n, UINT msg, WPARAM wParam, LPARAM lParam) {
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(n.hwnd, &ps);
       FillRect(dc, &ps.rcPaint, BrushFor(form.GetColor()));
+      PaintWindowlessChildren(form, dc, ps.rcPaint);
       EndPaint(n.hwnd, &ps);
       return 0;
     }

@@ -125,6 +125,8 @@ class Shell : public forms::IFormObserver {
   void UpdateTimer(Node& node);
   void InvalidateOverlays(const forms::Control& control);
 
+  // An image's picture that the first paint will want is read ahead (PictureCache::Prefetch).
+  void PrefetchPicture(forms::Control& c);
   // Windowless controls (Control::Windowless): drawn and touched through the nearest window.
   Node& HostOf(Node& n);
   static bool CanBeWindowless(const forms::Control& c);

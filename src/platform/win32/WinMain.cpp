@@ -68,9 +68,9 @@ int Run(HINSTANCE instance) {
       }
       if (!shown) return 1;
     }
-    // The keyboard is drawn before the loop starts. Left to the loop, the first paint of some
-    // four hundred windows (most of a second under Wine) would hold back the timers, and a
-    // program or a test that saw the windows answer would touch a keyboard not yet working.
+    // The keyboard is drawn before the loop starts. Left to the loop, the first paint would
+    // hold back the timers, and a program or a test that saw the windows answer would touch a
+    // keyboard not yet drawn.
     shell.PaintNow();
     // TASTIERA_SPEECH_PROBE: how long the speech engine's start-up took inside TForm1's
     // creation (configuration, databases, index tables), for the benchmarks.
