@@ -183,23 +183,31 @@ void SelfTest::WindowlessKeys() {
 
   // Controls added later: a picture in a key is drawn by the row; a windowless image straight
   // on the form is drawn by the form; an edit cannot live in a key, and that is told.
-  Control& dot = demo_.Find("PnlWlB").Add(Kind::kImage, "ImWlDot");
-  dot.SetColor(clr::kYellow);
-  dot.SetBounds(30, 10, 20, 20);
-  Settle(30);
-  const Placed dotAt = Query(form, "ImWlDot");
-  Check(!dot.shellHandle && dotAt.host == row && PixelAt(Centre(dotAt.rect)) == clr::kYellow,
-        "a control added to a windowless key later is drawn by its row");
-  dot.SetVisible(false);
-  Control& onForm = demo_.main->Add(Kind::kImage, "ImWlForm");
-  onForm.SetWindowless(true);
-  onForm.SetColor(clr::kPurple);
-  onForm.SetBounds(820, 66, 40, 40);
-  Settle(30);
-  const Placed formAt = Query(form, "ImWlForm");
-  Check(!onForm.shellHandle && formAt.host == form && PixelAt(Centre(formAt.rect)) == clr::kPurple,
-        "a windowless control straight on a form is drawn by the form");
-  onForm.SetVisible(false);
+  struct Late {
+    Control& parent;
+    const char* name;
+    tastiera::Color color;
+    int left, top;
+    HWND drawnBy;
+    const char* what;
+  };
+  const Late lates[] = {
+      {demo_.Find("PnlWlB"), "ImWlDot", clr::kYellow, 30, 10, row,
+       "a control added to a windowless key later is drawn by its row"},
+      {*demo_.main, "ImWlForm", clr::kPurple, 820, 66, form,
+       "a windowless control straight on a form is drawn by the form"},
+  };
+  for (const Late& late : lates) {
+    Control& c = late.parent.Add(Kind::kImage, late.name);
+    c.SetWindowless(true);
+    c.SetColor(late.color);
+    c.SetBounds(late.left, late.top, 20, 20);
+    Settle(30);
+    const Placed at = Query(form, late.name);
+    Check(!c.shellHandle && at.host == late.drawnBy && PixelAt(Centre(at.rect)) == late.color,
+          late.what);
+    c.SetVisible(false);
+  }
   const std::size_t before = errors_.size();
   Control& edit = demo_.Find("PnlWlB").Add(Kind::kEdit, "EdtInKey");
   edit.SetBounds(0, 0, 40, 20);

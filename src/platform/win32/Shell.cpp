@@ -1457,6 +1457,13 @@ Shell::Node* Shell::PartAt(Node& parent, POINT pt) {
   return nullptr;
 }
 
+bool Shell::EnabledWithin(const Node& part, const Node& window) {
+  for (const Node* m = &part; m && m != &window; m = m->parentNode) {
+    if (!m->control->Enabled()) return false;
+  }
+  return true;
+}
+
 void Shell::Press(Node& n, MouseButton button, WPARAM wParam, LPARAM lParam) {
   POINT pt{XOf(lParam), YOf(lParam)};
   Node* target = PartAt(n, pt);
@@ -1465,9 +1472,7 @@ void Shell::Press(Node& n, MouseButton button, WPARAM wParam, LPARAM lParam) {
     return;
   }
   // A disabled control takes no touch, and gives it to no one else.
-  for (Node* m = target; m != &n; m = m->parentNode) {
-    if (!m->control->Enabled()) return;
-  }
+  if (!EnabledWithin(*target, n)) return;
   n.buttons |= ButtonBit(button);
   n.pressedPart = target;
   MouseDown(*target, button, wParam,
@@ -1485,12 +1490,10 @@ void Shell::Release(Node& n, MouseButton button, WPARAM wParam, LPARAM lParam) {
   }
   n.buttons &= ~bit;
   if (target == n.pressedPart && (target->buttons & ~bit) == 0) n.pressedPart = nullptr;
-  for (Node* m = target; m != &n; m = m->parentNode) {
-    if (!m->control->Enabled()) {
-      target->buttons &= ~bit;
-      if (n.buttons == 0 && GetCapture() == n.hwnd) ReleaseCapture();
-      return;
-    }
+  if (!EnabledWithin(*target, n)) {
+    target->buttons &= ~bit;
+    if (n.buttons == 0 && GetCapture() == n.hwnd) ReleaseCapture();
+    return;
   }
   MouseUp(*target, button, wParam,
           MAKELPARAM(pt.x - target->placed.left, pt.y - target->placed.top));

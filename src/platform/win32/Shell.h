@@ -132,6 +132,8 @@ class Shell : public forms::IFormObserver {
   static bool CanBeWindowless(const forms::Control& c);
   // The windowless control under a point of `parent`'s window that takes the touch, or null.
   Node* PartAt(Node& parent, POINT pt);
+  // The windowless control and those holding it, up to the window, are all enabled.
+  static bool EnabledWithin(const Node& part, const Node& window);
   TOOLINFOA HintTool(Node& n, Node& formNode);
   void MoveWindowlessHint(Node& n);
   // The form's answer to ControlQueryMessage() (platform/win32/CtlName.h).
