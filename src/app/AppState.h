@@ -52,8 +52,17 @@ struct CompactState {
   Flag NumericBlockHidden = 0;  // the numeric block and the right column are cut off
 };
 
+// Picking the editor to write in ("TakeFocus").
+struct PickerState {
+  // While picking is armed the system records where the left button goes down, so a touch is
+  // taken where it landed however late the tick runs; false when it cannot (the tick then
+  // samples the button and the cursor).
+  bool recordingPresses = false;
+};
+
 struct AppState {
   KeyboardState kb;
+  PickerState picker;
   DictionaryState dict;
   CompactState compact;
   // The tick's failure is shown once per run; keys go on being delivered and spoken.

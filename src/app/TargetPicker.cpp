@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "app/Application.h"
 #include "app/AppState.h"
@@ -27,22 +28,42 @@ void Arm(Application& app, forms::Control& panel, forms::Form& keyboard) {
   panel.SetCaption("TakeFocus");
   panel.SetColor(clr::kRed);
   app.GetPlatform().ui.SetCursor(CursorShape::kAppStarting);
+  // Presses are recorded from here on (earlier ones forgotten), before the first tick.
+  app.State().picker.recordingPresses = app.GetPlatform().windows.RecordLeftButtonDowns(true);
   h.Timer1Hndl().SetEnabled(true);
   keyboard.SetCaption(kArmCaption);
 }
 
+// Where the left button went down since the last tick, oldest first. The recorded presses
+// carry the point each press landed at; without them the button and the cursor are sampled
+// now, and a busy machine may report the cursor where it was a moment before.
+std::vector<Point> PressesSinceLastTick(Application& app) {
+  IWindowSystem& w = app.GetPlatform().windows;
+  if (app.State().picker.recordingPresses) return w.TakeLeftButtonDowns();
+  if (!w.IsLeftButtonDown()) return {};
+  if (auto pos = w.GetCursorPos()) return {*pos};
+  return {};
+}
+
 // One keyboard's share of the tick: `own` is the TakeFocus panel of the keyboard being
 // handled, which gets its "Focused" look first.
-void TickFor(Application& app, forms::Control& own, forms::Control& other) {
+void TickFor(Application& app, forms::Control& own, forms::Control& other,
+             const std::vector<Point>& presses) {
   KeyboardState& kb = app.State().kb;
-  IWindowSystem& w = app.GetPlatform().windows;
   kb.TargetWnd = 0;
-  if (w.IsLeftButtonDown() && own.GetColor() == clr::kRed) {
-    if (auto pos = w.GetCursorPos()) Pick(app, *pos);
+  if (own.GetColor() == clr::kRed) {
+    // The first press on a window of another program picks it; a touch that missed the
+    // editor and landed on the keyboard itself (or on no window) is no pick.
+    for (const Point& p : presses) {
+      Pick(app, p);
+      if (kb.TargetWnd != 0) break;
+    }
   }
   if (kb.TargetWnd != 0) {
     kb.TargetClosed = 0;
     app.Hndl().Timer1Hndl().SetEnabled(false);
+    app.GetPlatform().windows.RecordLeftButtonDowns(false);
+    app.State().picker.recordingPresses = false;
     for (forms::Control* panel : {&own, &other}) {
       panel->SetCaption("Focused");
       panel->SetFontColor(clr::kRed);
@@ -61,8 +82,9 @@ void Pnl2TakeFClick(Application& app) { Arm(app, app.Tst2().Pnl2TakeF(), app.Tst
 void Timer1HndlTimer(Application& app) {
   forms::Control& ext = app.Tst1().PnlTakeF();
   forms::Control& compact = app.Tst2().Pnl2TakeF();
-  if (app.Tst1().Visible()) TickFor(app, ext, compact);
-  if (app.Tst2().Visible()) TickFor(app, compact, ext);
+  const std::vector<Point> presses = PressesSinceLastTick(app);
+  if (app.Tst1().Visible()) TickFor(app, ext, compact, presses);
+  if (app.Tst2().Visible()) TickFor(app, compact, ext, presses);
 }
 
 void Pick(Application& app, Point p) {
@@ -70,7 +92,11 @@ void Pick(Application& app, Point p) {
   if (!h.Timer1Hndl().Enabled()) return;
   KeyboardState& kb = app.State().kb;
   IWindowSystem& w = app.GetPlatform().windows;
-  kb.TargetWnd = w.WindowFromPoint(p);
+  const WindowHandle wnd = w.WindowFromPoint(p);
+  // The keyboard's own windows are never the target: keys typed into them would reach no
+  // editor. Picking stays armed until a window of another program is touched.
+  if (wnd == 0 || w.IsOwnWindow(wnd)) return;
+  kb.TargetWnd = wnd;
   h.EdHndl2().SetText(std::to_string(kb.TargetWnd));
   if (app.Tst1().Visible()) app.Tst1().PnlTakeF().SetColor(clr::kBtnFace);
   if (app.Tst2().Visible()) app.Tst2().Pnl2TakeF().SetColor(clr::kBtnFace);

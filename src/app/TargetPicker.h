@@ -10,10 +10,12 @@ class Application;
 void PnlTakeFClick(Application& app);
 // Arms picking from the compact keyboard's TakeFocus panel.
 void Pnl2TakeFClick(Application& app);
-// The 20 ms tick: picks the window under the cursor on the first tick that finds the left
-// button down while a visible keyboard's TakeFocus panel is armed.
+// The 20 ms tick: while a visible keyboard's TakeFocus panel is armed, picks the window where
+// the left button went down (the first press since the last tick that lands on a window of
+// another program).
 void Timer1HndlTimer(Application& app);
-// Takes the window at a screen point as the target (only while the timer is enabled).
+// Takes the window at a screen point as the target (only while the timer is enabled). A point
+// over no window or over one of the program's own windows picks nothing: picking stays armed.
 void Pick(Application& app, Point p);
 // Retitles the visible keyboards when the picked handle text changes.
 void EdHndl2Change(Application& app);

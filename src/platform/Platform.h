@@ -47,6 +47,15 @@ class IWindowSystem {
   // High bit of the left button's asynchronous key state.
   virtual bool IsLeftButtonDown() = 0;
   virtual std::optional<Point> GetCursorPos() = 0;
+  // Starts (true) or stops (false) recording where the left button goes down anywhere on the
+  // screen, each press with the point the system delivered it at, however late the program
+  // looks; starting forgets earlier presses. Returns whether presses are being recorded: false
+  // when the system cannot record them (the caller then samples the button and the cursor).
+  virtual bool RecordLeftButtonDowns(bool on) { return false; }
+  // The presses recorded since the last call, oldest first; they are forgotten.
+  virtual std::vector<Point> TakeLeftButtonDowns() { return {}; }
+  // Whether the window is one of this program's own (a form or any control in one).
+  virtual bool IsOwnWindow(WindowHandle wnd) = 0;
   virtual int ScreenWidth() = 0;
   virtual int ScreenHeight() = 0;
 };

@@ -38,6 +38,33 @@ void SelfTest::WindowSystem() {
   auto cursor = ws.GetCursorPos();
   Check(cursor && cursor->x == 5 && cursor->y == 5, "GetCursorPos");
   Check(!ws.IsLeftButtonDown(), "the left button is up");
+  Check(ws.IsOwnWindow(handle), "our own edit is one of the program's windows");
+  Check(!ws.IsOwnWindow(reinterpret_cast<tastiera::WindowHandle>(GetDesktopWindow())) &&
+            !ws.IsOwnWindow(0),
+        "the desktop (and no window) is not");
+
+  // Presses are recorded where they landed, whatever the cursor does after.
+  Check(ws.RecordLeftButtonDowns(true), "the system lets presses be recorded");
+  ClickAt(p);
+  MoveTo(POINT{p.x + 3, p.y});
+  MouseButtonEvent(MOUSEEVENTF_LEFTDOWN);
+  MoveTo(POINT{9, 9});
+  MouseButtonEvent(MOUSEEVENTF_LEFTUP);
+  Settle(30);
+  MouseButtonEvent(MOUSEEVENTF_RIGHTDOWN);
+  MouseButtonEvent(MOUSEEVENTF_RIGHTUP);
+  Settle(30);
+  std::vector<tastiera::Point> presses = ws.TakeLeftButtonDowns();
+  Check(presses.size() == 2 && presses[0].x == p.x && presses[0].y == p.y &&
+            presses[1].x == p.x + 3 && presses[1].y == p.y,
+        "two left presses recorded where they landed, in order (" +
+            std::to_string(presses.size()) + " taken)");
+  Check(ws.TakeLeftButtonDowns().empty(), "taken presses are forgotten");
+  ws.RecordLeftButtonDowns(false);
+  ClickAt(p);
+  Check(ws.RecordLeftButtonDowns(true) && ws.TakeLeftButtonDowns().empty(),
+        "presses while not recording are not kept; starting again begins empty");
+  ws.RecordLeftButtonDowns(false);
 
   // A window on a thread that does not answer: the send gives up.
   Hung hung;

@@ -72,10 +72,12 @@ double NowMs() {
 // Settings a scenario can change with "set NAME MS".
 struct Settings {
   int holdMs = 30;        // between mouse down and up of a tap
-  int clickHoldMs = 150;  // the same for a click: the keyboard samples the button every 20 ms
-                          // to see where its user touched, so a click is held longer
+  int clickHoldMs = 150;  // the same for a click: an ordinary touch of a finger
   int afterMs = 50;       // after every mouse action
-  int timeoutMs = 2000;   // how long expect-* commands retry
+  // How long expect-* commands retry. A state that is right comes at once; the wait is long
+  // for a machine whose cores are both busy (scripts/e2e-loaded.sh), where a program started
+  // or a file written may take seconds.
+  int timeoutMs = 15000;
   int pollMs = 25;        // how often they retry
 };
 Settings gSettings;
@@ -657,6 +659,32 @@ void ExpectVisible(const std::string& address, bool visible) {
   });
 }
 
+// Nothing lies over any part of the control on the screen: at every point of a grid over its
+// rectangle the window under the point is the control (or, for a control drawn by another
+// window, that window). Checks that another program's window never covers a key.
+void ExpectUncovered(const std::string& address) {
+  Eventually([&]() -> std::string {
+    Target t;
+    if (!TryLocate(address, t)) return "no window named " + address;
+    if (!IsVisible(t)) return address + " is hidden";
+    const RECT r = ScreenRect(t);
+    constexpr int kSteps = 6;
+    for (int i = 0; i <= kSteps; ++i) {
+      for (int j = 0; j <= kSteps; ++j) {
+        const POINT p = {r.left + (r.right - 1 - r.left) * i / kSteps,
+                         r.top + (r.bottom - 1 - r.top) * j / kSteps};
+        const HWND h = WindowFromPoint(p);
+        const bool reaches = t.isPart ? h == t.w : (h && IsSelfOrAncestor(t.w, h));
+        if (!reaches) {
+          return Format("%s is covered at (%ld,%ld) by %s", address.c_str(), p.x, p.y,
+                        Describe(h).c_str());
+        }
+      }
+    }
+    return "";
+  });
+}
+
 void ExpectFile(const std::string& path, const std::string& want, bool whole) {
   Eventually([&]() -> std::string {
     std::string got;
@@ -770,7 +798,7 @@ struct Command {
 const std::map<std::string, Command>& Commands() {
   static const std::map<std::string, Command> commands = {
       {"wait-window", {1, 2, "wait-window FORM [TIMEOUT_MS]", [](const Args& a) {
-         int timeout = a.size() > 1 ? ToInt(a[1], "timeout") : 10000;
+         int timeout = a.size() > 1 ? ToInt(a[1], "timeout") : 30000;
          Eventually([&]() -> std::string {
            HWND w = FindForm(a[0]);
            if (w && IsWindowVisible(w)) return "";
@@ -829,6 +857,15 @@ const std::map<std::string, Command>& Commands() {
          MouseButton(p, true);
          Sleep(gSettings.clickHoldMs);
          MouseButton(p, false);
+         Sleep(gSettings.afterMs);
+       }}},
+      {"activate", {1, 1, "activate FORM", [](const Args& a) {
+         // What a window manager does with a window that is touched: it becomes the active one
+         // and is raised to the top of the windows that are not topmost.
+         HWND w = Find(a[0]);
+         SetForegroundWindow(w);
+         if (!SetWindowPos(w, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE))
+           Fail(Format("cannot raise %s, error %lu", a[0].c_str(), GetLastError()));
          Sleep(gSettings.afterMs);
        }}},
       {"move", {5, 5, "move FORM X Y WIDTH HEIGHT", [](const Args& a) {
@@ -928,6 +965,14 @@ const std::map<std::string, Command>& Commands() {
       {"expect-caption", {2, 2, "expect-caption ADDR \"TEXT\"", [](const Args& a) { ExpectCaption(a[0], a[1]); }}},
       {"expect-visible", {1, 1, "expect-visible ADDR", [](const Args& a) { ExpectVisible(a[0], true); }}},
       {"expect-hidden", {1, 1, "expect-hidden ADDR", [](const Args& a) { ExpectVisible(a[0], false); }}},
+      {"expect-uncovered", {1, 1, "expect-uncovered ADDR", [](const Args& a) { ExpectUncovered(a[0]); }}},
+      {"expect-topmost", {1, 1, "expect-topmost FORM", [](const Args& a) {
+         Eventually([&]() -> std::string {
+           HWND w = FindForm(a[0]);
+           if (!w) return "no form named " + a[0];
+           return (GetWindowLongA(w, GWL_EXSTYLE) & WS_EX_TOPMOST) ? "" : a[0] + " is not topmost";
+         });
+       }}},
       {"expect-focus", {1, 1, "expect-focus ADDR", [](const Args& a) {
          Eventually([&]() -> std::string {
            HWND w = TryFind(a[0]);

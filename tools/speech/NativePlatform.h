@@ -52,6 +52,7 @@ class NativePlatform : public IWindowSystem,
   std::optional<std::string> GetClassName(WindowHandle) override { return std::nullopt; }
   bool IsLeftButtonDown() override { return false; }
   std::optional<Point> GetCursorPos() override { return std::nullopt; }
+  bool IsOwnWindow(WindowHandle) override { return false; }
   int ScreenWidth() override { return 1280; }
   int ScreenHeight() override { return 800; }
   // IKeyInput

@@ -30,6 +30,11 @@ void WriteStartupProbe(const std::string& file) {
 
 }  // namespace
 
+void RaisePriority() {
+  if (EnvironmentValue("TASTIERA_PRIORITY") == "normal") return;
+  SetPriorityClass(GetCurrentProcess(), ABOVE_NORMAL_PRIORITY_CLASS);
+}
+
 void InitSystemControls() {
   INITCOMMONCONTROLSEX icc = {};
   icc.dwSize = sizeof icc;

@@ -28,6 +28,11 @@ void WriteProbe(const char* variable, double milliseconds);
 // Writes (or, with append, adds to the end of) a benchmark probe file; failures are ignored.
 void WriteProbeFile(const std::string& file, const std::string& text, bool append);
 
+// Puts the program above normal priority, so that a touch is answered before the background
+// work of a busy machine (an update, a virus scan). The environment variable
+// TASTIERA_PRIORITY=normal leaves it at normal priority (the benchmarks compare the two).
+void RaisePriority();
+
 // Where start-up time goes: when the environment variable TASTIERA_STARTUP_TRACE names a file,
 // each call appends "<milliseconds since process start> <what>" to it. Costs nothing otherwise.
 void StartupTrace(const char* what);

@@ -295,7 +295,10 @@ void Shell::Realise(Form& form) {
     }
   }
   form.SetObserver(this);
-  if (form.Visible()) ShowWindow(node.hwnd, SW_SHOW);
+  if (form.Visible()) {
+    ShowWindow(node.hwnd, SW_SHOW);
+    ApplyTopMost(node);
+  }
 }
 
 void Shell::RealiseDeferredChildren(Node& formNode) {
@@ -639,6 +642,7 @@ void Shell::OnChanged(Control& control, Change what) {
     case Change::kVisible:
       if (kind == Kind::kForm) {
         ShowWindow(n.hwnd, control.Visible() ? SW_SHOW : SW_HIDE);
+        if (control.Visible()) ApplyTopMost(n);
       } else {
         ShowWindow(n.hwnd, control.Visible() ? SW_SHOWNA : SW_HIDE);
         InvalidateOverlays(control);
@@ -755,17 +759,21 @@ void Shell::ApplyBounds(Node& n) {
   if (c.GetKind() != Kind::kForm) InvalidateOverlays(c);
 }
 
+// Wine leaves the style of a hidden window as it is when it is put among the topmost ones, so
+// this runs again once the form is shown: a keyboard must be on top from its first showing.
+void Shell::ApplyTopMost(Node& n) {
+  const bool topMost = (GetWindowLongA(n.hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+  const bool wantTopMost = static_cast<Form&>(*n.control).TopMost();
+  if (topMost != wantTopMost) {
+    SetWindowPos(n.hwnd, wantTopMost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
+}
+
 void Shell::ApplyLook(Node& n) {
   Control& c = *n.control;
   const Kind kind = c.GetKind();
-  if (kind == Kind::kForm) {
-    const bool topMost = (GetWindowLongA(n.hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
-    const bool wantTopMost = static_cast<Form&>(c).TopMost();
-    if (topMost != wantTopMost) {
-      SetWindowPos(n.hwnd, wantTopMost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
-                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    }
-  }
+  if (kind == Kind::kForm) ApplyTopMost(n);
   if (IsEditKind(kind)) {
     SendMessageA(n.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(c.GetFont())), TRUE);
     SendMessageA(n.hwnd, EM_SETREADONLY, c.ReadOnly() ? TRUE : FALSE, 0);

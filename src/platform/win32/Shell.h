@@ -117,6 +117,8 @@ class Shell : public forms::IFormObserver {
 
   // Changes from the model.
   void ApplyBounds(Node& node);
+
+  void ApplyTopMost(Node& node);
   void ApplyLook(Node& node);
   void ApplyWindowText(Node& node);
   void ApplyHint(Node& node);

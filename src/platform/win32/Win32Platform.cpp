@@ -122,6 +122,22 @@ std::optional<Point> Win32WindowSystem::GetCursorPos() {
   return Point{dpi::ToModel(pt.x), dpi::ToModel(pt.y)};
 }
 
+bool Win32WindowSystem::RecordLeftButtonDowns(bool on) {
+  if (!on) {
+    presses_.Stop();
+    return false;
+  }
+  return presses_.Start();
+}
+
+std::vector<Point> Win32WindowSystem::TakeLeftButtonDowns() { return presses_.Take(); }
+
+bool Win32WindowSystem::IsOwnWindow(WindowHandle wnd) {
+  DWORD process = 0;
+  if (!GetWindowThreadProcessId(ToHwnd(wnd), &process)) return false;
+  return process == GetCurrentProcessId();
+}
+
 // Screen points and sizes are in the forms' units (platform/win32/DpiScale.h).
 int Win32WindowSystem::ScreenWidth() { return dpi::ToModel(GetSystemMetrics(SM_CXSCREEN)); }
 int Win32WindowSystem::ScreenHeight() { return dpi::ToModel(GetSystemMetrics(SM_CYSCREEN)); }

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/Platform.h"
+#include "platform/win32/PressRecorder.h"
 
 namespace tastiera::win32 {
 
@@ -36,8 +37,16 @@ class Win32WindowSystem : public IWindowSystem {
   // The logical left button: the physical right one when the user swapped the buttons.
   bool IsLeftButtonDown() override;
   std::optional<Point> GetCursorPos() override;
+  // A low-level mouse hook on a thread of its own (PressRecorder).
+  bool RecordLeftButtonDowns(bool on) override;
+  std::vector<Point> TakeLeftButtonDowns() override;
+  // The window's process is this one.
+  bool IsOwnWindow(WindowHandle wnd) override;
   int ScreenWidth() override;
   int ScreenHeight() override;
+
+ private:
+  PressRecorder presses_;
 };
 
 class Win32KeyInput : public IKeyInput {

@@ -29,6 +29,7 @@ std::string InternalError(const std::exception& e) {
 int Run(HINSTANCE instance) {
   namespace w = tastiera::win32;
   w::StartupTrace("WinMain");
+  w::RaisePriority();
   w::GdiplusSession gdiplus;
   w::InitSystemControls();
   w::StartupTrace("system controls ready");

@@ -48,16 +48,97 @@ TEST_F(Picking, TheFirstTickAfterArmingForgetsThePreviousTarget) {
   EXPECT_TRUE(fake.CallsOf("post").empty());
 }
 
-TEST_F(Picking, NothingIsPickedWithoutAWindowOrACursor) {
+// A touch that picks nothing leaves TakeFocus armed, red and asking for an editor, so the next
+// touch on an editor still picks it; that holds whether the system records presses or the
+// tick samples the button and the cursor.
+struct MissedTouch {
+  const char* what;
+  bool recorded;     // the system records presses
+  bool ownWindow;    // the touch lands on a window of the keyboard itself (else on no window)
+};
+
+class PickingMissedTouch : public AppFixture, public ::testing::WithParamInterface<MissedTouch> {};
+
+TEST_P(PickingMissedTouch, LeavesTakeFocusArmedUntilAnotherProgramsWindowIsTouched) {
+  const MissedTouch& t = GetParam();
+  fake.canRecordPresses = t.recorded;
+  const WindowHandle own = 0x5001;
+  fake.ownWindows.insert(own);
+  if (t.ownWindow) fake.PlaceWindowAt({40, 700}, own);
+  const WindowHandle editor = fake.AddEditor("Edit", "ciao");
+  fake.PlaceWindowAt({500, 300}, editor);
+  Click(tst1().PnlTakeF());
+  fake.PressLeftButton({40, 700});  // a key of the keyboard, or no window at all
+  app->Hndl().Timer1Hndl().onTimer();
+  app->Hndl().Timer1Hndl().onTimer();
+  fake.ReleaseLeftButton();
+  app->Hndl().Timer1Hndl().onTimer();
+  EXPECT_EQ(kb().TargetWnd, 0u);
+  EXPECT_TRUE(app->Hndl().Timer1Hndl().Enabled());
+  EXPECT_EQ(tst1().PnlTakeF().GetColor(), clr::kRed);
+  EXPECT_EQ(tst1().PnlTakeF().Caption(), "TakeFocus");
+  EXPECT_EQ(tst1().Caption(), "   Seleziona l'editor dove scrivere");
+  EXPECT_EQ(app->Hndl().Label2().Caption(), "Label2") << "no class recorded";
+
+  fake.PressLeftButton({500, 300});
+  app->Hndl().Timer1Hndl().onTimer();
+  EXPECT_EQ(kb().TargetWnd, editor);
+  EXPECT_EQ(tst1().PnlTakeF().Caption(), "Focused");
+  EXPECT_EQ(app->Pred().RichEdPred().Text(), "ciao");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , PickingMissedTouch,
+    ::testing::Values(MissedTouch{"OwnKeyRecorded", true, true},
+                      MissedTouch{"OwnKeySampled", false, true},
+                      MissedTouch{"NoWindowRecorded", true, false},
+                      MissedTouch{"NoWindowSampled", false, false}),
+    [](const ::testing::TestParamInfo<MissedTouch>& i) { return std::string(i.param.what); });
+
+TEST_F(Picking, AnUnreadableCursorPicksNothing) {
+  fake.canRecordPresses = false;
   Click(tst1().PnlTakeF());
   fake.leftButtonDown = true;
-  fake.cursor = Point{1, 1};  // no window there
-  app->Hndl().Timer1Hndl().onTimer();
-  EXPECT_TRUE(app->Hndl().Timer1Hndl().Enabled());
   fake.cursor.reset();
   app->Hndl().Timer1Hndl().onTimer();
   EXPECT_TRUE(app->Hndl().Timer1Hndl().Enabled());
   EXPECT_EQ(kb().TargetWnd, 0u);
+}
+
+// On a busy machine the tick may run long after the touch, with the button already up and the
+// cursor elsewhere: the press is taken where it landed.
+TEST_F(Picking, ARecordedPressPicksWhereItLandedHoweverLateTheTickRuns) {
+  const WindowHandle own = 0x5001;
+  fake.ownWindows.insert(own);
+  fake.PlaceWindowAt({40, 700}, own);
+  const WindowHandle editor = fake.AddEditor("RichEdit50W", "x");
+  fake.PlaceWindowAt({500, 300}, editor);
+  Click(tst1().PnlTakeF());
+  EXPECT_TRUE(fake.recordingPresses);
+  // A missed touch on the keyboard and then the editor, both before the next tick; the
+  // cursor has gone back over the keyboard by then.
+  fake.PressLeftButton({40, 700});
+  fake.ReleaseLeftButton();
+  fake.PressLeftButton({500, 300});
+  fake.ReleaseLeftButton();
+  fake.cursor = Point{40, 700};
+  app->Hndl().Timer1Hndl().onTimer();
+  EXPECT_EQ(kb().TargetWnd, editor);
+  EXPECT_EQ(app->Hndl().Label2().Caption(), "ClassName : RichEdit50W");
+  EXPECT_FALSE(fake.recordingPresses) << "recording ends with the pick";
+}
+
+TEST_F(Picking, PressesBeforeArmingAreForgotten) {
+  const WindowHandle first = fake.AddEditor("Edit", "uno");
+  fake.PlaceWindowAt({500, 300}, first);
+  Click(tst1().PnlTakeF());
+  fake.PressLeftButton({500, 300});
+  fake.ReleaseLeftButton();
+  // Touched TakeFocus again before the tick: the earlier touch is not a pick.
+  Click(tst1().PnlTakeF());
+  app->Hndl().Timer1Hndl().onTimer();
+  EXPECT_EQ(kb().TargetWnd, 0u);
+  EXPECT_TRUE(app->Hndl().Timer1Hndl().Enabled());
 }
 
 TEST_F(Picking, AnUnreadableClassIsRecordedAsNotFoundAndSurvivesRearming) {
@@ -65,8 +146,7 @@ TEST_F(Picking, AnUnreadableClassIsRecordedAsNotFoundAndSurvivesRearming) {
   fake.unnamedWindow = w;
   fake.PlaceWindowAt({10, 10}, w);
   Click(tst1().PnlTakeF());
-  fake.cursor = Point{10, 10};
-  fake.leftButtonDown = true;
+  fake.PressLeftButton({10, 10});
   app->Hndl().Timer1Hndl().onTimer();
   EXPECT_EQ(app->Hndl().Label2().Caption(), "ClassName : not found");
   Click(tst1().PnlTakeF());
@@ -85,13 +165,13 @@ TEST_F(Picking, TheCompactKeyboardTakesTheTouchOnlyWhenItsPanelIsArmed) {
   app->Tst2().Show();
   const WindowHandle w = fake.AddEditor("Edit", "x");
   fake.PlaceWindowAt({10, 10}, w);
-  fake.cursor = Point{10, 10};
-  fake.leftButtonDown = true;
   // Armed from the extended keyboard, which is hidden: the compact panel is not red.
   PnlTakeFClick(*app);
+  fake.PressLeftButton({10, 10});
   app->Hndl().Timer1Hndl().onTimer();
   EXPECT_EQ(kb().TargetWnd, 0u);
   Pnl2TakeFClick(*app);
+  fake.PressLeftButton({10, 10});
   app->Hndl().Timer1Hndl().onTimer();
   EXPECT_EQ(kb().TargetWnd, w);
   EXPECT_EQ(app->Tst2().Pnl2TakeF().Caption(), "Focused");

@@ -80,29 +80,24 @@ class AppFixture : public ::testing::Test {
     c.onClick();
   }
 
-  // Picks a fake editor as the target, the way a touch after "TakeFocus" does.
+  // Picks a fake editor as the target, the way a touch after "TakeFocus" does: through the
+  // extended keyboard's TakeFocus, or the compact one's (PickEditor2).
   WindowHandle PickEditor(const std::string& className, const std::string& text = "",
                           bool multiline = false) {
-    const WindowHandle w = fake.AddEditor(className, text, multiline);
-    fake.PlaceWindowAt({500, 300}, w);
-    Click(tst1().PnlTakeF());
-    fake.cursor = Point{500, 300};
-    fake.leftButtonDown = true;
-    app->Hndl().Timer1Hndl().onTimer();
-    fake.leftButtonDown = false;
-    return w;
+    return PickEditorWith(tst1().PnlTakeF(), className, text, multiline);
   }
-
-  // The same through the compact keyboard's "TakeFocus".
   WindowHandle PickEditor2(const std::string& className, const std::string& text = "",
                            bool multiline = false) {
+    return PickEditorWith(tst2().Pnl2TakeF(), className, text, multiline);
+  }
+  WindowHandle PickEditorWith(forms::Control& takeFocus, const std::string& className,
+                              const std::string& text, bool multiline) {
     const WindowHandle w = fake.AddEditor(className, text, multiline);
     fake.PlaceWindowAt({500, 300}, w);
-    Click(tst2().Pnl2TakeF());
-    fake.cursor = Point{500, 300};
-    fake.leftButtonDown = true;
+    Click(takeFocus);
+    fake.PressLeftButton({500, 300});
     app->Hndl().Timer1Hndl().onTimer();
-    fake.leftButtonDown = false;
+    fake.ReleaseLeftButton();
     return w;
   }
 

@@ -174,6 +174,25 @@ WindowHandle FakePlatform::WindowFromPoint(Point p) {
   return it == pointWindows_.end() ? 0 : it->second;
 }
 
+void FakePlatform::PressLeftButton(Point p) {
+  cursor = p;
+  leftButtonDown = true;
+  if (recordingPresses) recordedPresses.push_back(p);
+}
+
+bool FakePlatform::RecordLeftButtonDowns(bool on) {
+  calls.push_back({"record", 0, on ? 1u : 0u, 0, 0, {}});
+  recordingPresses = on && canRecordPresses;
+  recordedPresses.clear();
+  return recordingPresses;
+}
+
+std::vector<Point> FakePlatform::TakeLeftButtonDowns() {
+  std::vector<Point> taken;
+  taken.swap(recordedPresses);
+  return taken;
+}
+
 std::optional<std::string> FakePlatform::GetClassName(WindowHandle wnd) {
   if (wnd == unnamedWindow) return std::nullopt;
   auto it = editors_.find(wnd);

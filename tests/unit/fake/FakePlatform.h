@@ -74,8 +74,19 @@ class FakePlatform : public IWindowSystem,
   void CloseWindow(WindowHandle w) { closed_.insert(w); }
   // Puts a window under a screen point, for picking.
   void PlaceWindowAt(Point p, WindowHandle w) { pointWindows_[{p.x, p.y}] = w; }
+  // Windows of the program itself (IsOwnWindow).
+  std::set<WindowHandle> ownWindows;
+  // The left button: its sampled state and the cursor, and the presses the system delivers,
+  // recorded while the program asks for them ("record" calls: a = 1 on, 0 off).
   bool leftButtonDown = false;
   std::optional<Point> cursor = Point{0, 0};
+  bool canRecordPresses = true;  // false: a system that records no presses
+  bool recordingPresses = false;
+  std::vector<Point> recordedPresses;
+  // The button goes down at a point: the cursor moves there, the button is down, and the
+  // press is recorded if the program records presses.
+  void PressLeftButton(Point p);
+  void ReleaseLeftButton() { leftButtonDown = false; }
   int screenWidth = 1280;
   int screenHeight = 800;
   // Window whose class name cannot be read.
@@ -129,6 +140,9 @@ class FakePlatform : public IWindowSystem,
   std::optional<std::string> GetClassName(WindowHandle wnd) override;
   bool IsLeftButtonDown() override { return leftButtonDown; }
   std::optional<Point> GetCursorPos() override { return cursor; }
+  bool RecordLeftButtonDowns(bool on) override;
+  std::vector<Point> TakeLeftButtonDowns() override;
+  bool IsOwnWindow(WindowHandle wnd) override { return ownWindows.count(wnd) != 0; }
   int ScreenWidth() override { return screenWidth; }
   int ScreenHeight() override { return screenHeight; }
   // IKeyInput
