@@ -111,7 +111,10 @@ bool KeepsMirrorWord(unsigned char c) {
 }  // namespace
 
 std::string TextWithOneTrailingBlank(const std::string& mirror) {
-  if (!mirror.empty() && mirror.back() == ' ') return mirror;
+  // Nothing before the word, or a line just begun: a blank there would start the line with it.
+  if (mirror.empty()) return mirror;
+  const char last = mirror.back();
+  if (last == ' ' || last == '\n' || last == '\r') return mirror;
   return mirror + ' ';
 }
 

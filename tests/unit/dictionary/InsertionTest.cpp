@@ -27,6 +27,20 @@ class Insertion : public DictionaryFixture {
   }
 };
 
+// A chosen word that starts the text or a line gets no blank before it.
+TEST_F(Insertion, AWordAtTheStartOfTheTextOrOfALineGetsNoBlankBeforeIt) {
+  OpenDictionary();
+  const WindowHandle ed = PickEditor("TMemo", "", true);
+  TypeLetters("ma");
+  TouchSuggestion(0);
+  EXPECT_EQ(fake.Editor(ed).text, "mamma ");
+  Tap("ImEnter");
+  ASSERT_EQ(fake.Editor(ed).text, "mamma \r\n");
+  TypeLetters("pr");
+  TouchSuggestion(0);
+  EXPECT_EQ(fake.Editor(ed).text, "mamma \r\nprima ");
+}
+
 TEST_F(Insertion, TheChosenWordReplacesTheTypedLettersAndTheCaretGoesToTheEnd) {
   const WindowHandle ed = TypeOggiMa();
   ASSERT_EQ(fake.Editor(ed).text, "Oggi ma");
@@ -139,10 +153,10 @@ TEST_F(Insertion, InAMultiLineTargetTheCaretEndsAtTheEndOfTheLastLine) {
 TEST_F(Insertion, WithoutATargetTheMirrorAndTheUndoTextAreUpdatedAllTheSame) {
   OpenDictionary();
   TypeLetters("ma");
-  pred().RichEdPred().SetText(" ma");
+  pred().RichEdPred().SetText("ma");
   TouchSuggestion(0);
-  EXPECT_EQ(pred().RichEdPred().Text(), " mamma ");
-  EXPECT_EQ(dict().UndoText, " ");
+  EXPECT_EQ(pred().RichEdPred().Text(), "mamma ");
+  EXPECT_EQ(dict().UndoText, "");
   EXPECT_TRUE(pred().DelParDiz().Enabled());
 }
 

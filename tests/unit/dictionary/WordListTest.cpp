@@ -164,15 +164,17 @@ TEST(WordListSearchAgreement, IndexedSearchEqualsThePlainScanOnRandomLists) {
   }
 }
 
-TEST(TextBeforeWord, GetsOneTrailingBlankNeverTwo) {
+TEST(TextBeforeWord, GetsOneTrailingBlankNeverTwoAndNoneAtTheStartOfALine) {
   const struct {
     std::string mirror, expected;
   } cases[] = {
-      {"", " "},
+      {"", ""},  // an empty editor: the word starts the text
       {"Oggi", "Oggi "},
       {"Oggi ", "Oggi "},  // the target had already taken the space
       {"Oggi  ", "Oggi  "},
-      {"riga\r\n", "riga\r\n "},
+      {"riga\r\n", "riga\r\n"},  // after a line break the word starts the line
+      {"riga\n", "riga\n"},
+      {"riga\r", "riga\r"},
   };
   for (const auto& c : cases) EXPECT_EQ(TextWithOneTrailingBlank(c.mirror), c.expected);
 }
