@@ -13,10 +13,6 @@ using forms::Kind;
 namespace {
 
 constexpr Color kBlue = 0xFF0000;
-// The focused control's handle must have at least this many decimal digits to receive the
-// paste: the desktop's own list and the system's early windows have shorter handles than the
-// rename boxes and dialog fields created later.
-constexpr std::size_t kMinHandleDigits = 6;
 constexpr unsigned kTickWaitMs = 10;
 constexpr unsigned kCopiedShownMs = 500;
 
@@ -231,7 +227,9 @@ void FormDesktop::ReplaceTick() {
   if (EditDsk().Text().empty()) return;
   WithForeignFocus([&](WindowHandle focus) {
     if (focus == 0 || outsideClicks_ < 1) return;
-    if (std::to_string(focus).size() < kMinHandleDigits) return;
+    // Any window that still exists takes the paste, whatever its handle's number: handles
+    // have five to eight decimal digits, and Wine's Notepad's edit box has five.
+    if (!p.windows.IsWindow(focus)) return;
     // Pasting after a failed copy would paste whatever the clipboard held instead.
     if (!p.clipboard.SetText(EditDsk().Text())) return;
     if (!p.foreign.IsRightButtonDown()) return;

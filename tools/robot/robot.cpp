@@ -1247,11 +1247,23 @@ int RunLatency(const Args& args) {
     }
     // Touch the editor first (after arming the keyboard's picking, when told how): that is
     // how the keyboard learns where to type.
-    if (!armAddress.empty()) {
-      Tap(armAddress, true, true);
-      Settle(100);
+    // On a busy machine the keyboard may arm after the editor was touched: a first key that
+    // reaches the editor shows the pick took; otherwise arm and touch the editor again.
+    for (int attempt = 0;; ++attempt) {
+      if (!armAddress.empty()) {
+        Tap(armAddress, true, true);
+        Settle(100);
+      }
+      Tap(editorAddress, true, true, gSettings.clickHoldMs);
+      SendMessageA(editor, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
+      Settle(300);
+      const POINT first = keyPoints.front().second;
+      MouseButton(first, true);
+      MouseButton(first, false);
+      const double start = NowMs();
+      while (TextLength(editor) == 0 && NowMs() - start < 5000) Sleep(10);
+      if (TextLength(editor) > 0 || armAddress.empty() || attempt == 4) break;
     }
-    Tap(editorAddress, true, true, gSettings.clickHoldMs);
     SendMessageA(editor, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
     Settle(300);
 

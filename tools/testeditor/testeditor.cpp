@@ -131,12 +131,6 @@ LRESULT CALLBACK RenameProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
   return CallWindowProcA(gEditProc, w, m, wp, lp);
 }
 
-// The keyboard pastes only into controls whose handle has six or more decimal digits, as the
-// rename boxes that Windows creates anew for every rename have. Wine numbers windows from
-// 65536 upwards and gives a reused number a higher generation (+65536), so the rename box is
-// made again until its handle is that long.
-constexpr UINT_PTR kMinRenameHandle = 100000;
-
 bool RegisterSuperclass(HINSTANCE inst, const char* base, const char* name, WNDPROC proc,
                         WNDPROC* baseProc) {
   WNDCLASSEXA wc = {};
@@ -380,13 +374,6 @@ void CreateEditors(HWND main, HINSTANCE inst) {
       std::fprintf(stderr, "testeditor: cannot create %s (class %s), error %lu\n", e.name, className,
                    GetLastError());
       continue;
-    }
-    for (int tries = 0; e.id == 111 && reinterpret_cast<UINT_PTR>(h) < kMinRenameHandle && tries < 64; ++tries) {
-      DestroyWindow(h);
-      h = CreateWindowExA(WS_EX_CLIENTEDGE, e.className, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | e.style, r.left,
-                          r.top, kEditorWidth, kEditorHeight, main,
-                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(e.id)), inst, nullptr);
-      if (!h) break;
     }
     if (!h) continue;
     SendMessageA(h, WM_SETFONT, reinterpret_cast<WPARAM>(gFont), FALSE);

@@ -192,9 +192,10 @@ TEST_F(DesktopWriting, ReplacePastesOnlyPastEveryGuard) {
     bool pasted;
   } cases[] = {
       {"everything in place", true, kRenameBox, true, true},
-      {"six digits are enough", true, 100000, true, true},
+      {"a handle of six digits", true, 100000, true, true},
+      {"a handle of five digits, as Notepad's edit box under Wine", true, 65686, true, true},
       {"a right press before any left click outside", false, kRenameBox, true, false},
-      {"a handle of five digits", true, 99999, true, false},
+      {"a window that no longer exists", true, 0x7777, true, false},
       {"no focused control", true, 0, true, false},
       {"the right button up", true, kRenameBox, false, false},
   };
@@ -202,6 +203,7 @@ TEST_F(DesktopWriting, ReplacePastesOnlyPastEveryGuard) {
     SCOPED_TRACE(c.what);
     SetUp();  // a fresh program on the same fake
     if (c.focus != 0 && c.focus != kRenameBox) fake.AddEditorWithHandle(c.focus, "Edit", "altro");
+    if (c.focus == 0x7777) fake.CloseWindow(c.focus);
     OpenAndCapture();
     desk().EditDsk().TextChangedByUser("nuovo.txt");
     Click(desk().BitDsk());
