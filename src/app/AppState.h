@@ -44,6 +44,9 @@ struct DictionaryState {
   // Correction mode of the word list: no key is delivered while it is on. The dictionary's
   // correction button shows it (caption purple while on, red while off).
   Flag CorrectionOn = 0;
+  // Correction mode was entered from the compact keyboard: it comes back, alone, when
+  // correction ends (the extended one otherwise).
+  Flag CorrectingFromCompact = 0;
 };
 
 // Placement state of the compact keyboard.

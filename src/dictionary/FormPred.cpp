@@ -486,8 +486,24 @@ void FormPred::FormMouseDown(const forms::MouseEvent& ev) {
 
 bool FormPred::CorrectionOn() { return st().dict.CorrectionOn == 1; }
 
-void FormPred::BitCorrDizClick() {
+void FormPred::HideKeyboardInUse() {
+  // Remembered on the way in: while correcting both keyboards are hidden.
+  if (!CorrectionOn()) st().dict.CorrectingFromCompact = app_.Tst2().Visible() ? 1 : 0;
+  // The compact keyboard's hiding brings the extended one back: hidden after it.
+  app_.Tst2().Hide();
   app_.Tst1().Hide();
+}
+
+void FormPred::ShowKeyboardInUse() {
+  if (st().dict.CorrectingFromCompact == 1) {
+    app_.Tst2().Show();
+  } else {
+    app_.Tst1().Show();
+  }
+}
+
+void FormPred::BitCorrDizClick() {
+  HideKeyboardInUse();
   if (CorrectionOn()) {
     LeaveCorrection();
   } else {
@@ -499,7 +515,7 @@ void FormPred::EnterCorrection() {
   Platform& p = app_.GetPlatform();
   if (!EdCercaParola().Text().empty()) {
     // A word is being typed: nothing to do, and the keyboard stays at hand.
-    app_.Tst1().Show();
+    ShowKeyboardInUse();
     return;
   }
   EdCercaParola().SetEnabled(false);
@@ -530,7 +546,7 @@ void FormPred::EnterCorrection() {
     EdCercaParola().SetEnabled(true);
     ListBoxPred().SetColor(clr::kWindow);
     p.ui.ShowError(refusal);
-    app_.Tst1().Show();
+    ShowKeyboardInUse();
     return;
   }
   // The whole word file, read as at start, so that leaving without deleting anything writes
@@ -561,7 +577,7 @@ void FormPred::LeaveCorrection() {
   if (SaveWords(listing, SaveKind::kCorrection) != SaveOutcome::kSaved) {
     // Nothing is lost: the listing stays on screen and "SalvaModif." tries again.
     ListBoxPred().SetColor(clr::kInfoBk);
-    app_.Tst1().Show();
+    ShowKeyboardInUse();
     return;
   }
   // The in-memory list follows the file at once, before any other handler can run and add a
@@ -581,7 +597,7 @@ void FormPred::LeaveCorrection() {
   EdCercaParola().SetEnabled(true);
   // Letters typed while correcting belong to no word.
   if (!EdCercaParola().Text().empty()) EdCercaParola().SetText("");
-  app_.Tst1().Show();
+  ShowKeyboardInUse();
 }
 
 // [SECTION] Window handlers and the guide ------------------------------------------------------

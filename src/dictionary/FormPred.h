@@ -84,6 +84,9 @@ class FormPred : public AppForm {
   void InsertChosenWord();
   void DeleteSelectedEntry();
   void SendMirrorToTarget();
+  // Correction hides the keyboard the user writes with and brings the same one back.
+  void HideKeyboardInUse();
+  void ShowKeyboardInUse();
   void EnterCorrection();
   void LeaveCorrection();
   void RefreshStatusLabels();

@@ -136,6 +136,37 @@ TEST_F(Correction, ClosingTheWindowWhileCorrectingSavesAndBringsTheKeyboardBack)
   EXPECT_EQ(kb().PredictionOn, 0);
 }
 
+// Whichever keyboard the user wrote with is hidden while correcting and comes back alone,
+// however correction ends.
+TEST_F(Correction, TheKeyboardInUseComesBackAloneWhenCorrectionEnds) {
+  const struct {
+    const char* what;
+    bool compact;
+    bool byCloseBox;
+  } cases[] = {
+      {"extended, saved", false, false},
+      {"compact, saved", true, false},
+      {"compact, window closed", true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();  // a fresh program on the same fake
+    if (c.compact) SwitchToCompact();
+    ASSERT_EQ(app->Tst2().Visible(), c.compact);
+    Enter();
+    EXPECT_FALSE(tst1().Visible());
+    EXPECT_FALSE(app->Tst2().Visible()) << "no keyboard while correcting";
+    if (c.byCloseBox) {
+      pred().Close();
+    } else {
+      Click(pred().BitCorrDiz());
+    }
+    EXPECT_FALSE(pred().CorrectionOn());
+    EXPECT_EQ(app->Tst2().Visible(), c.compact);
+    EXPECT_EQ(tst1().Visible(), !c.compact);
+  }
+}
+
 TEST_F(Correction, WithAWordBeingTypedTheButtonLeavesTheKeyboardAlone) {
   pred().EdCercaParola().SetText("ca");
   Click(pred().BitCorrDiz());
