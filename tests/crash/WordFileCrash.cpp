@@ -6,7 +6,8 @@
 //   wordfilecrash.exe bench LIST FOLDER       figures: a whole rewrite and an append of a word
 //                                             to LIST (a word file), under Wine
 //
-// `run`, for each way of saving (appends only; whole rewrites only; both, as a keyboard does
+// `run` first checks what an append refuses (a missing file, another size than expected, a
+// file held by another program, a read-only file, a folder), then, for each way of saving (appends only; whole rewrites only; both, as a keyboard does
 // after a correction), lays a word file of a known list of words, then again and again starts
 // a writer that goes on adding the next words of that list, waits until it is writing, kills
 // it (TerminateProcess) after a random few milliseconds, and checks the file it left:
@@ -185,7 +186,53 @@ bool KillAndCheck(const std::string& path, const std::string& mode, Progress* pr
   return true;
 }
 
+// What an append refuses, and what it leaves for the calls after it, before any kill.
+int AppendChecks(const std::string& folder) {
+  int failures = 0;
+  auto check = [&](bool ok, const char* what) {
+    if (!ok) {
+      std::printf("FAIL append: %s\n", what);
+      ++failures;
+    }
+  };
+  Win32FileSystem files;
+  std::string bytes;
+  const std::string path = folder + "\\checks.txt";
+  check(files.AppendToFile(path, "CASA \r\n", 0).status == AppendStatus::kNotAppended &&
+            !files.FileExists(path),
+        "a missing file is neither appended to nor created");
+  check(files.WriteFileReplacing(path, "CASA \r\n").Written(), "the file is written");
+  check(files.AppendToFile(path, "MARE \r\n", 8).status == AppendStatus::kNotAppended &&
+            ReadWhole(path, &bytes) && bytes == "CASA \r\n",
+        "a file of another size than the one expected is left as it is");
+  check(files.AppendToFile(path, "MARE \r\n", 7).Appended() && ReadWhole(path, &bytes) &&
+            bytes == "CASA \r\nMARE \r\n",
+        "a file of the size expected gets the bytes at its end, readable at once");
+  check(files.WriteFileReplacing(path, "SOLE \r\n").Written() && ReadWhole(path, &bytes) &&
+            bytes == "SOLE \r\n",
+        "the file just appended to can be replaced (its handle was flushed and closed first)");
+  const HANDLE held = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  check(files.AppendToFile(path, "LUNA \r\n", 7).status == AppendStatus::kNotAppended,
+        "a file another program holds without leave to write is left as it is");
+  if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
+  SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY);
+  check(files.AppendToFile(path, "LUNA \r\n", 7).status == AppendStatus::kNotAppended &&
+            ReadWhole(path, &bytes) && bytes == "SOLE \r\n",
+        "a read-only file is left as it is");
+  SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+  DeleteFileA(path.c_str());
+  const std::string dir = folder + "\\cartella.txt";
+  CreateDirectoryA(dir.c_str(), nullptr);
+  check(files.AppendToFile(dir, "LUNA \r\n", 0).status == AppendStatus::kNotAppended &&
+            files.Probe(dir) == tastiera::PathKind::kNotAFile,
+        "a folder is left as it is");
+  RemoveDirectoryA(dir.c_str());
+  return failures;
+}
+
 int Run(const std::string& folder, int rounds) {
+  const int refused = AppendChecks(folder);
   const HANDLE mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
                                             sizeof(Progress), kSharedName);
   if (!mapping) return 2;
@@ -214,9 +261,10 @@ int Run(const std::string& folder, int rounds) {
     std::printf("%s: %ld words in the file after %d kills\n", way.mode,
                 static_cast<long>(progress->saved), rounds);
   }
-  std::printf("wordfilecrash: %d kills, %d of them while a save was under way, %d failed\n",
-              tally.rounds, tally.killedWhileWriting, tally.failures);
-  return tally.failures == 0 ? 0 : 1;
+  std::printf("wordfilecrash: %d kills, %d of them while a save was under way, %d failed; "
+              "%d append checks failed\n",
+              tally.rounds, tally.killedWhileWriting, tally.failures, refused);
+  return tally.failures == 0 && refused == 0 ? 0 : 1;
 }
 
 // --- Figures ---------------------------------------------------------------------------------

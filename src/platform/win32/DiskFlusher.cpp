@@ -38,10 +38,10 @@ void DiskFlusher::WaitFor(const std::string& path) {
   done_.wait(lock, [&] { return !Pending(path); });
 }
 
-unsigned long DiskFlusher::TakeFailure(std::string* path) {
+unsigned long DiskFlusher::TakeFailure(const std::string& path) {
   std::lock_guard<std::mutex> lock(mutex_);
+  if (failure_ == 0 || failurePath_ != path) return 0;
   const unsigned long code = failure_;
-  if (path) *path = failurePath_;
   failure_ = 0;
   failurePath_.clear();
   return code;

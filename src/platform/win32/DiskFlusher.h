@@ -28,9 +28,9 @@ class DiskFlusher {
   // Returns once no handle of `path` is waiting or being flushed: the file may be replaced
   // (a handle still open would make the replacement fail).
   void WaitFor(const std::string& path);
-  // The first flush that failed since the last call (the system's error code, 0 for none),
-  // and its file's path.
-  unsigned long TakeFailure(std::string* path);
+  // The system's error code of the first flush of `path` that failed since the last call (0
+  // for none), then forgotten: a later append reports it, a whole rewrite makes it moot.
+  unsigned long TakeFailure(const std::string& path);
 
  private:
   struct Job {

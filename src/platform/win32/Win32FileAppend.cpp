@@ -21,10 +21,9 @@ AppendResult Win32FileSystem::AppendToFile(const std::string& path, const std::s
   const std::string cannot = "Impossibile scrivere il file " + path + ": ";
   if (flusher_) {
     // An earlier append never reached the disk: the caller saves the whole file again.
-    std::string failedPath;
-    if (const DWORD code = flusher_->TakeFailure(&failedPath)) {
+    if (const DWORD code = flusher_->TakeFailure(path)) {
       return {AppendStatus::kFailed,
-              "Impossibile scrivere il file " + failedPath + " sul disco: " + SystemMessage(code)};
+              "Impossibile scrivere il file " + path + " sul disco: " + SystemMessage(code)};
     }
   }
   const AppendResult notAppended{AppendStatus::kNotAppended, {}};

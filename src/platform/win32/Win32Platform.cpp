@@ -664,6 +664,8 @@ WriteResult Win32FileSystem::Replace(const std::string& path, const std::string&
   // its own first, and leaves that behind when it fails.
   const DWORD moveFlags = MOVEFILE_REPLACE_EXISTING | (toDisk ? MOVEFILE_WRITE_THROUGH : 0);
   if (MoveFileExA(temp.c_str(), path.c_str(), moveFlags)) {
+    // The whole file is on disk now, whatever an earlier flush of it failed to write.
+    if (toDisk && flusher_) flusher_->TakeFailure(path);
     if (toDisk && !learnProbe_.empty()) {
       const double done = PerformanceCounterMs();
       char line[96];
