@@ -15,7 +15,7 @@
 #   - beside them, what the old way costs: a whole rewrite of the 116,758-word list through the
 #     program's file code (written beside it, flushed, moved over it), and the append call
 #     alone (tests/crash/wordfilecrash.exe bench).
-# The robot types new words into the test editor with the dictionary open, a touch every 100 ms
+# The robot types new words into the test editor with the dictionary open, a touch every 150 ms
 # or so, then the same words again. Exits non-zero when a figure could not be measured.
 #
 #   scripts/bench-learn.sh            (after a build: scripts/build.sh)
@@ -26,7 +26,7 @@ REPO="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 ROBOT="$REPO/build/mingw/tools/robot/robot.exe"
 TESTEDITOR="$REPO/build/mingw/tools/testeditor/testeditor.exe"
 CRASH="$REPO/build/mingw/tests/crash/wordfilecrash.exe"
-WORDS=30
+WORDS=24
 export TASTIERA_XVFB=1
 export TASTIERA_WINEPREFIX="${TASTIERA_WINEPREFIX:-$REPO/build/wineprefix-bench}"
 # shellcheck source=wine-env.sh
@@ -70,7 +70,7 @@ learn_run() {
   wine "$ROBOT" -c "wait-window TFormTst1 20000" -c "wait-window editor 20000" -c "settle 500" \
     -c "tap TFormTst1.ImWin" -c "expect-visible TFormPred" -c "tap TFormTst1.PnlTakeF" \
     -c "click editor.memoedit" -c 'expect-caption TFormTst1.PnlTakeF "Focused"' \
-    -c "set hold 20" -c "set after 70" -c "type-burst TFormTst1 \"$text\"" -c "settle 1000" \
+    -c "set hold 40" -c "set after 90" -c "type-burst TFormTst1 \"$text\"" -c "settle 1000" \
     >/dev/null 2>&1 || return 1
   # Every word flushed (the probe's lines are written after each flush).
   local n
@@ -98,7 +98,9 @@ figures() {
   local list="$1" file="$work/releases-$1.txt" learned known
   learned=$(grep -vc ' known$' "$file" 2>/dev/null)
   known=$(grep -c ' known$' "$file" 2>/dev/null)
-  if [[ "${learned:-0}" -lt $((WORDS / 2)) || "${known:-0}" -lt $((WORDS / 2)) ]]; then
+  # A release that came while its press was still being handled ran inside it and has no line
+  # of its own: on a busy machine some are missing.
+  if [[ "${learned:-0}" -lt $((WORDS / 3)) || "${known:-0}" -lt $((WORDS / 3)) ]]; then
     echo "bench-learn: ${learned:-0} learned and ${known:-0} known words of $WORDS measured with the $list list" >&2
     return 1
   fi

@@ -227,8 +227,9 @@ void FormPred::FormCreate() {
   }
   loadState_ = LoadState::kLoaded;
   DecodedWordFile file = DecodeWordFile(*bytes);
-  // A file in another form (UTF-8, no final line end, LF line ends, lines set aside, a cut
-  // end...) is saved whole at the first new word; from then on words are appended.
+  // A file in another form (UTF-8, no final line end, LF line ends, a cut end...) is saved
+  // whole at the first new word, and appended to from then on; a list with lines set aside is
+  // always saved whole (SaveWords).
   fileInStep_ = file.canonical;
   fileSize_ = bytes->size();
   setAside_ = std::move(file.setAside);
