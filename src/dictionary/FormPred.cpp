@@ -230,6 +230,11 @@ void FormPred::FormCreate() {
   }
   loadState_ = LoadState::kLoaded;
   DecodedWordFile file = DecodeWordFile(*bytes);
+  // A file in another form (UTF-8, no final line end, LF line ends, a cut end...) is saved
+  // whole at the first new word, and appended to from then on; a list with lines set aside is
+  // always saved whole (SaveWords).
+  fileInStep_ = file.canonical;
+  fileSize_ = bytes->size();
   setAside_ = std::move(file.setAside);
   ReplaceWords(std::move(file.entries));
   p.pump.ProcessMessages();
@@ -301,13 +306,44 @@ FormPred::SaveOutcome FormPred::AddCandidate(const std::string& candidate, bool 
   // A deferred word's boundary cleared the search box long ago; what it holds now is the
   // next word.
   if (clearSearch) EdCercaParola().SetText("");
-  const SaveOutcome saved = SaveWords(words_.Entries(), SaveKind::kAdd);
+  const SaveOutcome saved = SaveAddedEntry(words_.Entries().back());
   while (!deferredAdds_.empty()) {
     const std::string next = deferredAdds_.front();
     deferredAdds_.erase(deferredAdds_.begin());
     AddCandidate(next, false);
   }
   return saved;
+}
+
+// A new word costs the same whatever the list's length: its line is appended to the file,
+// which the platform flushes to disk shortly after without the keyboard waiting. Only a file
+// known to be exactly the list as this program writes it is appended to, so the file always
+// reads back as the list; the platform also checks that the file still has the size we know
+// (nobody edited it meanwhile) and is a regular writable file, or writes nothing, and then the
+// whole list is saved as before, with its checks and messages.
+FormPred::SaveOutcome FormPred::SaveAddedEntry(const std::string& entry) {
+  // Never in step with a file that could not be read, or with a folder in its place.
+  if (!fileInStep_) return SaveWords(words_.Entries(), SaveKind::kAdd);
+  Platform& p = app_.GetPlatform();
+  const std::string line = SerialiseWordFile({entry});
+  saving_ = true;
+  const AppendResult result = p.files.AppendToFile(WordFilePath(), line, fileSize_);
+  saving_ = false;
+  switch (result.status) {
+    case AppendStatus::kAppended:
+      fileSize_ += line.size();
+      refusalReported_ = false;
+      return SaveOutcome::kSaved;
+    case AppendStatus::kFailed:
+      // The word waits in memory; the next add saves the whole list.
+      fileInStep_ = false;
+      p.ui.ShowError(AddSaveFailedText(result.error));
+      return SaveOutcome::kFailed;
+    case AppendStatus::kNotAppended:
+      break;
+  }
+  fileInStep_ = false;
+  return SaveWords(words_.Entries(), SaveKind::kAdd);
 }
 
 // Writes the whole list through WriteFileReplacing, so the file on disk is always the old or
@@ -329,10 +365,14 @@ FormPred::SaveOutcome FormPred::SaveWords(const std::vector<std::string>& entrie
   if (kind == SaveKind::kAdd && loadState_ == LoadState::kNotAFile) {
     return SaveOutcome::kKeptInMemory;
   }
+  const std::string content = SerialiseWordFile(entries) + SerialiseWordFile(setAside_);
   saving_ = true;
-  const WriteResult result =
-      p.files.WriteFileReplacing(path, SerialiseWordFile(entries) + SerialiseWordFile(setAside_));
+  const WriteResult result = p.files.WriteFileReplacing(path, content);
   saving_ = false;
+  // Lines set aside follow the list: an entry appended after them would not be where a save
+  // puts it, so such a list is always saved whole.
+  fileInStep_ = result.Written() && setAside_.empty();
+  fileSize_ = content.size();
   if (result.Written()) {
     refusalReported_ = false;
     return SaveOutcome::kSaved;

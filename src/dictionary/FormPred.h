@@ -80,6 +80,9 @@ class FormPred : public AppForm {
   SaveOutcome AddCandidate(const std::string& candidate, bool clearSearch);
   enum class SaveKind { kAdd, kCorrection };
   SaveOutcome SaveWords(const std::vector<std::string>& entries, SaveKind kind);
+  // Saves the entry just added at the end of the list: appended to the file when the file is
+  // known to be exactly what a save would write, else the whole list is saved.
+  SaveOutcome SaveAddedEntry(const std::string& entry);
   void FlashAddCaption(const std::string& text);
   void InsertChosenWord();
   void DeleteSelectedEntry();
@@ -99,6 +102,11 @@ class FormPred : public AppForm {
   // Lines of the file with characters that have no Windows-1252 form: offered by no search,
   // written back unchanged after the list.
   std::vector<std::string> setAside_;
+  // The file on disk is exactly SerialiseWordFile(the list) (after a load whose bytes are
+  // that, or after a save or an append of ours), and fileSize_ is its size: a new entry may
+  // then be appended to it. Anything else, or any doubt, and the next add saves the whole list.
+  bool fileInStep_ = false;
+  std::uint64_t fileSize_ = 0;
   bool saving_ = false;
   std::vector<std::string> deferredAdds_;  // candidates that arrived while a save was writing
   bool lastSaveSucceeded_ = true;

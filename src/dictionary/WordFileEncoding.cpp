@@ -116,6 +116,15 @@ bool HasHighByte(std::string_view s) {
   return false;
 }
 
+// The file without the NULs it ends in and the incomplete line they end (see the header).
+std::string_view WithoutCutEnd(std::string_view bytes) {
+  if (bytes.empty() || bytes.back() != '\0') return bytes;
+  const std::size_t last = bytes.find_last_not_of('\0');
+  if (last == std::string_view::npos) return bytes.substr(0, 0);
+  const std::size_t lineEnd = bytes.rfind('\n', last);
+  return bytes.substr(0, lineEnd == std::string_view::npos ? 0 : lineEnd + 1);
+}
+
 }  // namespace
 
 bool IsValidUtf8(std::string_view bytes) {
@@ -162,6 +171,10 @@ DecodedWordFile DecodeWordFile(std::string_view bytes) {
     fromUtf16 = Utf16ToUtf8(bytes.substr(2), start == "\xFE\xFF");
     bytes = fromUtf16;
     marked = true;
+  } else {
+    const std::string_view whole = WithoutCutEnd(bytes);
+    file.droppedTail = bytes.size() - whole.size();
+    bytes = whole;
   }
   // A valid file of ASCII only has no multi-byte sequence: it reads the same either way.
   file.wasUtf8 = marked || (HasHighByte(bytes) && IsValidUtf8(bytes));
@@ -181,6 +194,8 @@ DecodedWordFile DecodeWordFile(std::string_view bytes) {
     }
     file.entries.push_back(std::move(line));
   }
+  file.canonical = !marked && !file.wasUtf8 && file.setAside.empty() && file.droppedTail == 0 &&
+                   IsSerialisedWordFile(bytes);
   return file;
 }
 

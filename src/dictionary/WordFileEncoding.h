@@ -23,6 +23,13 @@
 // Notepad can also save UTF-16 ("UTF-16 LE", "UTF-16 BE"), always with its byte-order mark
 // FF FE or FE FF: such a file is read as the same text in UTF-8 (its set-aside lines are kept
 // in UTF-8), instead of as bytes that the next save would cut apart at every line feed.
+//
+// A file that ends in NUL bytes was cut short: the keyboard adds a word by appending it to the
+// file, and a power cut before the disk held the new end can leave that end read back as
+// zeros (the file's new size was recorded, its bytes were not). The keyboard never writes a
+// NUL, so the trailing NULs and the incomplete line they end (the bytes after the last line
+// end before them) are the word being written: they are dropped, and every earlier line is
+// read as always. A UTF-16 file is never cut this way (its own bytes hold NULs).
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -41,6 +48,12 @@ struct DecodedWordFile {
   std::vector<std::size_t> setAsideLines;
   // The file was UTF-8 (or UTF-16): the next save writes it in Windows-1252.
   bool wasUtf8 = false;
+  // How many bytes were dropped from the end of a file cut short (above); 0 for a whole file.
+  std::size_t droppedTail = 0;
+  // The bytes are exactly SerialiseWordFile(entries): Windows-1252, every line ended by CR LF,
+  // nothing converted, set aside or dropped. A new entry can then be appended to the file as
+  // it stands, and the file still reads back as the list.
+  bool canonical = false;
 };
 
 DecodedWordFile DecodeWordFile(std::string_view bytes);

@@ -71,6 +71,15 @@ std::vector<std::string> ParseWordFile(std::string_view bytes) {
   return entries;
 }
 
+bool IsSerialisedWordFile(std::string_view bytes) {
+  if (bytes.empty() || bytes.back() != '\n') return false;
+  for (std::size_t lf = bytes.find('\n'); lf != std::string_view::npos;
+       lf = bytes.find('\n', lf + 1)) {
+    if (lf == 0 || bytes[lf - 1] != '\r') return false;
+  }
+  return true;
+}
+
 std::string SerialiseWordFile(const std::vector<std::string>& entries) {
   std::size_t size = 0;
   for (const auto& e : entries) size += e.size() + 2;

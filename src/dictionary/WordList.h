@@ -40,6 +40,11 @@ std::vector<std::string> ParseWordFile(std::string_view bytes);
 // entries back for any list that ParseWordFile produced.
 std::string SerialiseWordFile(const std::vector<std::string>& entries);
 
+// True when the bytes are exactly what SerialiseWordFile writes for ParseWordFile(bytes): not
+// empty, and every line, the last one included, ends in CR LF. Such a file grows by one entry
+// when that entry and CR LF are added at its end.
+bool IsSerialisedWordFile(std::string_view bytes);
+
 // The search rule written out plainly: folds and trims every entry at every call. The
 // reference the indexed search must agree with (tests, fuzzing, benchmark).
 std::vector<std::string> PlainPrefixSearch(const std::vector<std::string>& entries,

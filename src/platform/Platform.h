@@ -138,6 +138,21 @@ struct WriteResult {
   bool Written() const { return status == WriteStatus::kWritten; }
 };
 
+// The outcome of AppendToFile.
+enum class AppendStatus {
+  kAppended,
+  kNotAppended,  // the file is not a regular writable file of the size the caller knew
+                 // (missing, read-only, a folder or link, grown or cut by someone else, held
+                 // by another program...): nothing was written, the caller rewrites it whole
+  kFailed,       // the write itself failed (disk full...): the file was cut back as it was
+};
+struct AppendResult {
+  AppendStatus status = AppendStatus::kAppended;
+  // What went wrong, in Italian, naming the file; empty unless kFailed.
+  std::string error;
+  bool Appended() const { return status == AppendStatus::kAppended; }
+};
+
 // Whole-file access. Paths are in the Windows code page, as built from AppDir.
 class IFileSystem {
  public:
@@ -154,6 +169,16 @@ class IFileSystem {
   // BUFFER21.WAV): replaced the same way, without waiting for the disk to hold it.
   virtual WriteResult WriteScratchFile(const std::string& path, const std::string& content) {
     return WriteFileReplacing(path, content);
+  }
+  // Adds `bytes` at the end of the file in one write, only when `path` is a regular file
+  // that may be written and whose size is exactly `expectedSize`; otherwise writes nothing and
+  // says kNotAppended. The cost does not depend on the file's size. The call returns once the
+  // system holds the bytes; they reach the disk shortly after without the caller waiting (the
+  // platform flushes the file on a thread of its own, and the program's end waits for that).
+  // A platform that cannot append says kNotAppended, and its callers rewrite the file whole.
+  virtual AppendResult AppendToFile(const std::string& path, const std::string& bytes,
+                                    std::uint64_t expectedSize) {
+    return {AppendStatus::kNotAppended, {}};
   }
   // What stands at `path`.
   virtual PathKind Probe(const std::string& path) = 0;

@@ -15,13 +15,6 @@ unsigned long long FileTimeTicks(const FILETIME& t) {
   return (static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
 }
 
-std::string EnvironmentValue(const char* name) {
-  char value[1024];
-  const DWORD n = GetEnvironmentVariableA(name, value, sizeof value);
-  if (n == 0 || n >= sizeof value) return {};
-  return std::string(value, n);
-}
-
 void WriteStartupProbe(const std::string& file) {
   char text[64];
   std::snprintf(text, sizeof text, "%.1f\n", MillisecondsSinceProcessStart());
@@ -29,6 +22,24 @@ void WriteStartupProbe(const std::string& file) {
 }
 
 }  // namespace
+
+std::string EnvironmentValue(const char* name) {
+  char value[1024];
+  const DWORD n = GetEnvironmentVariableA(name, value, sizeof value);
+  if (n == 0 || n >= sizeof value) return {};
+  return std::string(value, n);
+}
+
+double PerformanceCounterMs() {
+  static const double frequency = [] {
+    LARGE_INTEGER f;
+    QueryPerformanceFrequency(&f);
+    return static_cast<double>(f.QuadPart);
+  }();
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  return 1000.0 * static_cast<double>(now.QuadPart) / frequency;
+}
 
 void RaisePriority() {
   if (EnvironmentValue("TASTIERA_PRIORITY") == "normal") return;

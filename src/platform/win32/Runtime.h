@@ -27,6 +27,11 @@ int RunMessageLoop();
 void WriteProbe(const char* variable, double milliseconds);
 // Writes (or, with append, adds to the end of) a benchmark probe file; failures are ignored.
 void WriteProbeFile(const std::string& file, const std::string& text, bool append);
+// The value of an environment variable (a probe's file name); empty when it is not set.
+std::string EnvironmentValue(const char* name);
+// The performance counter in milliseconds: the clock of the probes, which every process of a
+// Wine session (the test robot's too) reads alike.
+double PerformanceCounterMs();
 
 // Puts the program above normal priority, so that a touch is answered before the background
 // work of a busy machine (an update, a virus scan). The environment variable

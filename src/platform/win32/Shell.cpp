@@ -1536,7 +1536,7 @@ void Shell::MouseDown(Node& n, MouseButton button, WPARAM wParam, LPARAM lParam,
     ++handlerDepth_;
     Guard([&] { handler(event); });
     --handlerDepth_;
-    if (!touchProbe_.empty() && handlerDepth_ == 0) WriteTouchProbe(c.Name(), "down", NowMs() - started);
+    if (!touchProbe_.empty() && handlerDepth_ == 0) WriteTouchProbe(c.Name(), "down", started);
     --deferBounds_;
     FlushBounds();
     if (!pendingErrors_.empty() && messageWindow_) PostMessageA(messageWindow_, kMsgShowErrors, 0, 0);
@@ -1564,23 +1564,16 @@ bool Shell::Reroute(Node& n, UINT msg, WPARAM wParam, LPARAM lParam) {
   return true;
 }
 
-double Shell::NowMs() {
-  static const double frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return static_cast<double>(f.QuadPart);
-  }();
-  LARGE_INTEGER now;
-  QueryPerformanceCounter(&now);
-  return 1000.0 * static_cast<double>(now.QuadPart) / frequency;
-}
+double Shell::NowMs() { return PerformanceCounterMs(); }
 
-void Shell::WriteTouchProbe(const std::string& name, const char* what, double ms) {
-  // One line per outermost press or release handler: the control, "down" or "up", and the
-  // milliseconds it took with whatever ran nested inside it (other touches included). Written
-  // after the handler, outside the measured time.
+void Shell::WriteTouchProbe(const std::string& name, const char* what, double started) {
+  // One line per outermost press or release handler: the control, "down" or "up", the
+  // milliseconds it took with whatever ran nested inside it (other touches included), and the
+  // moment it started (the performance counter in milliseconds, the clock of the other
+  // probes). Written after the handler, outside the measured time.
+  const double ms = NowMs() - started;
   char line[160];
-  std::snprintf(line, sizeof line, "%s %s %.3f\r\n", name.c_str(), what, ms);
+  std::snprintf(line, sizeof line, "%s %s %.3f %.3f\r\n", name.c_str(), what, ms, started);
   WriteProbeFile(touchProbe_, line, true);
 }
 
@@ -1637,7 +1630,7 @@ void Shell::MouseUp(Node& n, MouseButton button, WPARAM wParam, LPARAM lParam) {
     ++handlerDepth_;
     Guard([&] { handler(event); });
     --handlerDepth_;
-    if (!touchProbe_.empty() && handlerDepth_ == 0) WriteTouchProbe(c.Name(), "up", NowMs() - started);
+    if (!touchProbe_.empty() && handlerDepth_ == 0) WriteTouchProbe(c.Name(), "up", started);
   }
   if (!click) return;
   if (kind == Kind::kListBox) {

@@ -214,7 +214,7 @@ class Shell : public forms::IFormObserver {
   // A button message that reached this window only because it held the mouse when the touch
   // happened: sent on to the window under the point. True when it was (or must be dropped).
   bool Reroute(Node& n, UINT msg, WPARAM wParam, LPARAM lParam);
-  void WriteTouchProbe(const std::string& name, const char* what, double ms);
+  void WriteTouchProbe(const std::string& name, const char* what, double started);
   std::string touchProbe_;
   int handlerDepth_ = 0;
   bool missingPicturesTold_ = false;

@@ -14,6 +14,7 @@
 
 #include "forms/Control.h"
 #include "platform/win32/DpiScale.h"
+#include "platform/win32/Runtime.h"
 #include "platform/win32/Shell.h"
 
 namespace tastiera::win32 {
@@ -643,6 +644,8 @@ WriteResult Win32FileSystem::Replace(const std::string& path, const std::string&
     case PathKind::kFile:
       break;
   }
+  // A handle of an append still being flushed would make the move below fail.
+  if (flusher_) flusher_->WaitFor(path);
   const std::string temp = path + ".tmp";
   // Only a temporary file this call created is removed: when the creation fails, whatever
   // stands at that name is not ours.
@@ -677,6 +680,14 @@ WriteResult Win32FileSystem::Replace(const std::string& path, const std::string&
   // its own first, and leaves that behind when it fails.
   const DWORD moveFlags = MOVEFILE_REPLACE_EXISTING | (toDisk ? MOVEFILE_WRITE_THROUGH : 0);
   if (MoveFileExA(temp.c_str(), path.c_str(), moveFlags)) {
+    // The whole file is on disk now, whatever an earlier flush of it failed to write.
+    if (toDisk && flusher_) flusher_->TakeFailure(path);
+    if (toDisk && !learnProbe_.empty()) {
+      const double done = PerformanceCounterMs();
+      char line[96];
+      std::snprintf(line, sizeof line, "rewrite %.3f %.3f\r\n", done, done);
+      WriteProbeFile(learnProbe_, line, true);
+    }
     return {};
   }
   const DWORD moveError = GetLastError();

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 
 #include "platform/Platform.h"
 #include "platform/win32/PressRecorder.h"
+#include "platform/win32/DiskFlusher.h"
 
 namespace tastiera::win32 {
 
@@ -156,6 +158,9 @@ class Win32MediaPlayer : public IMediaPlayer {
 
 class Win32FileSystem : public IFileSystem {
  public:
+  Win32FileSystem();
+  // Waits for the appended files still being flushed to disk.
+  ~Win32FileSystem() override;
   std::optional<std::string> ReadFile(const std::string& path, std::string* error) override;
   // Writes "<path>.tmp" beside the file, flushes it, then moves it over the file. A read-only
   // file, a folder, a device, a symbolic link or a junction at `path` is refused before
@@ -163,11 +168,22 @@ class Win32FileSystem : public IFileSystem {
   WriteResult WriteFileReplacing(const std::string& path, const std::string& content) override;
   // As WriteFileReplacing, without flushing the file or writing the move through.
   WriteResult WriteScratchFile(const std::string& path, const std::string& content) override;
+  // Opens the file for writing without following a link, checks on the handle that it is a
+  // regular file (no folder, device or reparse point) of the expected size, writes the bytes
+  // at its end in one WriteFile and hands the handle to a thread that flushes and closes it
+  // (Win32FileAppend.cpp). A write that fails is cut back off the file. A flush that failed is
+  // reported by the next append (kFailed), so the caller saves the whole file again.
+  AppendResult AppendToFile(const std::string& path, const std::string& bytes,
+                            std::uint64_t expectedSize) override;
   PathKind Probe(const std::string& path) override;
   std::optional<std::uint64_t> FileSize(const std::string& path) override;
 
  private:
   WriteResult Replace(const std::string& path, const std::string& content, bool toDisk);
+  // The flushing thread of the appends; made by the first append.
+  std::unique_ptr<DiskFlusher> flusher_;
+  // TASTIERA_LEARN_PROBE: a line per durable write of a file (for the benchmarks).
+  std::string learnProbe_;
 };
 
 // Error boxes, the cursor, focus and the font dialog; the shell knows the windows.

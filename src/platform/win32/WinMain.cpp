@@ -41,6 +41,7 @@ int Run(HINSTANCE instance) {
   w::Win32MessagePump pump;
   pump.beforePump = [&shell] { shell.FlushBounds(); };
   w::Win32Audio audio;
+  // Outlives the Application: its end waits for the learned words still being flushed to disk.
   w::Win32FileSystem files;
   w::Win32UserInterface ui(shell);
   w::Win32MediaPlayer player;

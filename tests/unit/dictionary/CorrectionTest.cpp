@@ -78,6 +78,22 @@ TEST_F(Correction, LeavingWritesTheRemainingEntriesAndTheNextSearchUsesThem) {
   EXPECT_EQ(Memo().back(), "CSAA ") << "the deleted word is new again";
 }
 
+// The corrected list is saved whole; the words learned after it are appended to it.
+TEST_F(Correction, TheWordsLearnedAfterLeavingAreAppendedToTheCorrectedFile) {
+  Enter();
+  Delete(2);
+  fake.ClearCalls();
+  Click(pred().BitCorrDiz());
+  ASSERT_FALSE(pred().CorrectionOn());
+  EXPECT_EQ(Rewrites(), 1u);
+  EndWord("sole");
+  EndWord("luna");
+  EXPECT_EQ(Rewrites(), 1u);
+  EXPECT_EQ(Appends(), (Lines{"SOLE \r\n", "LUNA \r\n"}));
+  EXPECT_EQ(File(), "PRIMA \r\nCASA \r\n\r\nMARE \r\nMAER \r\nSOLE \r\nLUNA \r\n");
+  ExpectMemoMatchesList();
+}
+
 TEST_F(Correction, TypingWhileCorrectingDoesNotSpoilTheListingOrTheSavedFile) {
   const WindowHandle ed = PickEditor("Edit", "testo ");
   Enter();

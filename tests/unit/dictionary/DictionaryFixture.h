@@ -51,7 +51,15 @@ class DictionaryFixture : public AppFixture {
   std::vector<std::string> Items() { return pred().ListBoxPred().Items(); }
   const std::vector<std::string>& Memo() { return pred().MemoParole().Lines(); }
   std::string File() { return fake.files.at(kWordFile); }
-  std::size_t Writes() { return fake.CallsOf("write").size(); }
+  // Every save that reached the file system: whole rewrites and appends.
+  std::size_t Writes() { return Rewrites() + Appends().size(); }
+  std::size_t Rewrites() { return fake.CallsOf("write").size(); }
+  // The bytes of every append, in order.
+  std::vector<std::string> Appends() {
+    std::vector<std::string> bytes;
+    for (const Call& c : fake.CallsOf("append")) bytes.push_back(c.text);
+    return bytes;
+  }
 
   // Opens the dictionary with its key on the extended keyboard.
   void OpenDictionary() { Tap("ImWin"); }

@@ -86,5 +86,65 @@ TEST(WordFileEncoding, EveryWindows1252CharacterComesBackFromUtf8) {
   }
 }
 
+// A power cut while a word was being appended can leave the file's new end as zeros: the
+// word being written is lost, never an earlier one, and no line is misread.
+TEST(WordFileEncoding, AFileCutShortLosesOnlyTheLineItsNulBytesEnd) {
+  const std::string nul(1, '\0');
+  const struct {
+    const char* what;
+    std::string bytes;
+    Lines entries;
+    std::size_t dropped;
+  } cases[] = {
+      {"the whole new line is zeros", "CASA \r\nMARE \r\n" + std::string(7, '\0'),
+       {"CASA ", "MARE "}, 7},
+      {"a torn line before the zeros", "CASA \r\nMARE \r\nSO" + std::string(5, '\0'),
+       {"CASA ", "MARE "}, 7},
+      {"a torn line with its CR", "CASA \r\nSOLE \r" + nul, {"CASA "}, 7},
+      {"nothing before the zeros", std::string(4, '\0'), {""}, 4},
+      {"no line end before the zeros", "SOL" + nul, {""}, 4},
+      {"a NUL inside a line is the user's", "CA" + nul + "SA \r\nMARE \r\n",
+       {"CA" + nul + "SA ", "MARE "}, 0},
+      {"a whole file ends in its line end", "CASA \r\n", {"CASA "}, 0},
+      {"a UTF-8 file cut short", "CITT\xC3\x80 \r\nPERCH\xC3" + std::string(3, '\0'),
+       {"CITT\xC0 "}, 9},
+      // Its own last byte is a NUL: never cut.
+      {"UTF-16 LE", std::string("\xFF\xFE" "A\0\r\0\n\0B\0", 10), {"A", "B"}, 0},
+  };
+  for (const auto& c : cases) {
+    const DecodedWordFile file = DecodeWordFile(c.bytes);
+    EXPECT_EQ(file.entries, c.entries) << c.what;
+    EXPECT_EQ(file.droppedTail, c.dropped) << c.what;
+    if (c.dropped > 0) EXPECT_FALSE(file.canonical) << c.what << ": the first save rewrites it";
+  }
+}
+
+// Only a file that is exactly the list as the program writes it may grow by appends.
+TEST(WordFileEncoding, CanonicalOnlyWhenTheBytesAreTheSerialisedList) {
+  const struct {
+    const char* what;
+    std::string bytes;
+    bool canonical;
+  } cases[] = {
+      {"as the program writes it", "CASA \r\nCITT\xC0 \r\n", true},
+      {"hand-edited lines ended by CR LF", "casa\r\n  Mare\t\r\n\r\n", true},
+      {"a lone CR inside a line", "A\rB\r\n", true},
+      {"an empty file (one empty entry)", "", false},
+      {"no line end after the last line", "CASA \r\nMARE ", false},
+      {"LF line ends", "CASA \nMARE \n", false},
+      {"one LF among CR LF", "CASA \r\nMARE \n", false},
+      {"UTF-8", "CITT\xC3\x80 \r\n", false},
+      {"a byte-order mark and ASCII", "\xEF\xBB\xBF" "CASA \r\n", false},
+      {"UTF-16", std::string("\xFF\xFE" "A\0\r\0\n\0", 8), false},
+      {"a set-aside line at the end", "CITT\xC0 \r\nPI\xC5\x81KA \r\n", false},
+      {"a cut end", std::string("CASA \r\n\0\0", 9), false},
+  };
+  for (const auto& c : cases) {
+    const DecodedWordFile file = DecodeWordFile(c.bytes);
+    EXPECT_EQ(file.canonical, c.canonical) << c.what;
+    if (file.canonical) EXPECT_EQ(SerialiseWordFile(file.entries), c.bytes) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace tastiera

@@ -1,7 +1,11 @@
 // Loading VocabAuto.txt at start, adding words at the space bar and saving the file.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <random>
+
 #include "dictionary/DictionaryFixture.h"
+#include "dictionary/WordFileEncoding.h"
 
 namespace tastiera::testing {
 namespace {
@@ -192,6 +196,139 @@ TEST_F(WordFile, LettersTouchedWhileTheSpaceBarSavesBeginTheNextWord) {
   EXPECT_EQ(fake.Editor(ed).text, "as dfgh ");
   EXPECT_EQ(File(), "CIAO \r\nAS \r\nDFGH \r\n");
   ExpectMemoMatchesList();
+}
+
+// --- A learned word is appended when the file is the list as the program writes it ----------
+
+// The file read back as the program would read it at its next start.
+Lines ReadBack(const std::string& bytes) { return DecodeWordFile(bytes).entries; }
+
+TEST_F(WordFile, ANewWordIsAppendedToAFileInTheProgramsFormAndTheOthersAreRewrittenOnce) {
+  const std::string nul(1, '\0');
+  const struct {
+    const char* what;
+    std::optional<std::string> bytes;  // nullopt: no file
+    bool firstAppended;
+  } cases[] = {
+      {"as the program writes it", "PRIMA \r\ncasa\r\n", true},
+      {"hand-edited lines ended by CR LF", "  prima\t\r\n\r\n", true},
+      {"a first run", std::nullopt, false},
+      {"an empty file", "", false},
+      {"no line end after the last line", "PRIMA \r\nCASA ", false},
+      {"LF line ends", "PRIMA \nCASA \n", false},
+      {"UTF-8", "PRIMA \r\nCITT\xC3\x80 \r\n", false},
+      {"a cut end", "PRIMA \r\nCASA \r\nMA" + std::string(4, '\0'), false},
+  };
+  for (const auto& c : cases) {
+    fake.files.clear();
+    fake.errors.clear();
+    if (c.bytes) {
+      StartWith(*c.bytes);
+    } else {
+      StartWithoutWordFile();
+    }
+    const std::uint64_t size = c.bytes ? c.bytes->size() : 0;
+    fake.ClearCalls();
+    EndWord("mare");
+    EndWord("sole");
+    EXPECT_TRUE(fake.errors.empty()) << c.what;
+    if (c.firstAppended) {
+      EXPECT_EQ(Rewrites(), 0u) << c.what;
+      EXPECT_EQ(Appends(), (Lines{"MARE \r\n", "SOLE \r\n"})) << c.what;
+      ASSERT_EQ(fake.CallsOf("append").size(), 2u) << c.what;
+      EXPECT_EQ(fake.CallsOf("append")[0].b, size) << c.what << ": the size the load saw";
+      EXPECT_EQ(fake.CallsOf("append")[1].b, size + 7) << c.what;
+    } else {
+      EXPECT_EQ(Rewrites(), 1u) << c.what << ": the first word saves the whole list";
+      EXPECT_EQ(Appends().back(), "SOLE \r\n") << c.what << ": then words are appended";
+    }
+    EXPECT_EQ(File(), SerialiseWordFile(Memo())) << c.what;
+    EXPECT_EQ(ReadBack(File()), Memo()) << c.what;
+    ExpectMemoMatchesList();
+  }
+}
+
+TEST_F(WordFile, AListWithLinesSetAsideIsAlwaysSavedWholeWithThemAtTheEnd) {
+  StartWith("CASA \r\nPI\xC5\x81KA \r\n");
+  fake.errors.clear();
+  for (const char* word : {"mare", "sole", "luna"}) EndWord(word);
+  EXPECT_TRUE(Appends().empty());
+  EXPECT_EQ(File(), "CASA \r\nMARE \r\nSOLE \r\nLUNA \r\nPI\xC5\x81KA \r\n");
+}
+
+TEST_F(WordFile, AFileChangedUnderTheKeyboardIsRewrittenWholeNotAppendedTo) {
+  for (const bool grew : {true, false}) {
+    StartWith("PRIMA \r\nCASA \r\n");
+    // Another program (an editor, a copy from a backup) changed its length meanwhile.
+    fake.files[kWordFile] = grew ? "PRIMA \r\nCASA \r\nALTRA \r\n" : "PRIMA \r\n";
+    fake.ClearCalls();
+    EndWord("mare");
+    EXPECT_EQ(Appends().size(), 1u) << grew << ": tried";
+    EXPECT_EQ(Rewrites(), 1u) << grew << ": refused by the size, then saved whole";
+    EXPECT_EQ(File(), "PRIMA \r\nCASA \r\nMARE \r\n") << grew;
+    fake.ClearCalls();
+    EndWord("sole");
+    EXPECT_EQ(Appends(), (Lines{"SOLE \r\n"})) << grew << ": in step again";
+    EXPECT_EQ(Rewrites(), 0u) << grew;
+    EXPECT_EQ(ReadBack(File()), Memo()) << grew;
+  }
+}
+
+TEST_F(WordFile, AFailedAppendIsToldAndTheNextWordSavesTheWholeList) {
+  StartWith("PRIMA \r\n");
+  fake.writeError = "disco pieno";
+  EndWord("mare");
+  EXPECT_EQ(Appends().size(), 1u);
+  EXPECT_EQ(Rewrites(), 0u) << "a failed write is told, not retried at once";
+  EXPECT_EQ(File(), "PRIMA \r\n");
+  ASSERT_EQ(fake.errors.size(), 1u);
+  EXPECT_NE(fake.errors[0].find("disco pieno"), std::string::npos);
+  EXPECT_FALSE(pred().LastSaveSucceeded());
+  fake.writeError.reset();
+  fake.ClearCalls();
+  EndWord("sole");
+  EXPECT_EQ(Rewrites(), 1u);
+  EXPECT_EQ(File(), "PRIMA \r\nMARE \r\nSOLE \r\n");
+}
+
+// Whatever happens between the words (hand edits, a read-only mark, failed writes,
+// duplicates, a correction), once a save succeeds the file reads back as the list.
+TEST_F(WordFile, AfterAnySequenceTheFileReadsBackAsTheList) {
+  std::mt19937 rng(20240517);
+  for (int run = 0; run < 20; ++run) {
+    fake.errors.clear();
+    fake.readOnly.clear();
+    fake.writeError.reset();
+    StartWith(rng() % 2 ? "PRIMA \r\n" : "prima\nseconda");
+    OpenDictionary();
+    int fresh = 0;
+    for (int step = 0; step < 12; ++step) {
+      switch (rng() % 6) {
+        case 0:  // an edit by hand that changes the file's length
+          fake.files[kWordFile] += "MANO \r\n";
+          break;
+        case 1:
+          fake.readOnly.insert(kWordFile);
+          break;
+        case 2:
+          fake.writeError = "disco pieno";
+          break;
+        case 3:  // a word already in the list
+          if (Memo().size() > 1) EndWord(AsciiLower(Memo().back()).substr(0, Memo().back().size() - 1));
+          break;
+        default:
+          break;
+      }
+      EndWord("w" + std::to_string(run) + "x" + std::to_string(fresh++));
+      fake.readOnly.clear();
+      fake.writeError.reset();
+    }
+    // One more word, with nothing in the way.
+    EndWord("ultima");
+    EXPECT_EQ(ReadBack(File()), Memo()) << "run " << run;
+    EXPECT_TRUE(IsSerialisedWordFile(File())) << "run " << run;
+    ExpectMemoMatchesList();
+  }
 }
 
 // --- The file's owner: a read-only file, a folder in its place, failed saves -----------------

@@ -47,6 +47,23 @@ TEST(WordFileFormat, SerialisesEveryLineWithCrLfAndParsesBackTheSameEntries) {
   }
 }
 
+TEST(WordFileFormat, SerialisedFilesAreRecognisedExactly) {
+  // The definition, on every string of up to six bytes over the bytes that matter.
+  const std::string alphabet = {'A', ' ', '\r', '\n'};
+  std::vector<std::string> all = {""};
+  for (std::size_t from = 0, length = 0; length < 6; ++length) {
+    const std::size_t to = all.size();
+    for (std::size_t i = from; i < to; ++i) {
+      for (char c : alphabet) all.push_back(all[i] + c);
+    }
+    from = to;
+  }
+  for (const std::string& bytes : all) {
+    EXPECT_EQ(IsSerialisedWordFile(bytes), SerialiseWordFile(ParseWordFile(bytes)) == bytes)
+        << "bytes of length " << bytes.size();
+  }
+}
+
 TEST(WordListKey, UpperCasesAsciiTrimsControlsAndBlanksAndAppendsOneBlank) {
   const struct {
     std::string entry, key;

@@ -328,6 +328,24 @@ WriteResult FakePlatform::WriteFileReplacing(const std::string& path,
   return {};
 }
 
+AppendResult FakePlatform::AppendToFile(const std::string& path, const std::string& bytes,
+                                        std::uint64_t expectedSize) {
+  calls.push_back({"append", 0, 0, static_cast<std::uintptr_t>(expectedSize), 0, bytes});
+  auto it = files.find(path);
+  if (it == files.end() || folders.count(path) || readOnly.count(path) ||
+      it->second.size() != expectedSize) {
+    return {AppendStatus::kNotAppended, {}};
+  }
+  if (onWrite) {
+    auto hook = onWrite;
+    hook();
+  }
+  if (writeError) return {AppendStatus::kFailed, *writeError};
+  // The hook may have changed the file store.
+  files[path] += bytes;
+  return {};
+}
+
 PathKind FakePlatform::Probe(const std::string& path) {
   if (folders.count(path)) return PathKind::kNotAFile;
   if (!files.count(path)) return PathKind::kMissing;

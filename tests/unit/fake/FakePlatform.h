@@ -124,8 +124,9 @@ class FakePlatform : public IWindowSystem,
   // stands.
   std::set<std::string> readOnly;
   std::set<std::string> folders;
-  // Runs inside WriteFileReplacing before the file is replaced, while "<path>.tmp" stands
-  // beside it (re-entrancy tests).
+  // Runs inside every write (re-entrancy tests): inside WriteFileReplacing before the file is
+  // replaced, while "<path>.tmp" stands beside it; inside AppendToFile before the bytes are
+  // added.
   std::function<void()> onWrite;
 
   // IWindowSystem
@@ -162,6 +163,11 @@ class FakePlatform : public IWindowSystem,
   // Refuses read-only files and folders as the real one does; otherwise writes "<path>.tmp",
   // runs `onWrite`, then fails with `writeError` (the temporary file removed) or moves it over.
   WriteResult WriteFileReplacing(const std::string& path, const std::string& content) override;
+  // Recorded as "append" with the bytes in `text` and the expected size in `b`. Appends to a
+  // regular file, not read-only, of exactly the expected size; otherwise kNotAppended.
+  // `writeError` makes it fail (the file left as it was).
+  AppendResult AppendToFile(const std::string& path, const std::string& bytes,
+                            std::uint64_t expectedSize) override;
   PathKind Probe(const std::string& path) override;
   std::optional<std::uint64_t> FileSize(const std::string& path) override;
   // IMediaPlayer
