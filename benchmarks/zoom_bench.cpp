@@ -4,10 +4,13 @@
 // so the two may differ by a few pixels). Runs the program's own logic on the recording fake.
 //
 //   bench zoom_<keyboard>_<screen>_<key>_x<n>_rect: LEFT,TOP,WIDTH,HEIGHT px (rule L,T,W,H)
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/Application.h"
 #include "fake/FakePlatform.h"
@@ -66,6 +69,31 @@ void Print(const std::string& name, const forms::Form& f, const Rect& rule) {
               f.Width(), f.Height(), rule.left, rule.top, rule.width, rule.height);
 }
 
+// The extended keyboard fitted to an 800 x 600 screen as at its first showing (the program's
+// own logic on the recording fake, without the window system): the median of 21 fits, each
+// on a fresh keyboard, and the rectangle it gives.
+void ShrinkToFit800x600() {
+  std::vector<double> times;
+  Rect rect{};
+  for (int run = 0; run < 21; ++run) {
+    testing::FakePlatform fake;
+    Application app(fake.platform(), "C:\\Prog\\tastiera.exe");
+    app.Start();
+    fake.screenWidth = 800;
+    fake.screenHeight = 600;
+    const auto start = std::chrono::steady_clock::now();
+    app.Tst1().ShrinkToFit();
+    const auto end = std::chrono::steady_clock::now();
+    times.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+    const FormTst1& f = app.Tst1();
+    rect = {f.Left(), f.Top(), f.Width(), f.Height()};
+  }
+  std::sort(times.begin(), times.end());
+  std::printf("bench shrink_to_fit_800x600: %.3f ms\n", times[times.size() / 2]);
+  std::printf("bench shrink_to_fit_800x600_rect: %d,%d,%d,%d px\n", rect.left, rect.top,
+              rect.width, rect.height);
+}
+
 }  // namespace
 
 int main() {
@@ -115,5 +143,6 @@ int main() {
       }
     }
   }
+  ShrinkToFit800x600();
   return 0;
 }

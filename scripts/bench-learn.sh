@@ -68,7 +68,7 @@ learn_run() {
   TASTIERA_TOUCH_PROBE="$(winepath -w "$touches" 2>/dev/null)" \
     TASTIERA_LEARN_PROBE="$(winepath -w "$saves" 2>/dev/null)" wine tastiera.exe >/dev/null 2>&1 &
   wine "$ROBOT" -c "wait-window TFormTst1 20000" -c "wait-window editor 20000" -c "settle 500" \
-    -c "tap TFormTst1.ImWin" -c "expect-visible TFormPred" -c "tap TFormTst1.PnlTakeF" \
+    -c "tap TFormTst1.ImWin" -c "expect-visible TFormPred" -c "tap TFormTst1.PnlTakeF" -c "expect-caption TFormTst1 \"   Seleziona l'editor dove scrivere\"" \
     -c "click editor.memoedit" -c 'expect-caption TFormTst1.PnlTakeF "Focused"' \
     -c "set hold 40" -c "set after 90" -c "type-burst TFormTst1 \"$text\"" -c "settle 1000" \
     >/dev/null 2>&1 || return 1

@@ -188,7 +188,7 @@ touch_cost() {
   (cd "$work" && TASTIERA_TOUCH_PROBE="$(winepath -w "$probe" 2>/dev/null)" exec wine tastiera.exe >/dev/null 2>&1) &
   cmds=(-c "wait-window TFormTst1 20000" -c "wait-window editor 20000" -c "settle 500")
   [[ "$dictionary" == open ]] && cmds+=(-c "tap TFormTst1.ImWin" -c "expect-visible TFormPred")
-  cmds+=(-c "tap TFormTst1.PnlTakeF" -c "click editor.memoedit" -c 'expect-caption TFormTst1.PnlTakeF "Focused"')
+  cmds+=(-c "tap TFormTst1.PnlTakeF" -c "expect-caption TFormTst1 \"   Seleziona l'editor dove scrivere\"" -c "click editor.memoedit" -c 'expect-caption TFormTst1.PnlTakeF "Focused"')
   wine "$ROBOT" "${cmds[@]}" >/dev/null 2>&1 || return 1
   for size in 0 10000 100000; do
     wine "$ROBOT" -c "fill editor.memoedit $size" -c "settle 300" >/dev/null 2>&1 || return 1
@@ -229,7 +229,7 @@ lost_touches() {
   wine "$TESTEDITOR" >/dev/null 2>&1 &
   TASTIERA_TOUCH_PROBE="$(winepath -w "$probe" 2>/dev/null)" wine tastiera.exe >/dev/null 2>&1 &
   wine "$ROBOT" -c "wait-window TFormTst1 20000" -c "wait-window editor 20000" -c "settle 500" \
-    -c "tap TFormTst1.ImWin" -c "expect-visible TFormPred" -c "tap TFormTst1.PnlTakeF" \
+    -c "tap TFormTst1.ImWin" -c "expect-visible TFormPred" -c "tap TFormTst1.PnlTakeF" -c "expect-caption TFormTst1 \"   Seleziona l'editor dove scrivere\"" \
     -c "click editor.memoedit" -c 'expect-caption TFormTst1.PnlTakeF "Focused"' \
     -c "set hold 15" -c "set after 15" -c "type-burst TFormTst1 \"$text\"" -c "settle 3000" \
     >/dev/null 2>&1 || return 1

@@ -170,7 +170,7 @@ round_text() {
 (cd "$work" && exec wine ./tastiera.exe) >/dev/null 2>&1 &
 if ! robot -c "wait-window TFormTst1 30000" -c "wait-window editor 30000" -c "settle 1000" \
     -c "tap TFormTst1.ImQMB" -c "tap TFormTst1.ImWin" -c "expect-visible TFormPred" \
-    -c "tap TFormTst1.PnlTakeF" -c "click editor.memoedit" \
+    -c "tap TFormTst1.PnlTakeF" -c "expect-caption TFormTst1 \"   Seleziona l'editor dove scrivere\"" -c "click editor.memoedit" \
     -c 'expect-caption TFormTst1.PnlTakeF "Focused"' -c "settle 1000"; then
   fail "the keyboard did not start, or could not be set up (spelling, dictionary, TakeFocus)"
   exit 1

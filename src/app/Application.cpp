@@ -48,6 +48,8 @@ void Application::Start(const std::function<void(forms::Form&)>& realise) {
   create(form1_, [&] { return std::make_unique<Form1>(*this); });
   create(gDesk_, [&] { return std::make_unique<FormGDesk>(*this); });
   create(tst2_, [&] { return std::make_unique<FormTst2>(*this); });
+  // Fitted to a narrow screen before it is first shown: the user never sees it shrink.
+  tst1_->ShrinkToFit();
   tst1_->Show();
 }
 

@@ -6,14 +6,12 @@
 
 namespace tastiera::forms {
 
-namespace {
 int ScaleValue(int v, int m, int d) {
   // Nearest integer, halves away from zero.
   const long long num = static_cast<long long>(v) * m;
   const long long half = d / 2;
   return static_cast<int>(num >= 0 ? (num + half) / d : -((-num + half) / d));
 }
-}  // namespace
 
 Control::Control(Kind kind, std::string name) : kind_(kind), name_(std::move(name)) {
   // Text boxes and lists have the window colour, everything else the button face.

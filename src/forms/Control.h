@@ -16,6 +16,10 @@
 
 namespace tastiera::forms {
 
+// v * m / d rounded to the nearest integer, halves away from zero: how ScaleBy scales every
+// edge and font size.
+int ScaleValue(int v, int m, int d);
+
 enum class Kind {
   kForm,
   kPanel,

@@ -38,6 +38,9 @@ class FormTst1 : public KeyboardForm {
   void ImZoomPMouseDown();
   void ImZoomMMouseDown();
   void FormShow();
+  // On a screen narrower than the keyboard: the largest scale, to the percent, at which it
+  // fits, applied in one step, then placed at the bottom centre. Nothing on a wide screen.
+  void ShrinkToFit();
   void ImGranPiccClick();
   void ScrolTastMouseDown();
   void ScrolTastClick();
@@ -46,6 +49,8 @@ class FormTst1 : public KeyboardForm {
 
  private:
   void BuildLayout();
+  // The keyboard's width once its rows are scaled by percent / 100.
+  int WidthAtScale(int percent);
   void BindHandlers();
 
   forms::Control* pnlTakeF_ = nullptr;

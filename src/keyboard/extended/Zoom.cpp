@@ -115,24 +115,35 @@ void FormTst1::ImZoomMMouseDown() {
   if (k.DictionaryOpen == 1) SetWidth(C("Splitter3").FormLeft() + 18);
 }
 
-void FormTst1::FormShow() {
+void FormTst1::FormShow() { ShrinkToFit(); }
+
+int FormTst1::WidthAtScale(int percent) {
+  // The last key's left edge as ScaleBy would scale each level of it, plus the margin.
+  int left = 0;
+  for (const Control* c = Key("BMen").panel; c && c != this; c = c->Parent()) {
+    left += forms::ScaleValue(c->Left(), percent, 100);
+  }
+  return left + 60;
+}
+
+void FormTst1::ShrinkToFit() {
   KeyboardState& k = kb();
   IWindowSystem& w = app_.GetPlatform().windows;
-  if (w.ScreenWidth() >= Width()) return;
-  // Shrinks in 1 % steps until the keyboard fits the screen's width. The guard only stops a
-  // keyboard that can shrink no more (a screen a few pixels wide).
-  for (int guard = 0; Width() > w.ScreenWidth() && guard < 1000; ++guard) {
-    const int before = Width();
-    Key("ZoomM").strip->SetHeight(0);
-    ScaleRows(RowNames(), 99, 100);
-    SetHeight(C("Panel5").FormTop() + C("Panel5").Height() + 55);
-    SetWidth(Key("BMen").panel->FormLeft() + 60);
-    FitCaptions(false);
-    if (Width() >= before) break;
-  }
+  const int screen = w.ScreenWidth();
+  if (screen >= Width()) return;
+  // The largest scale, to the percent, at which the keyboard fits, applied in one step: every
+  // edge is then within a pixel of exact scaling (shrinking 1 % at a time rounded rounded
+  // edges again and again, and edges of 50 pixels or less never moved).
+  int percent = 99;
+  while (percent > 1 && WidthAtScale(percent) > screen) --percent;
+  Key("ZoomM").strip->SetHeight(0);
+  ScaleRows(RowNames(), percent, 100);
+  SetHeight(C("Panel5").FormTop() + C("Panel5").Height() + 55);
+  SetWidth(Key("BMen").panel->FormLeft() + 60);
+  FitCaptions(false);
   k.TaskbarMargin = TaskbarMarginFor(w.ScreenHeight(), k.TaskbarMargin);
   SetTop(w.ScreenHeight() - Height() - k.TaskbarMargin);
-  SetLeft((w.ScreenWidth() - Width()) / 2);
+  SetLeft(std::max(0, (screen - Width()) / 2));
 }
 
 void FormTst1::ImGranPiccClick() {

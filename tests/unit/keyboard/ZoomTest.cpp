@@ -44,6 +44,48 @@ TEST(FontBands, ALaterBandOverridesAnEarlierOneAndNoBandKeepsTheSize) {
   EXPECT_EQ(FontSizeForWidth(takeFocus, 108, 9), 9);
 }
 
+// The fit on a narrow screen scales the designed keyboard once: every row and key lies within
+// a pixel of its exact place and size at the scale the keyboard's width gives, and the window
+// had its final size before it was first shown.
+TEST_F(Zoom, OnANarrowScreenEveryKeyLiesWithinAPixelOfExactScaling) {
+  struct Box {
+    std::string name;
+    int left, top, width, height;
+  };
+  auto boxes = [](FormTst1& f) {
+    std::vector<Box> all;
+    for (const std::string& row : FormTst1::RowNames()) {
+      forms::Control& r = f.C(row);
+      all.push_back({row, r.FormLeft(), r.FormTop(), r.Width(), r.Height()});
+      for (auto& c : r.Children()) {
+        all.push_back({c->Name(), c->FormLeft(), c->FormTop(), c->Width(), c->Height()});
+      }
+    }
+    return all;
+  };
+  const std::vector<Box> design = boxes(tst1());
+  const int designLast = tst1().Key("BMen").panel->FormLeft();
+  for (int width : {800, 640, 1000}) {
+    SCOPED_TRACE(width);
+    RestartOnScreen(width, 600);
+    FormTst1& f = tst1();
+    const double scale = static_cast<double>(f.Key("BMen").panel->FormLeft()) / designLast;
+    const std::vector<Box> fitted = boxes(f);
+    ASSERT_EQ(fitted.size(), design.size());
+    for (std::size_t i = 0; i < design.size(); ++i) {
+      const Box& d = design[i];
+      const Box& g = fitted[i];
+      EXPECT_NEAR(g.left, d.left * scale, 1.5) << g.name;
+      EXPECT_NEAR(g.top, d.top * scale, 1.5) << g.name;
+      EXPECT_NEAR(g.width, d.width * scale, 1.5) << g.name;
+      EXPECT_NEAR(g.height, d.height * scale, 1.5) << g.name;
+    }
+    ExpectRowsTight(f);
+    EXPECT_LE(f.Width(), width);
+    EXPECT_GE(f.Left(), 0);
+  }
+}
+
 TEST_F(Zoom, FirstShowingShrinksInOnePercentStepsOnlyWhenTheScreenIsNarrower) {
   const struct {
     int w, h;
