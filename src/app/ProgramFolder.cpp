@@ -1,5 +1,7 @@
 #include "app/ProgramFolder.h"
 
+#include <algorithm>
+
 namespace tastiera {
 
 std::string ComputeAppDir(const std::string& programPath) {
@@ -16,6 +18,11 @@ std::int32_t TaskbarMarginFor(int screenHeight, std::int32_t previous) {
   // A screen that left both bands falls back to 35 even if an earlier band set the margin.
   if (!(screenHeight >= 720 && screenHeight <= 1100)) margin = 35;
   return margin;
+}
+
+int LeftOnScreen(int left, int width, int screenWidth) {
+  if (width >= screenWidth) return 0;
+  return std::clamp(left, 0, screenWidth - width);
 }
 
 }  // namespace tastiera

@@ -1,5 +1,5 @@
 #pragma once
-// The program folder and the gap kept above the taskbar.
+// The program folder, the gap kept above the taskbar and windows kept on the screen.
 #include <cstdint>
 #include <string>
 
@@ -12,5 +12,9 @@ std::string ComputeAppDir(const std::string& programPath);
 // The taskbar margin for a screen height: 30 for 720..864, 48 for 865..1100, otherwise 35.
 // `previous` is the margin computed last time; the rule keeps nothing else from it.
 std::int32_t TaskbarMarginFor(int screenHeight, std::int32_t previous);
+
+// A window's left edge kept on a screen `screenWidth` wide: within it, or at 0 for a window
+// as wide as the screen or wider (its left part, where the title bar begins, stays in reach).
+int LeftOnScreen(int left, int width, int screenWidth);
 
 }  // namespace tastiera

@@ -1,6 +1,7 @@
 // The extended keyboard's editing and navigation keys, chosen by the class of the picked
 // editor, and its function keys: dictionary, desktop writing, Exit.
 #include "app/Application.h"
+#include "app/ProgramFolder.h"
 #include "desktop/FormDesktop.h"
 #include "dictionary/FormPred.h"
 #include "dictionary/FrmGuidaDiz.h"
@@ -214,8 +215,11 @@ void FormTst1::ImWinMouseDown() {
     if (w.ScreenWidth() <= 1024) SetLeft(0);
     const int height = pred.ListBoxPred().Height() + pred.DelParDiz().Height() +
                        pred.MemoParole().Height() + 60;
-    pred.SetBounds(Right(), w.ScreenHeight() - height - k.TaskbarMargin,
-                   pred.MemoParole().Right() + 23, height);
+    // Beside the keyboard, as far as the screen allows (on a 1024-pixel screen it would
+    // pass the right edge by a few pixels, its close box with them).
+    const int width = pred.MemoParole().Right() + 23;
+    pred.SetBounds(LeftOnScreen(Right(), width, w.ScreenWidth()),
+                   w.ScreenHeight() - height - k.TaskbarMargin, width, height);
     CaptureTextBeforeWord();
     pred.EdCercaParola().SetText("");
     pred.DelParDiz().SetEnabled(false);

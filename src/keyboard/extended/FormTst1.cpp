@@ -153,7 +153,7 @@ void FormTst1::PlaceFullSize() {
   for (int r = 1; r <= 5; ++r) rowsHeight += C("Panel" + std::to_string(r)).Height();
   SetHeight(rowsHeight + 55);
   SetTop(w.ScreenHeight() - Height() - kb().TaskbarMargin);
-  SetLeft((w.ScreenWidth() - Width()) / 2);
+  SetLeft(LeftOnScreen((w.ScreenWidth() - Width()) / 2, Width(), w.ScreenWidth()));
 }
 
 void FormTst1::BindHandlers() {

@@ -110,7 +110,8 @@ void FormTst1::ImZoomMMouseDown() {
   SetWidth(C("Splitter7").FormLeft() + 31);
   SetHeight(RowsHeight(RowNames()) + 62);
   SetTop(w.ScreenHeight() - Height() - k.TaskbarMargin);
-  SetLeft((w.ScreenWidth() - Width()) / 2);
+  // Centred, or at the left edge while still wider than the screen.
+  SetLeft(LeftOnScreen((w.ScreenWidth() - Width()) / 2, Width(), w.ScreenWidth()));
   CarryDesktopWindow();
   if (k.DictionaryOpen == 1) SetWidth(C("Splitter3").FormLeft() + 18);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <functional>
 
 #include "desktop/FormDesktop.h"
@@ -315,7 +317,9 @@ TEST_F(EditingKeys, DictionaryKeyOpensBesideTheKeyboardAndCloses) {
   EXPECT_TRUE(pred.Visible());
   EXPECT_EQ(tst1().Left(), 0);
   EXPECT_EQ(tst1().Width(), tst1().C("Splitter3").FormLeft() + 2 + 10);
-  EXPECT_EQ(pred.Left(), tst1().Right());
+  // Beside the keyboard as far as the screen allows: 1024 pixels leave it a few short.
+  EXPECT_EQ(pred.Left(), std::min(tst1().Right(), 1024 - pred.Width()));
+  EXPECT_EQ(pred.Right(), 1024);
   EXPECT_EQ(pred.Top() + pred.Height(), 768 - kb().TaskbarMargin);
   EXPECT_EQ(tst1().Key("Win").face->Picture(), "C:\\Prog\\LibrAp2.jpg");
   EXPECT_FALSE(pred.DelParDiz().Enabled());

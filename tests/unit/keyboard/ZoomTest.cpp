@@ -86,6 +86,35 @@ TEST_F(Zoom, OnANarrowScreenEveryKeyLiesWithinAPixelOfExactScaling) {
   }
 }
 
+// No window of the program passes the screen's edges: a keyboard wider than the screen keeps
+// its left edge at 0 after any zoom step, and the dictionary opens within the screen.
+TEST_F(Zoom, WindowsStayWithinTheScreen) {
+  const struct {
+    int w, h, zoomIn, zoomOut;
+  } cases[] = {{1024, 768, 4, 1}, {1024, 768, 6, 2}, {800, 600, 3, 1}, {1280, 800, 5, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + " +" + std::to_string(c.zoomIn) + " -" + std::to_string(c.zoomOut));
+    RestartOnScreen(c.w, c.h);
+    FormTst1& f = tst1();
+    for (int i = 0; i < c.zoomIn; ++i) Tap("ImZoomP");
+    for (int i = 0; i < c.zoomOut; ++i) Tap("ImZoomM");
+    EXPECT_GE(f.Left(), 0);
+    if (f.Width() < c.w) {
+      EXPECT_LE(f.Right(), c.w);
+    } else {
+      EXPECT_EQ(f.Left(), 0);
+    }
+  }
+  for (int width : {800, 1024, 1280}) {
+    SCOPED_TRACE(width);
+    RestartOnScreen(width, 768);
+    Tap("ImWin");
+    ASSERT_TRUE(app->Pred().Visible());
+    EXPECT_GE(app->Pred().Left(), 0);
+    EXPECT_LE(app->Pred().Right(), width) << "the close box stays on the screen";
+  }
+}
+
 TEST_F(Zoom, FirstShowingShrinksInOnePercentStepsOnlyWhenTheScreenIsNarrower) {
   const struct {
     int w, h;
