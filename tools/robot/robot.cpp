@@ -639,6 +639,19 @@ void ExpectText(const std::string& address, const std::string& want) {
   });
 }
 
+// The window's text holds `part` somewhere (a guide's long text, checked by a phrase of it).
+void ExpectTextContains(const std::string& address, const std::string& part) {
+  Eventually([&]() -> std::string {
+    HWND w = TryFind(address);
+    if (!w) return "no window named " + address;
+    std::string got;
+    if (!ReadText(w, got)) return address + " does not answer WM_GETTEXT";
+    if (got.find(part) != std::string::npos) return "";
+    return Format("text of %s\n    expected to contain %s\n    found    %s", address.c_str(),
+                  Quote(part).c_str(), Quote(got.substr(0, 200)).c_str());
+  });
+}
+
 void ExpectCaption(const std::string& address, const std::string& want) {
   Eventually([&]() -> std::string {
     Target t;
@@ -962,6 +975,7 @@ const std::map<std::string, Command>& Commands() {
            Fail(a[0] + " does not answer WM_SETTEXT");
        }}},
       {"expect-text", {2, 2, "expect-text ADDR \"TEXT\"", [](const Args& a) { ExpectText(a[0], a[1]); }}},
+      {"expect-text-contains", {2, 2, "expect-text-contains ADDR \"TEXT\"", [](const Args& a) { ExpectTextContains(a[0], a[1]); }}},
       {"expect-caption", {2, 2, "expect-caption ADDR \"TEXT\"", [](const Args& a) { ExpectCaption(a[0], a[1]); }}},
       {"expect-visible", {1, 1, "expect-visible ADDR", [](const Args& a) { ExpectVisible(a[0], true); }}},
       {"expect-hidden", {1, 1, "expect-hidden ADDR", [](const Args& a) { ExpectVisible(a[0], false); }}},

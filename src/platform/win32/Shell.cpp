@@ -258,6 +258,27 @@ Shell::Node& Shell::NewNode(Control& control) {
   return ref;
 }
 
+namespace {
+
+// What a control's window text is for other programs (screen readers, text-reading tools):
+// what it shows. Its label or caption, never its name (a guide's memo answered "Memo1"); a
+// memo's text is its lines, read through WM_GETTEXT (HandleControl).
+std::string ShownText(const Control& c) {
+  if (c.GetKind() == Kind::kForm) return c.Caption();
+  return c.OwnLabel().empty() ? c.Caption() : c.OwnLabel();
+}
+
+std::string JoinedLines(const Control& c) {
+  std::string text;
+  for (const std::string& line : c.Lines()) {
+    if (!text.empty()) text += "\r\n";
+    text += line;
+  }
+  return text;
+}
+
+}  // namespace
+
 Shell::Node* Shell::NodeOf(HWND hwnd) {
   auto* node = reinterpret_cast<Node*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
   return node && node->magic == kNodeMagic ? node : nullptr;
@@ -442,7 +463,7 @@ void Shell::CreateControlWindow(Node& node, Node& parent, bool raise) {
   if (!c.Enabled()) style |= WS_DISABLED;
   DWORD exStyle = WS_EX_NOPARENTNOTIFY;
   const char* className = ClassOf(kind);
-  std::string text = c.Label();
+  std::string text = ShownText(c);
   if (IsEditKind(kind)) {
     exStyle |= WS_EX_CLIENTEDGE;
     style |= WS_TABSTOP;
@@ -859,7 +880,7 @@ void Shell::MoveWindowlessHint(Node& n) {
 
 void Shell::ApplyWindowText(Node& n) {
   const Control& c = *n.control;
-  const std::string& text = c.GetKind() == Kind::kForm ? c.Caption() : c.Label();
+  const std::string text = ShownText(c);
   if (text == n.text) return;
   n.text = text;
   SetWindowTextA(n.hwnd, text.c_str());
@@ -1299,6 +1320,16 @@ LRESULT Shell::HandleControl(Node& n, UINT msg, WPARAM wParam, LPARAM lParam) {
       break;
     default:
       break;
+  }
+  if (kind == Kind::kMemo && (msg == WM_GETTEXT || msg == WM_GETTEXTLENGTH)) {
+    // A memo's text is its lines, as a multi-line edit would give them.
+    const std::string text = JoinedLines(*n.control);
+    if (msg == WM_GETTEXTLENGTH) return static_cast<LRESULT>(text.size());
+    if (wParam == 0 || !lParam) return 0;
+    const std::size_t n2 = std::min<std::size_t>(text.size(), wParam - 1);
+    memcpy(reinterpret_cast<char*>(lParam), text.data(), n2);
+    reinterpret_cast<char*>(lParam)[n2] = '\0';
+    return static_cast<LRESULT>(n2);
   }
   if (kind == Kind::kListBox) {
     // The list answers the standard list-box queries, so assistive technology and the test
