@@ -142,7 +142,8 @@ void Control::ScaleBy(int m, int d) {
     width_ = ScaleValue(width_, m, d);
     height_ = ScaleValue(height_, m, d);
   }
-  font_.size = std::max(1, ScaleValue(font_.size, m, d));
+  // Zooming out never takes a text below a legible size (nor a smaller designed one lower).
+  font_.size = std::max(ScaleValue(font_.size, m, d), std::min(font_.size, kMinLegibleFontSize));
   Notify(Change::kBounds);
   Notify(Change::kLook);
   Realign();

@@ -20,6 +20,10 @@ namespace tastiera::forms {
 // edge and font size.
 int ScaleValue(int v, int m, int d);
 
+// The smallest font size (points at 96 DPI) a caption is shrunk to: a smaller one cannot be
+// read. A font designed smaller keeps its size.
+constexpr int kMinLegibleFontSize = 8;
+
 enum class Kind {
   kForm,
   kPanel,

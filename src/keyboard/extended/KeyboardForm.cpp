@@ -25,7 +25,9 @@ int FontSizeForWidth(const std::vector<FontBand>& table, int width, int current)
   for (const FontBand& b : table) {
     if (width >= b.from && width <= b.to) size = b.size;
   }
-  return size;
+  // The tables' smallest sizes (3 to 7 points) cannot be read: a caption that does not fit
+  // at the legible size is cut at its panel's edge instead.
+  return std::max(size, std::min(current, forms::kMinLegibleFontSize));
 }
 
 // [SECTION] Key lookup, binding, feedback -------------------------------------------------------

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <map>
 
 #include "desktop/FormDesktop.h"
 #include "fake/AppFixture.h"
@@ -112,6 +114,36 @@ TEST_F(Zoom, WindowsStayWithinTheScreen) {
     ASSERT_TRUE(app->Pred().Visible());
     EXPECT_GE(app->Pred().Left(), 0);
     EXPECT_LE(app->Pred().Right(), width) << "the close box stays on the screen";
+  }
+}
+
+// However far either keyboard is zoomed out, no caption is drawn smaller than a legible size
+// (a font designed smaller keeps its own).
+TEST_F(Zoom, CaptionsNeverShrinkBelowALegibleSize) {
+  std::map<const forms::Control*, int> designed;
+  std::function<void(const forms::Control&)> collect = [&](const forms::Control& c) {
+    if (!c.Caption().empty()) designed[&c] = c.GetFont().size;
+    for (const auto& child : c.Children()) collect(*child);
+  };
+  for (bool compact : {false, true}) {
+    SCOPED_TRACE(compact ? "compact" : "extended");
+    RestartOnScreen(1280, 800);
+    if (compact) SwitchToCompact();
+    forms::Form& f = compact ? static_cast<forms::Form&>(app->Tst2()) : tst1();
+    designed.clear();
+    collect(f);
+    ASSERT_FALSE(designed.empty());
+    for (int i = 0; i < 5; ++i) {
+      if (compact) {
+        Tap2("Im2ZoomM");
+      } else {
+        Tap("ImZoomM");
+      }
+    }
+    for (const auto& [control, size] : designed) {
+      EXPECT_GE(control->GetFont().size, std::min(size, forms::kMinLegibleFontSize))
+          << control->Name() << " \"" << control->Caption() << "\"";
+    }
   }
 }
 
