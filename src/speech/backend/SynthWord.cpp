@@ -146,8 +146,12 @@ void SpeechEngine::Interjection(std::string& text) {
   }
 }
 
+// Every slot a word may use starts empty. A cut leaves the slot of a position where no
+// syllable starts as it finds it, and the loader stops at an empty slot; a slot left by a longer
+// earlier word would instead be played there, so what a word says would depend on what was said
+// before it.
 void SpeechEngine::ResetUnitSlots() {
-  for (int k = 1; k <= 10; ++k) st_.UnitList[k].name.clear();
+  for (int k = 1; k <= kUnitSlots; ++k) st_.UnitList[std::size_t(k)] = UnitSlot{};
 }
 
 void SpeechEngine::Segment(std::string w) {
