@@ -24,6 +24,7 @@
 #include <cstdlib>
 
 #include "NativePlatform.h"
+#include "speech/backend/KeyWords.h"
 #include "speech/backend/SpeechEngine.h"
 #include "voice_folder.h"
 
@@ -74,16 +75,7 @@ bool CheckSample(const fs::path& dir, const std::string& folder, const std::stri
 // The spelling code words the keys hand to the reader, as the engine looks them up.
 std::vector<std::string> CodeWords() {
   std::vector<std::string> w;
-  for (char c = 'A'; c <= 'Z'; ++c)
-    if (c != 'H') w.push_back(std::string(1, c) + "LET");
-  for (const char* s :
-       {"HACCA", "AACC", "EMAISCACC", "IMAISCACC", "OACC", "UACC", "ZERO", "UNO", "DUE", "TRE",
-        "QUATTRO", "CINQUE", "SEI", "SETTE", "OTTO", "NOVE", "PESCL", "AT", "CNCLT", "DOLLR",
-        "PERCENT", "APICE", "ECOMM", "ASTERISC", "PER", "DIVISO", "SSLASCIA", "BARSINIS",
-        "BRDRT", "TONDAAP", "TONDACH", "QDRAP", "QDRCH", "GRFAP", "GRFCH", "MENO", "UNDERSC",
-        "PIU", "UGUALE", "VIRGOLA", "PUNTO", "PUNTVIRG", "DUEPUNT", "APSTRF", "VIRGOLET",
-        "MINORE", "MAGG", "DOMAND", "TILDE", "EURO"})
-    w.push_back(s);
+  for (const tastiera::speech::KeyWord& k : tastiera::speech::KeyWords()) w.push_back(k.word);
   return w;
 }
 

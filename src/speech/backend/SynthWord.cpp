@@ -248,6 +248,25 @@ void SpeechEngine::Segment(std::string w) {
   LoadAndGap(count);
 }
 
+std::optional<UnitSlot> SpeechEngine::WholeWordUnit(const std::string& word) {
+  const Flag found = st_.LookupFound, notInTables = st_.NotInTables;
+  const UnitSlot slot1 = st_.UnitList[1];
+  std::optional<UnitSlot> unit;
+  if (InList(word, st_.UserDb)) {
+    unit = UnitSlot{word.substr(0, kUnitNameMax), kFolderUser};
+  } else if (const int kind = ExceptionKind(word); kind != 0 && SpecialLookup(word, kind)) {
+    unit = st_.UnitList[1];
+  } else if (auto value = FindInDb(word, st_.WordDb)) {
+    unit = UnitSlot{value->substr(0, kUnitNameMax), kFolderWordDb};
+  } else if (const int k = WordTableEntry(st_.WordTable, word)) {
+    unit = UnitSlot{st_.WordTable.Code(k), kFolderWordTable};
+  }
+  st_.LookupFound = found;
+  st_.NotInTables = notInTables;
+  st_.UnitList[1] = slot1;
+  return unit;
+}
+
 std::int32_t SpeechEngine::SynthWord(const std::string& input) {
   std::string text = input;
   if (interjections) Interjection(text);
