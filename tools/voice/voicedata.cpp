@@ -522,16 +522,45 @@ std::vector<int16_t> ReadWav16(const fs::path& p) {
 // so that syllables laid one after another do not stutter. It ends 10 ms after the last frame
 // within 40 dB of the loudest, so that endings fade out whole. Frames at the noise floor never
 // count.
+//
+// The synthesiser now and then leaves a lone burst of noise in the silence around the speech
+// (one or two frames, louder than the speech at times, a different one at each run); it would
+// end a recording with a long silence and a click. A sound of at most 3 frames with at least
+// 75 ms below the end threshold on both sides (or the recording's edge) is no part of it: no
+// phone of the voice is that short and that far from the others (the release of a final stop
+// follows its closure more closely).
 std::pair<size_t, size_t> SoundingSpan(const std::vector<int16_t>& s, int frame) {
+  constexpr size_t kBurstFrames = 3, kQuietFrames = 15;
   size_t frames = s.size() / frame;
   std::vector<double> rms(frames);
-  double top = 0;
   for (size_t f = 0; f < frames; ++f) {
     double sum = 0;
     for (int k = 0; k < frame; ++k) sum += double(s[f * frame + k]) * s[f * frame + k];
     rms[f] = std::sqrt(sum / frame);
-    top = std::max(top, rms[f]);
   }
+  auto loudest = [&] { return rms.empty() ? 0.0 : *std::max_element(rms.begin(), rms.end()); };
+  const double quietBelow = std::max(loudest() * 0.01, 30.0);
+  auto quiet = [&](size_t from, size_t to) {
+    for (size_t q = from; q < to; ++q)
+      if (rms[q] >= quietBelow) return false;
+    return true;
+  };
+  std::vector<std::pair<size_t, size_t>> lone;
+  for (size_t f = 0; f < frames;) {
+    if (rms[f] < quietBelow) {
+      ++f;
+      continue;
+    }
+    size_t end = f;
+    while (end < frames && rms[end] >= quietBelow) ++end;
+    if (end - f <= kBurstFrames && quiet(f >= kQuietFrames ? f - kQuietFrames : 0, f) &&
+        quiet(end, std::min(frames, end + kQuietFrames)))
+      lone.emplace_back(f, end);
+    f = end;
+  }
+  for (const auto& [from, to] : lone)
+    std::fill(rms.begin() + std::ptrdiff_t(from), rms.begin() + std::ptrdiff_t(to), 0.0);
+  const double top = loudest();
   const double onset = std::max(top * 0.025, 30.0), tail = std::max(top * 0.01, 30.0);
   size_t a = 0, b = frames;
   while (a < frames && rms[a] < onset) ++a;
