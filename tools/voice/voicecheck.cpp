@@ -4,8 +4,8 @@
 //
 // Every file and folder the engine opens is present; every spelling code word of the keys
 // is in parole.db and names a recording that sounds like a word; every letter name (of a key,
-// or of an acronym spelled) lasts at least 200 ms, and the shortest is printed; the filler words, "lll",
-// the pause words and the interjection tokens name short, soft sounds or silence; the index
+// or of an acronym spelled) lasts at least 200 ms, and the shortest is printed; the filler words,
+// "lll", the pause words and the interjection tokens name short, soft sounds or silence; the index
 // files decipher with the program's keys, hold every letter's block and end in "ZZZZZZZ";
 // every sample they name exists, is whole 4-byte cells long and is not empty; syllables are
 // trimmed (no syllable near a second long); simb_spe names no letter; the word list is cut
@@ -248,8 +248,8 @@ int main(int argc, char** argv) {
       if (!voice::ReadSample(dir, folder, unit->name, &b)) return;  // reported above
       const double ms = 1000.0 * Measure(b).seconds;
       if (ms < kLetterNameMinMs)
-        Problem("the letter name " + word + " of " + letter + " lasts " +
-                std::to_string(int(ms)) + " ms: under " + std::to_string(int(kLetterNameMinMs)) +
+        Problem("the letter name " + word + " of " + letter + " lasts " + std::to_string(int(ms)) +
+                " ms: under " + std::to_string(int(kLetterNameMinMs)) +
                 " ms it passes for an unstressed word");
       if (ms < shortestMs) {
         shortestMs = ms;
@@ -261,8 +261,8 @@ int main(int argc, char** argv) {
     }
     for (char c = 'A'; c <= 'Z'; ++c) {
       const std::string letter(1, c);
-      letterName(letter, tastiera::speech::TrimBlanks(
-                             tastiera::UpperAscii(tastiera::LetterName(letter))));
+      letterName(letter,
+                 tastiera::speech::TrimBlanks(tastiera::UpperAscii(tastiera::LetterName(letter))));
     }
     if (!shortest.empty())
       std::cout << "voicecheck: shortest letter name: " << shortest << " " << int(shortestMs)

@@ -283,6 +283,7 @@ std::string IndexText(const IndexTable& t, const std::string& placeholderCode) {
 // 0.28 s: every consonant-vowel name has one such length); a vowel that would end near there
 // starts 40 ms later, after a longer leading silence, which the join trims away.
 constexpr double kLetterVowelSeconds = 0.22;
+// clang-format off
 const std::string kLetterScheme =
     "(define (final-stressed-vowel s)\n"
     "  (let ((syl (item.relation.parent s 'SylStructure)))\n"
@@ -314,6 +315,7 @@ const std::string kLetterScheme =
     "    (hold-final-stress u " + std::to_string(kLetterVowelSeconds) + ")\n"
     "    (Int_Targets u) (Wave_Synth u)\n"
     "    (utt.save.wave u f 'riff)))\n";
+// clang-format on
 
 std::string SchemeString(const std::string& s) {
   std::string out = "\"";
@@ -506,7 +508,8 @@ int Plan(const fs::path& wordList, const fs::path& lexicon, const fs::path& stag
                 r.payload + "\n";
     std::string wav = (stage / "wav16" / (std::to_string(id) + ".wav")).string();
     if (r.kind == "text") scm += "(tt " + SchemeString(wav) + " " + SchemeString(r.payload) + ")\n";
-    if (r.kind == "letter") scm += "(tl " + SchemeString(wav) + " " + SchemeString(r.payload) + ")\n";
+    if (r.kind == "letter")
+      scm += "(tl " + SchemeString(wav) + " " + SchemeString(r.payload) + ")\n";
     if (r.kind == "phones") scm += "(tp " + SchemeString(wav) + " '(# " + r.payload + " #))\n";
   }
   WriteFile(stage / "manifest.tsv", manifest);

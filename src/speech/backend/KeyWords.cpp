@@ -3,6 +3,7 @@
 namespace tastiera::speech {
 
 const std::vector<KeyWord>& KeyWords() {
+  // clang-format off
   static const std::vector<KeyWord> kWords = {
       {"ALET", "A"},        {"BLET", "B"},         {"CLET", "C"},        {"DLET", "D"},
       {"ELET", "E"},        {"FLET", "F"},         {"GLET", "G"},        {"HACCA", "H"},
@@ -26,6 +27,7 @@ const std::vector<KeyWord>& KeyWords() {
       {"DUEPUNT", ":"},     {"APSTRF", "'"},       {"VIRGOLET", "\""},   {"MINORE", "<"},
       {"MAGG", ">"},        {"DOMAND", "?"},       {"TILDE", "~"},       {"EURO", "\x80"},
   };
+  // clang-format on
   return kWords;
 }
 

@@ -92,8 +92,8 @@ std::int32_t SpeechEngine::LoadUnits(std::int32_t position, int count) {
     if (!data) return ClampPos(pos);
     if (data->empty()) {
       // An empty recording: that word goes unspoken, the keyboard goes on.
-      Report("Problema!!! non sono riuscito a leggere il campione " + path +
-             "\r\nlughezza file=0", SampleOnce(path, {}));
+      Report("Problema!!! non sono riuscito a leggere il campione " + path + "\r\nlughezza file=0",
+             SampleOnce(path, {}));
       return ClampPos(pos);
     }
     if (pos < 0 || !st_.SampleBuffer.Write(std::size_t(pos) * 4, data->data(), data->size())) {

@@ -47,7 +47,8 @@ class VoiceFolder {
   // parole.db's lines for the keys' words ("ALET=ALET"), each naming parlun\ALET.PCM.
   static std::string KeyWordsDb() {
     std::string db;
-    for (const speech::KeyWord& k : speech::KeyWords()) db += std::string(k.word) + "=" + k.word + "\r\n";
+    for (const speech::KeyWord& k : speech::KeyWords())
+      db += std::string(k.word) + "=" + k.word + "\r\n";
     return db;
   }
   void File(const std::string& name, const std::string& content) {

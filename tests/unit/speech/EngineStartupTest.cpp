@@ -121,7 +121,8 @@ TEST_F(EngineStartup, KeysThatWouldBeSilentAreNamedInTheOneMessage) {
       {"a missing sample",
        [](VoiceFolder&, FakePlatform& f) { f.files.erase("C:\\Prog\\parlun\\ALET.PCM"); },
        {"Tasti muti per una registrazione mancante in C:\\Prog\\: A (parlun\\ALET.PCM)."}},
-      {"an empty sample", [](VoiceFolder& v, FakePlatform&) { v.Sample("parlun", "PLET", ""); },
+      {"an empty sample",
+       [](VoiceFolder& v, FakePlatform&) { v.Sample("parlun", "PLET", ""); },
        {"Tasti muti per una registrazione vuota in C:\\Prog\\: P (parlun\\PLET.PCM)."}},
       {"a parole.db line without its equals sign",
        [&](VoiceFolder& v, FakePlatform&) {

@@ -102,7 +102,8 @@ TEST(KeyWords, AreTheWordsOfEveryKeyOfBothKeyboards) {
   std::set<std::string> fromKeys;
   for (const auto* table : {&CharKeyTable(), &CompactCharKeyTable()}) {
     for (const CharKeyRow& row : *table) {
-      for (const std::string& spoken : row.spoken) fromKeys.insert(speech::TrimBlanks(Upper(spoken)));
+      for (const std::string& spoken : row.spoken)
+        fromKeys.insert(speech::TrimBlanks(Upper(spoken)));
     }
   }
   std::set<std::string> listed;
