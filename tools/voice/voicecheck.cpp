@@ -3,8 +3,9 @@
 //   voicecheck DIR [WORDLIST]
 //
 // Every file and folder the engine opens is present; every spelling code word of the keys
-// is in parole.db and names a recording that sounds like a word; the filler words, "lll",
-// the pause words and the interjection tokens name short, soft sounds or silence; the index
+// is in parole.db and names a recording that sounds like a word; every letter name (of a key,
+// or of an acronym spelled) lasts at least 200 ms, and the shortest is printed; the filler words,
+// "lll", the pause words and the interjection tokens name short, soft sounds or silence; the index
 // files decipher with the program's keys, hold every letter's block and end in "ZZZZZZZ";
 // every sample they name exists, is whole 4-byte cells long and is not empty; syllables are
 // trimmed (no syllable near a second long); simb_spe names no letter; the word list is cut
@@ -24,7 +25,9 @@
 #include <cstdlib>
 
 #include "NativePlatform.h"
+#include "speech/backend/KeyWords.h"
 #include "speech/backend/SpeechEngine.h"
+#include "speech/frontend/Punctuation.h"
 #include "voice_folder.h"
 
 namespace fs = std::filesystem;
@@ -32,6 +35,9 @@ namespace fs = std::filesystem;
 namespace {
 
 int problems = 0;
+
+// A letter name shorter than this is heard as the unstressed word of the same sound.
+constexpr double kLetterNameMinMs = 200;
 
 void Problem(const std::string& what) {
   ++problems;
@@ -74,16 +80,7 @@ bool CheckSample(const fs::path& dir, const std::string& folder, const std::stri
 // The spelling code words the keys hand to the reader, as the engine looks them up.
 std::vector<std::string> CodeWords() {
   std::vector<std::string> w;
-  for (char c = 'A'; c <= 'Z'; ++c)
-    if (c != 'H') w.push_back(std::string(1, c) + "LET");
-  for (const char* s :
-       {"HACCA", "AACC", "EMAISCACC", "IMAISCACC", "OACC", "UACC", "ZERO", "UNO", "DUE", "TRE",
-        "QUATTRO", "CINQUE", "SEI", "SETTE", "OTTO", "NOVE", "PESCL", "AT", "CNCLT", "DOLLR",
-        "PERCENT", "APICE", "ECOMM", "ASTERISC", "PER", "DIVISO", "SSLASCIA", "BARSINIS",
-        "BRDRT", "TONDAAP", "TONDACH", "QDRAP", "QDRCH", "GRFAP", "GRFCH", "MENO", "UNDERSC",
-        "PIU", "UGUALE", "VIRGOLA", "PUNTO", "PUNTVIRG", "DUEPUNT", "APSTRF", "VIRGOLET",
-        "MINORE", "MAGG", "DOMAND", "TILDE", "EURO"})
-    w.push_back(s);
+  for (const tastiera::speech::KeyWord& k : tastiera::speech::KeyWords()) w.push_back(k.word);
   return w;
 }
 
@@ -233,6 +230,45 @@ int main(int argc, char** argv) {
     Sound s = play(w + " ");
     if (s.seconds > 0.3 || s.rms > 600) Problem("the engine says " + w + " aloud");
   }
+  // Letter names: the key recordings of the 26 letters and the names the reader spells
+  // acronyms with. Each is said as a stressed name, long enough not to pass for the
+  // unstressed word it sounds like ("e", "a", "i", "o").
+  {
+    std::string shortest;
+    double shortestMs = 1e9;
+    auto letterName = [&](const std::string& letter, const std::string& word) {
+      const auto unit = engine.WholeWordUnit(word);
+      if (!unit) {
+        Problem("the letter name " + word + " of " + letter + " has no recording of its own");
+        return;
+      }
+      std::string folder = engine.FolderName(unit->code);
+      if (!folder.empty()) folder.pop_back();
+      std::vector<uint8_t> b;
+      if (!voice::ReadSample(dir, folder, unit->name, &b)) return;  // reported above
+      const double ms = 1000.0 * Measure(b).seconds;
+      if (ms < kLetterNameMinMs)
+        Problem("the letter name " + word + " of " + letter + " lasts " + std::to_string(int(ms)) +
+                " ms: under " + std::to_string(int(kLetterNameMinMs)) +
+                " ms it passes for an unstressed word");
+      if (ms < shortestMs) {
+        shortestMs = ms;
+        shortest = word + " (" + letter + ")";
+      }
+    };
+    for (const tastiera::speech::KeyWord& k : tastiera::speech::KeyWords()) {
+      if (k.keys[0] >= 'A' && k.keys[0] <= 'Z' && k.keys[1] == 0) letterName(k.keys, k.word);
+    }
+    for (char c = 'A'; c <= 'Z'; ++c) {
+      const std::string letter(1, c);
+      letterName(letter,
+                 tastiera::speech::TrimBlanks(tastiera::UpperAscii(tastiera::LetterName(letter))));
+    }
+    if (!shortest.empty())
+      std::cout << "voicecheck: shortest letter name: " << shortest << " " << int(shortestMs)
+                << " ms\n";
+  }
+
   for (const char* w : {"TASTIERA", "PAROLA", "CITTA'", "PERCHE'", "BUONGIORNO", "STRADA"}) {
     Sound s = play(std::string(w) + " ");
     if (s.seconds < 0.2 || s.seconds > 2.0 || s.rms < 800)

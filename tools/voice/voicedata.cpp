@@ -244,6 +244,7 @@ Recording LexRecording(const std::string& folder, const LexLine& l) {
   if (head == "@silence") return {folder, l.name, "silence", rest};
   if (head == "@breath") return {folder, l.name, "breath", rest};
   if (head == "@phones") return {folder, l.name, "phones", rest};
+  if (head == "@letter") return {folder, l.name, "letter", rest};
   return {folder, l.name, "text", l.say};
 }
 
@@ -269,6 +270,52 @@ std::string IndexText(const IndexTable& t, const std::string& placeholderCode) {
   if (lines.size() - 1 > 29997) Fail("index with more than 29,997 entries");
   return CrLf(lines);
 }
+
+// A letter's name as a person spelling says it. The synthesiser times a lone "a", "e" or "bi"
+// like the unstressed article, conjunction or syllable (85 to 140 ms), too short to be heard
+// as a letter; a stressed vowel that ends a word of the name ("bì", "cì", "doppia vù") is
+// stretched to at least kLetterVowelSeconds, the rest of the timing stays the synthesiser's.
+// The utterance is synthesised module by module so that the stretch is in place before the
+// pitch targets and the waveform are made from the timing.
+//
+// Debian's festival 2.5 crashes in the waveform synthesis of this voice when such a held vowel
+// ends between about 0.62 and 0.63 s into the utterance ("cì" held 0.22 s, "pì" 0.25 s, "vù"
+// 0.28 s: every consonant-vowel name has one such length); a vowel that would end near there
+// starts 40 ms later, after a longer leading silence, which the join trims away.
+constexpr double kLetterVowelSeconds = 0.22;
+// clang-format off
+const std::string kLetterScheme =
+    "(define (final-stressed-vowel s)\n"
+    "  (let ((syl (item.relation.parent s 'SylStructure)))\n"
+    "    (and syl (string-equal (item.feat s \"ph_vc\") \"+\")\n"
+    "         (string-equal (item.feat syl \"stress\") \"1\")\n"
+    "         (not (item.next (item.relation s 'SylStructure)))\n"
+    "         (not (item.next (item.relation syl 'SylStructure))))))\n"
+    "(define (hold-final-stress u minv)\n"
+    "  (let ((dur 0) (risky nil))\n"
+    "    (mapcar (lambda (s)\n"
+    "              (set! dur (item.feat s \"segment_duration\"))\n"
+    "              (if (and (final-stressed-vowel s) (< dur minv))\n"
+    "                  (item.set_feat s \"dur_stretch\" (/ minv dur))))\n"
+    "            (utt.relation.items u 'Segment))\n"
+    "    (Duration u)\n"
+    "    (mapcar (lambda (s)\n"
+    "              (if (and (final-stressed-vowel s)\n"
+    "                       (> (item.feat s \"end\") 0.61) (< (item.feat s \"end\") 0.64))\n"
+    "                  (set! risky t)))\n"
+    "            (utt.relation.items u 'Segment))\n"
+    "    (if risky\n"
+    "        (mapcar (lambda (s) (item.set_feat s \"end\" (+ (item.feat s \"end\") 0.04)))\n"
+    "                (utt.relation.items u 'Segment)))\n"
+    "    u))\n"
+    "(define (tl f s)\n"
+    "  (let ((u (eval (list 'Utterance 'Text s))))\n"
+    "    (Initialize u) (Text u) (Token_POS u) (Token u) (POS u) (Phrasify u) (Word u)\n"
+    "    (Pauses u) (Intonation u) (PostLex u) (Duration u)\n"
+    "    (hold-final-stress u " + std::to_string(kLetterVowelSeconds) + ")\n"
+    "    (Int_Targets u) (Wave_Synth u)\n"
+    "    (utt.save.wave u f 'riff)))\n";
+// clang-format on
 
 std::string SchemeString(const std::string& s) {
   std::string out = "\"";
@@ -452,6 +499,7 @@ int Plan(const fs::path& wordList, const fs::path& lexicon, const fs::path& stag
   scm += "(define (tt f s) (utt.save.wave (SynthText s) f 'riff))\n";
   scm += "(define (tp f p) (let ((u (eval (list 'Utterance 'Phones p)))) (utt.synth u)"
          " (utt.save.wave u f 'riff)))\n";
+  scm += kLetterScheme;
   fs::create_directories(stage / "wav16");
   int id = 0;
   for (const Recording& r : recs) {
@@ -460,6 +508,8 @@ int Plan(const fs::path& wordList, const fs::path& lexicon, const fs::path& stag
                 r.payload + "\n";
     std::string wav = (stage / "wav16" / (std::to_string(id) + ".wav")).string();
     if (r.kind == "text") scm += "(tt " + SchemeString(wav) + " " + SchemeString(r.payload) + ")\n";
+    if (r.kind == "letter")
+      scm += "(tl " + SchemeString(wav) + " " + SchemeString(r.payload) + ")\n";
     if (r.kind == "phones") scm += "(tp " + SchemeString(wav) + " '(# " + r.payload + " #))\n";
   }
   WriteFile(stage / "manifest.tsv", manifest);
@@ -522,16 +572,45 @@ std::vector<int16_t> ReadWav16(const fs::path& p) {
 // so that syllables laid one after another do not stutter. It ends 10 ms after the last frame
 // within 40 dB of the loudest, so that endings fade out whole. Frames at the noise floor never
 // count.
+//
+// The synthesiser now and then leaves a lone burst of noise in the silence around the speech
+// (one or two frames, louder than the speech at times, a different one at each run); it would
+// end a recording with a long silence and a click. A sound of at most 3 frames with at least
+// 75 ms below the end threshold on both sides (or the recording's edge) is no part of it: no
+// phone of the voice is that short and that far from the others (the release of a final stop
+// follows its closure more closely).
 std::pair<size_t, size_t> SoundingSpan(const std::vector<int16_t>& s, int frame) {
+  constexpr size_t kBurstFrames = 3, kQuietFrames = 15;
   size_t frames = s.size() / frame;
   std::vector<double> rms(frames);
-  double top = 0;
   for (size_t f = 0; f < frames; ++f) {
     double sum = 0;
     for (int k = 0; k < frame; ++k) sum += double(s[f * frame + k]) * s[f * frame + k];
     rms[f] = std::sqrt(sum / frame);
-    top = std::max(top, rms[f]);
   }
+  auto loudest = [&] { return rms.empty() ? 0.0 : *std::max_element(rms.begin(), rms.end()); };
+  const double quietBelow = std::max(loudest() * 0.01, 30.0);
+  auto quiet = [&](size_t from, size_t to) {
+    for (size_t q = from; q < to; ++q)
+      if (rms[q] >= quietBelow) return false;
+    return true;
+  };
+  std::vector<std::pair<size_t, size_t>> lone;
+  for (size_t f = 0; f < frames;) {
+    if (rms[f] < quietBelow) {
+      ++f;
+      continue;
+    }
+    size_t end = f;
+    while (end < frames && rms[end] >= quietBelow) ++end;
+    if (end - f <= kBurstFrames && quiet(f >= kQuietFrames ? f - kQuietFrames : 0, f) &&
+        quiet(end, std::min(frames, end + kQuietFrames)))
+      lone.emplace_back(f, end);
+    f = end;
+  }
+  for (const auto& [from, to] : lone)
+    std::fill(rms.begin() + std::ptrdiff_t(from), rms.begin() + std::ptrdiff_t(to), 0.0);
+  const double top = loudest();
   const double onset = std::max(top * 0.025, 30.0), tail = std::max(top * 0.01, 30.0);
   size_t a = 0, b = frames;
   while (a < frames && rms[a] < onset) ++a;
@@ -556,7 +635,7 @@ int Join(const fs::path& stage) {
     at += n;
   };
   for (const ManifestRow& r : rows) {
-    if (r.rec.kind != "text" && r.rec.kind != "phones") continue;
+    if (r.rec.kind != "text" && r.rec.kind != "phones" && r.rec.kind != "letter") continue;
     std::vector<int16_t> s = ReadWav16(stage / "wav16" / (std::to_string(r.id) + ".wav"));
     auto [a, b] = SoundingSpan(s, kRateIn / 200);
     if (a == b) Fail("silent recording for " + r.rec.folder + "/" + r.rec.name);

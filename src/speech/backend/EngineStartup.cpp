@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "speech/backend/KeyWords.h"
 #include "speech/backend/SpeechEngine.h"
 
 namespace tastiera::speech {
@@ -37,6 +38,15 @@ std::optional<long long> LineNumber(const std::string& line, long long lo, long 
   if (negative) v = -v;
   if (v < lo || v > hi) return std::nullopt;
   return v;
+}
+
+// "A (parlun\ALET.PCM), B (...)": at most a dozen keys, then how many more.
+std::string KeyList(const std::vector<std::string>& keys) {
+  constexpr std::size_t kShown = 12;
+  std::string text;
+  for (std::size_t i = 0; i < keys.size() && i < kShown; ++i) text += (i ? ", " : "") + keys[i];
+  if (keys.size() > kShown) text += " e altri " + std::to_string(keys.size() - kShown);
+  return text + ".";
 }
 
 }  // namespace
@@ -175,9 +185,46 @@ void SpeechEngine::StartEngine() {
   Pump();
   st_.LookupFound = 1;
   LoadIndexTables();
+  CheckKeyRecordings();
   Pump();
   host_->CloseSecondPlayer();
   host_->Hide();
+}
+
+// A key whose word finds no recording, or a recording that is missing or empty, is silent
+// when touched; a damaged line of parole.db or a lost sample would otherwise go unnoticed.
+void SpeechEngine::CheckKeyRecordings() {
+  std::vector<std::string> none, missing, empty;
+  for (const KeyWord& key : KeyWords()) {
+    const std::optional<UnitSlot> unit = WholeWordUnit(key.word);
+    // The loader skips a name at or below a blank, or from "z" on: no sound either.
+    if (!unit || unit->name <= " " || unit->name >= "z") {
+      none.push_back(std::string(key.keys) + " (" + key.word + ")");
+      continue;
+    }
+    const std::string file = FolderName(unit->code) + unit->name + ".PCM";
+    const std::string path = st_.SampleDir + file;
+    const std::optional<std::uint64_t> size = platform_.files.FileSize(path);
+    if (!size && !platform_.files.FileExists(path)) {
+      missing.push_back(std::string(key.keys) + " (" + file + ")");
+    } else if (size && *size == 0) {
+      empty.push_back(std::string(key.keys) + " (" + file + ")");
+    } else {
+      continue;
+    }
+    keySamplesReported_.insert(path);
+    reported_.insert(path);
+  }
+  if (!none.empty()) {
+    Report("Tasti muti senza registrazione (parole.db non ha la loro parola): " + KeyList(none));
+  }
+  if (!missing.empty()) {
+    Report("Tasti muti per una registrazione mancante in " + st_.SampleDir + ": " +
+           KeyList(missing));
+  }
+  if (!empty.empty()) {
+    Report("Tasti muti per una registrazione vuota in " + st_.SampleDir + ": " + KeyList(empty));
+  }
 }
 
 }  // namespace tastiera::speech

@@ -88,12 +88,12 @@ std::int32_t SpeechEngine::LoadUnits(std::int32_t position, int count) {
     auto data = ReadWhole(path, kSampleFileMax,
                           "Il campione " + path + " \xE8 troppo grande (pi\xF9 di " +
                               std::to_string(kSampleFileMax) + " byte)",
-                          kMissingSample);
+                          SampleOnce(path, kMissingSample));
     if (!data) return ClampPos(pos);
     if (data->empty()) {
       // An empty recording: that word goes unspoken, the keyboard goes on.
-      Report("Problema!!! non sono riuscito a leggere il campione " + path +
-             "\r\nlughezza file=0");
+      Report("Problema!!! non sono riuscito a leggere il campione " + path + "\r\nlughezza file=0",
+             SampleOnce(path, {}));
       return ClampPos(pos);
     }
     if (pos < 0 || !st_.SampleBuffer.Write(std::size_t(pos) * 4, data->data(), data->size())) {
@@ -115,7 +115,7 @@ std::optional<std::int64_t> SpeechEngine::DecipherSample(const std::string& path
   auto data = ReadWhole(path, kSampleFileMax,
                         "Il campione " + path + " \xE8 troppo grande (pi\xF9 di " +
                             std::to_string(kSampleFileMax) + " byte)",
-                        kMissingSample);
+                        SampleOnce(path, kMissingSample));
   if (!data) return std::nullopt;
   const std::int64_t e = position == 56 ? kFirstSampleCell : st_.CipherCursor;
   std::uint8_t* dest =

@@ -112,6 +112,10 @@ class SpeechEngine {
   const std::string& EntryCode(int table, int k) const;
   // The table (1, 4, 2) that holds the key; LookupFound set to 1 or 0.
   std::optional<std::int32_t> TableHasKey(const std::string& key);
+  // The recording the word loop lays for a word said whole (trimmed, upper case), looked up in
+  // its order: the user's words, the special lists, parole.db, the whole-word table. nullopt
+  // when the word would be cut into syllables. Changes no flag and no unit slot.
+  std::optional<UnitSlot> WholeWordUnit(const std::string& word);
 
   // ---- test and tool hooks
   // The interjection mixes a token into short texts now and then (on in the program).
@@ -153,6 +157,14 @@ class SpeechEngine {
   void Segment(std::string word);
   bool ZeroCells(std::int64_t firstCell, std::int64_t cells);
   void ResetUnitSlots();
+  // Start-up's check that every key's word has a present, non-empty recording; what is
+  // missing joins the start-up problems, one line for each kind of fault.
+  void CheckKeyRecordings();
+  // The key for Report of a problem with the sample at `path`: the path itself when start-up
+  // already named it (the status label shows it again, no second box), else `otherwise`.
+  std::string SampleOnce(const std::string& path, const std::string& otherwise) const {
+    return keySamplesReported_.count(path) ? path : otherwise;
+  }
   // A sound device that cannot play is reported once per run.
   void DeviceProblem(const std::string& path, const std::string& error);
 
@@ -162,6 +174,7 @@ class SpeechEngine {
   EngineState st_;
   std::mt19937 rng_;
   std::set<std::string> reported_;
+  std::set<std::string> keySamplesReported_;  // paths of key recordings start-up named
   bool starting_ = false;
   std::vector<std::string> startupProblems_;
   bool deviceErrorShown_ = false;

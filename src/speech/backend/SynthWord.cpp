@@ -146,8 +146,12 @@ void SpeechEngine::Interjection(std::string& text) {
   }
 }
 
+// Every slot a word may use starts empty. A cut leaves the slot of a position where no
+// syllable starts as it finds it, and the loader stops at an empty slot; a slot left by a longer
+// earlier word would instead be played there, so what a word says would depend on what was said
+// before it.
 void SpeechEngine::ResetUnitSlots() {
-  for (int k = 1; k <= 10; ++k) st_.UnitList[k].name.clear();
+  for (int k = 1; k <= kUnitSlots; ++k) st_.UnitList[std::size_t(k)] = UnitSlot{};
 }
 
 void SpeechEngine::Segment(std::string w) {
@@ -242,6 +246,25 @@ void SpeechEngine::Segment(std::string w) {
   const int count = n <= 1 ? 1 : std::min(i - 1, kUnitSlots);
   if (onSegmented) onSegmented(count);
   LoadAndGap(count);
+}
+
+std::optional<UnitSlot> SpeechEngine::WholeWordUnit(const std::string& word) {
+  const Flag found = st_.LookupFound, notInTables = st_.NotInTables;
+  const UnitSlot slot1 = st_.UnitList[1];
+  std::optional<UnitSlot> unit;
+  if (InList(word, st_.UserDb)) {
+    unit = UnitSlot{word.substr(0, kUnitNameMax), kFolderUser};
+  } else if (const int kind = ExceptionKind(word); kind != 0 && SpecialLookup(word, kind)) {
+    unit = st_.UnitList[1];
+  } else if (auto value = FindInDb(word, st_.WordDb)) {
+    unit = UnitSlot{value->substr(0, kUnitNameMax), kFolderWordDb};
+  } else if (const int k = WordTableEntry(st_.WordTable, word)) {
+    unit = UnitSlot{st_.WordTable.Code(k), kFolderWordTable};
+  }
+  st_.LookupFound = found;
+  st_.NotInTables = notInTables;
+  st_.UnitList[1] = slot1;
+  return unit;
 }
 
 std::int32_t SpeechEngine::SynthWord(const std::string& input) {

@@ -7,6 +7,7 @@
 
 #include "fake/FakePlatform.h"
 #include "speech/backend/Blowfish.h"
+#include "speech/backend/KeyWords.h"
 #include "speech/backend/VoiceKeys.h"
 
 namespace tastiera::testing {
@@ -30,17 +31,26 @@ class VoiceFolder {
     return std::string(reinterpret_cast<const char*>(h), 44);
   }
 
-  // Every file the engine opens, empty: databases, index files with no entry, the template.
+  // Every file the engine opens: empty databases and index files with no entry, but for the
+  // keys' words, which parole.db names with a short recording each (start-up checks them);
+  // the header template.
   void LayEmpty() {
-    for (const char* db : {"parole.db", "speciali.db", "simb_spe", "eccz.db", "utente.db"}) {
-      File(db, "");
-    }
+    for (const char* db : {"speciali.db", "simb_spe", "eccz.db", "utente.db"}) File(db, "");
+    File("parole.db", KeyWordsDb());
+    for (const speech::KeyWord& k : speech::KeyWords()) Sample("parlun", k.word, "kkkk");
     for (int i = 1; i <= 7; ++i) File("spec" + std::to_string(i) + ".db", "");
     for (int i = 1; i <= 8; ++i) File("eccz" + std::to_string(i) + ".db", "");
     for (const char* idx : {"sillabe", "finali", "paco"}) Index(idx, {});
     File("HEAD4_16.WAV", HeaderTemplate());
   }
 
+  // parole.db's lines for the keys' words ("ALET=ALET"), each naming parlun\ALET.PCM.
+  static std::string KeyWordsDb() {
+    std::string db;
+    for (const speech::KeyWord& k : speech::KeyWords())
+      db += std::string(k.word) + "=" + k.word + "\r\n";
+    return db;
+  }
   void File(const std::string& name, const std::string& content) {
     fake_.files[dir_ + name] = content;
   }

@@ -1,6 +1,9 @@
 // Engine start-up: default.txt, the settings it leaves, and the host window TForm1.
+#include <functional>
+
 #include "fake/AppFixture.h"
 #include "speech/EngineFixture.h"
+#include "speech/backend/KeyWords.h"
 #include "speech/frontend/Form1.h"
 
 namespace tastiera::testing {
@@ -99,6 +102,99 @@ TEST_F(EngineStartup, TheDatabasesAndIndexFilesAreReadOnceEachWithoutPumping) {
   // Start-up runs inside the host window's creation, before the keyboard is shown: it lets no
   // message run there (another form's error box would open and hold the start).
   EXPECT_TRUE(fake.CallsOf("pump").empty());
+}
+
+// A key whose word finds no recording, or whose recording is missing or empty, would be silent
+// when touched: start-up names it, in the one message that gathers the voice's problems.
+TEST_F(EngineStartup, KeysThatWouldBeSilentAreNamedInTheOneMessage) {
+  auto keyWordsDbWith = [](const std::string& from, const std::string& to) {
+    std::string db = VoiceFolder::KeyWordsDb();
+    db.replace(db.find(from), from.size(), to);
+    return db;
+  };
+  const struct {
+    const char* what;
+    std::function<void(VoiceFolder&, FakePlatform&)> damage;
+    std::vector<std::string> said;  // each in the one box; none: no box
+  } cases[] = {
+      {"a whole voice", [](VoiceFolder&, FakePlatform&) {}, {}},
+      {"a missing sample",
+       [](VoiceFolder&, FakePlatform& f) { f.files.erase("C:\\Prog\\parlun\\ALET.PCM"); },
+       {"Tasti muti per una registrazione mancante in C:\\Prog\\: A (parlun\\ALET.PCM)."}},
+      {"an empty sample",
+       [](VoiceFolder& v, FakePlatform&) { v.Sample("parlun", "PLET", ""); },
+       {"Tasti muti per una registrazione vuota in C:\\Prog\\: P (parlun\\PLET.PCM)."}},
+      {"a parole.db line without its equals sign",
+       [&](VoiceFolder& v, FakePlatform&) {
+         v.File("parole.db", keyWordsDbWith("QLET=QLET", "QLETQLET"));
+       },
+       {"parole.db ha 1 riga senza la forma chiave=valore",
+        "Tasti muti senza registrazione (parole.db non ha la loro parola): Q (QLET)."}},
+      {"a parole.db line whose word is garbled",
+       [&](VoiceFolder& v, FakePlatform&) {
+         v.File("parole.db", keyWordsDbWith("EMAISCACC=", "EMAISCAC\xC7="));
+       },
+       {"(parole.db non ha la loro parola): \xE8 \xE9 (EMAISCACC)."}},
+      {"a missing sample and a damaged index file",
+       [](VoiceFolder& v, FakePlatform& f) {
+         f.files.erase("C:\\Prog\\parlun\\ZERO.PCM");
+         v.IndexText("finali", "A=F1\r\n");
+       },
+       {"C:\\Prog\\finali non termina con la riga ZZZZZZZ", "0 (parlun\\ZERO.PCM)."}},
+      // A key said by a whole-word sample of the index tables is not silent.
+      {"a key word in the whole-word table",
+       [&](VoiceFolder& v, FakePlatform&) {
+         v.File("parole.db", keyWordsDbWith("ALET=ALET\r\n", ""));
+         v.FullIndex("paco", {{"ALET", "W1"}});
+         v.Sample("a1", "W1", "wwww");
+       },
+       {}},
+  };
+  for (const auto& c : cases) {
+    fake.files.clear();
+    fake.errors.clear();
+    voice.LayEmpty();
+    c.damage(voice, fake);
+    Start();
+    if (c.said.empty()) {
+      EXPECT_TRUE(fake.errors.empty()) << c.what << ": " << ::testing::PrintToString(fake.errors);
+      continue;
+    }
+    ASSERT_EQ(fake.errors.size(), 1u) << c.what;
+    for (const std::string& part : c.said) {
+      EXPECT_NE(fake.errors[0].find(part), std::string::npos) << c.what << ": " << fake.errors[0];
+    }
+  }
+}
+
+TEST_F(EngineStartup, ManySilentKeysAreListedShortly) {
+  for (const speech::KeyWord& k : speech::KeyWords()) {
+    fake.files.erase(std::string(kDir) + "parlun\\" + k.word + ".PCM");
+  }
+  Start();
+  ASSERT_EQ(fake.errors.size(), 1u);
+  const std::size_t more = speech::KeyWords().size() - 12;
+  EXPECT_NE(fake.errors[0].find("L (parlun\\LLET.PCM) e altri " + std::to_string(more) + "."),
+            std::string::npos)
+      << fake.errors[0];
+}
+
+// The user has been told at start-up: touching such a key shows the problem in the status
+// label, without a second box; a sample that start-up did not name still gets its box.
+TEST_F(EngineStartup, ASilentKeyNamedAtStartUpOpensNoSecondBox) {
+  fake.files.erase(std::string(kDir) + "parlun\\ALET.PCM");
+  voice.Sample("parlun", "PLET", "");
+  voice.FullIndex("sillabe", {{"CA", "SCA"}});
+  Start();
+  ASSERT_EQ(fake.errors.size(), 1u);
+  engine->SynthWord("ALET ");
+  EXPECT_NE(host.label1.find("parlun\\ALET.PCM"), std::string::npos) << host.label1;
+  engine->SynthWord("PLET ");
+  EXPECT_NE(host.label1.find("parlun\\PLET.PCM"), std::string::npos) << host.label1;
+  EXPECT_EQ(fake.errors.size(), 1u);
+  engine->SynthWord("CA");
+  ASSERT_EQ(fake.errors.size(), 2u);
+  EXPECT_NE(fake.errors[1].find("a2\\SCA.PCM"), std::string::npos) << fake.errors[1];
 }
 
 // The host window in the program.

@@ -16,8 +16,8 @@ class Playback : public EngineFixture {
  protected:
   void SetUp() override {
     EngineFixture::SetUp();
-    voice.File("parole.db", "ALET=A1\r\n");
-    voice.Sample("parlun", "A1", std::string(2000, 'a'));
+    // parole.db names parlun\ALET.PCM for ALET, as for every key's word
+    voice.Sample("parlun", "ALET", std::string(2000, 'a'));
   }
   std::string Wav() { return fake.files.at(std::string(kDir) + "BUFFER21.WAV"); }
   // Speaks a word the way the reading routine does.

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "fake/AppFixture.h"
 #include "fake/FakeSpeechBackend.h"
+#include "keyboard/compact/CompactKeyTable.h"
 #include "keyboard/extended/KeyTable.h"
+#include "speech/backend/KeyWords.h"
+#include "speech/backend/SpeechEngine.h"
 #include "speech/frontend/Reader.h"
 
 namespace tastiera::testing {
@@ -90,6 +94,24 @@ TEST_F(SpokenKeys, EveryCharacterKeyHandsItsCodeWordToTheReaderInBothShiftStates
     ++keys;
   }
   EXPECT_EQ(keys, ExpectedCodeWords().size()) << "a key of the list is missing from the keyboard";
+}
+
+// Start-up checks the recordings of the words in KeyWords(): it must hold exactly the words
+// the keys of both keyboards hand over, as the engine meets them.
+TEST(KeyWords, AreTheWordsOfEveryKeyOfBothKeyboards) {
+  std::set<std::string> fromKeys;
+  for (const auto* table : {&CharKeyTable(), &CompactCharKeyTable()}) {
+    for (const CharKeyRow& row : *table) {
+      for (const std::string& spoken : row.spoken)
+        fromKeys.insert(speech::TrimBlanks(Upper(spoken)));
+    }
+  }
+  std::set<std::string> listed;
+  for (const speech::KeyWord& k : speech::KeyWords()) {
+    EXPECT_TRUE(listed.insert(k.word).second) << k.word << " is listed twice";
+    EXPECT_STRNE(k.keys, "") << k.word;
+  }
+  EXPECT_EQ(listed, fromKeys);
 }
 
 TEST_F(SpokenKeys, WithSpellingOffTheKeysAreSynthesizedButSilent) {

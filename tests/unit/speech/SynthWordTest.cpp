@@ -186,6 +186,29 @@ TEST_F(SynthWord, UnitsPastTheTenthGoToHigherSlotsAndTheFortiethIsTheLast) {
   EXPECT_NE(host.label4.find("troppo lunga"), std::string::npos);
 }
 
+// What a word says never depends on what was said before it. "!" starts no syllable, so its
+// slot stays empty and the word lays nothing that counts; after a word of 26 units that slot
+// held the earlier word's twelfth syllable, which was played in place of the gap.
+TEST_F(SynthWord, AWordSaysTheSameAfterALongerWord) {
+  // Every letter a syllable of its own (one entry a letter block: none is found twice).
+  std::vector<std::pair<std::string, std::string>> letters;
+  for (char c = 'A'; c <= 'Z'; ++c) {
+    letters.push_back({std::string(1, c), std::string("S") + c});
+    voice.Sample("a2", letters.back().second, std::string(8, c));
+  }
+  voice.Index("sillabe", letters);
+  const std::string word = "AAAAAAAAAAA!BB";
+  Start();
+  const std::vector<Laid> alone = Units(word);
+  const std::int32_t aloneEnd = st().UnitEnd;
+  EXPECT_EQ(aloneEnd, 56) << "nothing of the word counts";
+
+  Start();
+  ASSERT_EQ(Units("ABCDEFGHIJKLMNOPQRSTUVWXYZ").size(), 26u);
+  EXPECT_EQ(Units(word), alone);
+  EXPECT_EQ(st().UnitEnd, aloneEnd);
+}
+
 TEST_F(SynthWord, ANameLongerThan39CharactersIsCutInTheUnitList) {
   const std::string longKey = "K" + std::string(44, 'X');
   voice.FullIndex("paco", {{longKey, "P1"}});
