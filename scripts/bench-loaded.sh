@@ -21,15 +21,9 @@ cp -r "$REPO/dist/tastiera/." "$work/"
 cd "$work"
 status=0
 
-spinners=()
-stop_spinners() {
-  if ((${#spinners[@]})); then
-    kill "${spinners[@]}" 2>/dev/null
-    wait "${spinners[@]}" 2>/dev/null
-  fi
-  spinners=()
-}
-WINE_ENV_AT_EXIT+=("stop_spinners")
+# shellcheck source=spin-load.sh
+source "$REPO/scripts/spin-load.sh"
+WINE_ENV_AT_EXIT+=("spin_load_stop")
 
 playprobe="$work/plays.txt"
 rm -f "$playprobe"
@@ -38,10 +32,7 @@ TASTIERA_PLAY_PROBE="$(winepath -w "$playprobe" 2>/dev/null)" wine tastiera.exe 
 wine "$ROBOT" -c "wait-window TFormTst1 30000" -c "wait-window editor 30000" -c "settle 500" \
   >/dev/null 2>&1 || { echo "bench-loaded: the programs did not start" >&2; exit 1; }
 
-for ((i = 0; i < $(nproc); i++)); do
-  bash -c 'while :; do :; done' &
-  spinners+=($!)
-done
+spin_load_start
 
 keys=()
 for l in A S D F G H J K L Q W E R T Y U I O P Z X C V B N M; do keys+=("TFormTst1.Im$l"); done
@@ -55,5 +46,5 @@ wine "$ROBOT" -c "tap TFormTst1.ImQMB" -c "settle 300" >/dev/null 2>&1 || status
 wine "$ROBOT" latency-sound "$(winepath -w "$playprobe" 2>/dev/null)" "${keys[@]}" --count 240 2>&1 |
   tr -d '\r' | grep '^bench ' |
   sed 's/^bench touch_to_sound_\([a-z0-9]*\):/bench touch_to_sound_loaded_\1:/' || status=1
-stop_spinners
+spin_load_stop
 exit $status

@@ -10,21 +10,11 @@ REPO="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$REPO"
 runs="${RUNS:-3}"
 
-spinners=()
-stop_spinners() {
-  if ((${#spinners[@]})); then
-    kill "${spinners[@]}" 2>/dev/null
-    wait "${spinners[@]}" 2>/dev/null
-  fi
-  spinners=()
-}
-trap stop_spinners EXIT
-cores="$(nproc)"
-for ((i = 0; i < cores; i++)); do
-  bash -c 'while :; do :; done' &
-  spinners+=($!)
-done
-echo "e2e-loaded: $cores spin loops running; $runs run(s) of the suite"
+# shellcheck source=spin-load.sh
+source "$REPO/scripts/spin-load.sh"
+trap spin_load_stop EXIT
+spin_load_start
+echo "e2e-loaded: $(nproc) spin loops running; $runs run(s) of the suite"
 
 status=0
 for ((r = 1; r <= runs; r++)); do
