@@ -15,6 +15,22 @@
 
 namespace shelldemo {
 
+namespace {
+
+// What other programs read as a control's window text: an edit's text, a memo's lines, or
+// what the control shows (its label, else its caption), never its name.
+std::string ShownText(const Control& k) {
+  if (k.GetKind() == Kind::kEdit || k.GetKind() == Kind::kRichEdit) return k.Text();
+  if (k.GetKind() == Kind::kMemo) {
+    std::string text;
+    for (const std::string& line : k.Lines()) text += (text.empty() ? "" : "\r\n") + line;
+    return text;
+  }
+  return k.OwnLabel().empty() ? k.Caption() : k.OwnLabel();
+}
+
+}  // namespace
+
 // Every control with a window: name, parent, bounds, visibility, text.
 void SelfTest::WindowsMatchModel(Control& root) {
   int checked = 0, wrong = 0;
@@ -67,9 +83,7 @@ void SelfTest::WindowsMatchModel(Control& root) {
           problem = "bounds " + std::to_string(r.left) + "," + std::to_string(r.top);
         else if (((GetWindowLongA(h, GWL_STYLE) & WS_VISIBLE) != 0) != k.Visible())
           problem = "visibility";
-        else if (TextOf(h) != (k.GetKind() == Kind::kEdit || k.GetKind() == Kind::kRichEdit
-                                   ? k.Text()
-                                   : k.Label()))
+        else if (TextOf(h) != ShownText(k))
           problem = "text '" + TextOf(h) + "'";
       }
       if (!problem.empty()) {
@@ -220,7 +234,8 @@ void SelfTest::MemoRows() {
   GetScrollInfo(h, SB_VERT, &si);
   Check(si.nMax == 99 && si.nPos + static_cast<int>(si.nPage) >= 100,
         "a log memo follows its last line as lines are added");
-  Check(TextOf(h) == memo.Label(), "a memo's window text is its label");
+  Check(TextOf(h) == ShownText(memo) && TextOf(h).rfind("evento 0\r\nevento 1\r\n", 0) == 0,
+        "a memo's window text is its lines");
 }
 
 void SelfTest::PictureErrorsOncePerPath() {
