@@ -61,6 +61,9 @@ struct PickerState {
   // taken where it landed however late the tick runs; false when it cannot (the tick then
   // samples the button and the cursor).
   bool recordingPresses = false;
+  // The target's text as last read back (empty included), to tell whether a key just posted
+  // has reached it.
+  std::string targetTextRead;
 };
 
 struct AppState {

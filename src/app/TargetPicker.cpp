@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Application.h"
 #include "app/AppState.h"
+#include "app/Application.h"
 #include "dictionary/FormPred.h"
 #include "keyboard/compact/FormTst2.h"
 #include "keyboard/core/FormHndl.h"
@@ -129,10 +129,22 @@ void EdHndl2Change(Application& app) {
   if (app.Tst2().Visible()) app.Tst2().SetCaption(kPickedCaption);
 }
 
-void MirrorTargetText(Application& app, WindowHandle wnd) {
+void MirrorTargetText(Application& app, WindowHandle wnd, bool keyPosted) {
   if (wnd == 0) return;
   Platform& p = app.GetPlatform();
-  const std::string text = p.windows.GetWindowText(wnd);
+  std::string text = p.windows.GetWindowText(wnd);
+  if (keyPosted) {
+    // The read answers at once even while the posted character still waits in the editor's
+    // queue; a stale text here becomes the text before the next chosen word.
+    const std::string& before = app.State().picker.targetTextRead;
+    const std::uint64_t start = p.pump.TickCount();
+    while (text == before && p.windows.IsWindow(wnd) &&
+           p.pump.TickCount() - start < kKeyReadBackWaitMs) {
+      p.pump.Sleep(1);
+      text = p.windows.GetWindowText(wnd);
+    }
+  }
+  app.State().picker.targetTextRead = text;
   if (text.empty()) return;
   app.Hndl().RichFunzSp().SetText(text);
   app.Pred().RichEdPred().SetText(text);

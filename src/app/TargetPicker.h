@@ -24,8 +24,13 @@ void EdHndl2Change(Application& app);
 // editor (TargetClosed stays 1 until a new editor is picked); false is returned then, as when
 // none was picked.
 bool TargetAlive(Application& app);
-// Copies a window's whole text into the picker's mirror and the dictionary's text box.
-void MirrorTargetText(Application& app, WindowHandle wnd);
+// Copies a window's whole text into the picker's mirror and the dictionary's text box. With
+// `keyPosted`, a character was just posted to it: an editor that has not taken it yet (a
+// loaded machine) still shows the text read before the post (PickerState::targetTextRead), so
+// the read is repeated, yielding the processor, until the text changes or kKeyReadBackWaitMs
+// pass.
+void MirrorTargetText(Application& app, WindowHandle wnd, bool keyPosted = false);
+inline constexpr unsigned kKeyReadBackWaitMs = 1000;
 // Caret to the end of the target: line count, then down arrows and End.
 void GetLineCountClick(Application& app);
 void ScrollaTxtClick(Application& app);

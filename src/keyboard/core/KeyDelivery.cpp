@@ -2,10 +2,10 @@
 
 #include <iterator>
 
-#include "app/Application.h"
 #include "app/AppState.h"
-#include "desktop/FormDesktop.h"
+#include "app/Application.h"
 #include "app/TargetPicker.h"
+#include "desktop/FormDesktop.h"
 
 namespace tastiera {
 
@@ -103,14 +103,22 @@ void DeliverKey(Application& app) {
     if (kb.TargetClosed == 1) app.KeyReachedClosedEditor();
     return;
   }
+  // A printable character changes any editable text; the read-back waits for it.
+  const bool typesText = kb.PendingChar >= 0x20 && kb.PendingChar != 0x7F;
+  // The text from before the key, to see it arrive (the previous key's read-back may be
+  // older: the keyboard itself may have set the text since).
+  if (typesText) app.State().picker.targetTextRead = p.windows.GetWindowText(kb.TargetWnd);
   if (kb.PendingChar != 0) {
     p.windows.PostMessage(kb.TargetWnd, wm::kChar, kb.PendingChar, 0);
     p.pump.Sleep(1);
     p.windows.SendMessage(kb.TargetWnd, wm::kActivate, 1, 0);
     p.windows.SendMessage(kb.TargetWnd, wm::kBmClick, 0, 0);
   }
+  // The text is read back before the loop runs: a touch handled inside the loop (they pile up
+  // on a busy machine) must find the mirror with this key's character in it, or a word ended
+  // there would take an older text as the text before it.
+  MirrorTargetText(app, kb.TargetWnd, typesText);
   p.pump.ProcessMessages();
-  MirrorTargetText(app, kb.TargetWnd);
 }
 
 void DeliverNavKey(Application& app) {

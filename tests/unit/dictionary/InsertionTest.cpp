@@ -73,6 +73,47 @@ TEST_F(Insertion, TheChosenWordReplacesTheTypedLettersAndTheCaretGoesToTheEnd) {
   EXPECT_EQ(Items(), (Lines{"prima "}));
 }
 
+// On a loaded machine the editor takes the posted characters late, while the keyboard's
+// read-back of its text answers at once: the text read must be the one after the key, or the
+// text before the word is wrong and the chosen word replaces everything typed before it.
+class SlowEditor : public Insertion, public ::testing::WithParamInterface<unsigned> {};
+
+TEST_P(SlowEditor, KeepsTheTextTypedBeforeTheChosenWord) {
+  fake.postedLagMs = GetParam();
+  const WindowHandle ed = TypeOggiMa();
+  TouchSuggestion(0);
+  EXPECT_EQ(fake.Editor(ed).text, "Oggi mamma ");
+  // After an insertion (the keyboard set the editor's whole text) the keys go on as before.
+  TypeLetters("ma");
+  TouchSuggestion(1);
+  EXPECT_EQ(fake.Editor(ed).text, "Oggi mamma mare ");
+  TypeLetters("ecco");
+  Tap("ImBarraSp2");
+  TypeLetters("pr");
+  TouchSuggestion(0);
+  EXPECT_EQ(fake.Editor(ed).text, "Oggi mamma mare ecco prima ");
+}
+
+INSTANTIATE_TEST_SUITE_P(LateByMilliseconds, SlowEditor, ::testing::Values(2u, 40u, 300u));
+
+// Touches that piled up while a key was handled run inside its delivery, each inside the one
+// before: the space that ends the word must see every letter typed before it.
+TEST_F(Insertion, TouchesHandledInsideAnEarlierKeyKeepTheTextBeforeTheWord) {
+  OpenDictionary();
+  const WindowHandle ed = PickEditor("Edit", "");
+  TypeLetters("o");
+  for (const char* face : {"ImG", "ImG", "ImI", "ImBarraSp2"}) {
+    fake.queuedTouches.push_back([this, face] { Down(face); });
+    fake.queuedTouches.push_back([this, face] { Up(face); });
+  }
+  Tap("ImR");  // the word is "orggi": the queued letters run inside this key's delivery
+  ASSERT_TRUE(fake.queuedTouches.empty());
+  ASSERT_EQ(fake.Editor(ed).text, "orggi ");
+  TypeLetters("ma");
+  TouchSuggestion(0);
+  EXPECT_EQ(fake.Editor(ed).text, "orggi mamma ");
+}
+
 TEST_F(Insertion, WithShiftTheWordIsInsertedInUpperCase) {
   const WindowHandle ed = TypeOggiMa();
   kb().ShiftOn = 1;

@@ -119,10 +119,10 @@ void FakePlatform::Deliver(WindowHandle wnd, unsigned msg, std::uintptr_t wParam
 }
 
 void FakePlatform::DeliverPosted() {
-  while (!posted_.empty()) {
-    auto [w, m] = posted_.front();
+  while (!posted_.empty() && posted_.front().dueMs <= clockMs) {
+    const Posted m = posted_.front();
     posted_.pop_front();
-    Deliver(w, m.first, m.second);
+    Deliver(m.wnd, m.msg, m.wParam);
   }
 }
 
@@ -130,7 +130,7 @@ bool FakePlatform::PostMessage(WindowHandle wnd, unsigned msg, std::uintptr_t wP
                                std::intptr_t lParam) {
   calls.push_back(Post(wnd, msg, wParam, lParam));
   if (wnd == 0) return false;
-  posted_.push_back({wnd, {msg, wParam}});
+  posted_.push_back({wnd, msg, wParam, clockMs + postedLagMs});
   return editors_.count(wnd) > 0;
 }
 
@@ -217,6 +217,11 @@ void FakePlatform::SetCapsLockByte(bool on) {
 void FakePlatform::ProcessMessages() {
   calls.push_back({"pump", 0, 0, 0, 0, {}});
   DeliverPosted();
+  while (!queuedTouches.empty()) {
+    auto touch = std::move(queuedTouches.front());
+    queuedTouches.pop_front();
+    touch();
+  }
   if (playsEndAtPump && notify_) EndPlay();
   if (onPump && pumpDepth_ == 0) {
     ++pumpDepth_;

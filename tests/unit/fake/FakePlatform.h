@@ -1,7 +1,8 @@
 #pragma once
 // A recording fake of the window system. It records every outgoing call in order with its
 // parameters, and simulates foreign editors (text, caret, WM_CHAR, WM_KEYDOWN, WM_SETTEXT,
-// WM_GETTEXT, EM_GETLINECOUNT, EM_GETTEXTMODE), files, the tick's audio device and the message pump.
+// WM_GETTEXT, EM_GETLINECOUNT, EM_GETTEXTMODE), files, the tick's audio device and the message
+// pump.
 #include <deque>
 #include <functional>
 #include <map>
@@ -94,6 +95,10 @@ class FakePlatform : public IWindowSystem,
 
   // --- message pump: runs once per ProcessMessages, inside it (re-entrancy tests)
   std::function<void()> onPump;
+  // Touches waiting in the program's input queue: each pump, at any depth, takes the first
+  // and runs it, so a touch whose handler pumps runs the next one inside it (a busy machine,
+  // where touches pile up while a key is being handled).
+  std::deque<std::function<void()>> queuedTouches;
 
   // --- audio
   std::optional<std::string> audioError;
@@ -114,6 +119,9 @@ class FakePlatform : public IWindowSystem,
 
   // --- clock: advanced by Sleep and WaitForMessages
   std::uint64_t clockMs = 1000;
+  // An editor starved of the processor (a loaded machine): it takes a posted message only
+  // once the clock has moved this far past the post; sent messages it answers at once.
+  unsigned postedLagMs = 0;
 
   // --- files (in memory)
   std::map<std::string, std::string> files;
@@ -229,7 +237,13 @@ class FakePlatform : public IWindowSystem,
   std::map<WindowHandle, FakeEditor> editors_;
   std::set<WindowHandle> closed_;
   std::map<std::pair<int, int>, WindowHandle> pointWindows_;
-  std::deque<std::pair<WindowHandle, std::pair<unsigned, std::uintptr_t>>> posted_;
+  struct Posted {
+    WindowHandle wnd;
+    unsigned msg;
+    std::uintptr_t wParam;
+    std::uint64_t dueMs;  // the clock time from which the editor takes it
+  };
+  std::deque<Posted> posted_;
   WindowHandle nextWindow_ = 0x1000;
   int pumpDepth_ = 0;
   std::function<void(PlayEnd)> notify_;

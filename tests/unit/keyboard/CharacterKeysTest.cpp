@@ -48,7 +48,7 @@ TEST_F(CharacterKeys, TheTickPlaysBeforeDeliveryAndTheEnterKeyUpComesOnReleaseWh
   ASSERT_GE(fake.calls.size(), 2u);
   EXPECT_EQ(fake.calls[0].kind, "play");
   EXPECT_EQ(fake.calls[0].text, "C:\\Prog\\Click1Tst.wav");
-  EXPECT_EQ(fake.calls[1], Post(ed, wm::kChar, 'q'));
+  EXPECT_EQ(fake.CallsOf("post").at(0), Post(ed, wm::kChar, 'q'));
   fake.ClearCalls();
   Up("ImQ");
   EXPECT_EQ(fake.calls, std::vector<Call>{Keybd(13, 1, 2)});

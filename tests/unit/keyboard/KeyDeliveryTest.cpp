@@ -15,13 +15,17 @@ TEST_F(KeyDelivery, NormalModePostsTheCharacterThenActivatesClicksAndMirrors) {
   kb().PendingChar = 'c';
   DeliverKey(*app);
   const std::vector<Call> expected = {
+      // The text before the key, to see the key arrive in the read-back below.
+      {"gettext", ed, wm::kGetTextLength, 0, 0, {}},
+      {"gettext", ed, wm::kGetText, 3, 0, {}},
       Post(ed, wm::kChar, 'c'),
       {"sleep", 0, 1, 0, 0, {}},
       Send(ed, wm::kActivate, 1),
       Send(ed, wm::kBmClick, 0),
-      {"pump", 0, 0, 0, 0, {}},
+      // Read back before the loop runs, so a touch handled inside it sees this key's text.
       {"gettext", ed, wm::kGetTextLength, 0, 0, {}},
       {"gettext", ed, wm::kGetText, 4, 0, {}},
+      {"pump", 0, 0, 0, 0, {}},
   };
   ASSERT_GE(fake.calls.size(), expected.size());
   EXPECT_EQ(std::vector<Call>(fake.calls.begin(), fake.calls.begin() + expected.size()), expected);
@@ -88,10 +92,8 @@ TEST_F(DesktopDelivery, SynthesisesTheVirtualKeyIntoTheEditBoxWithCapsFromShiftO
   kb().PendingVk = 81;
   DeliverKey(*app);
   const std::vector<Call> expected = {
-      {"caps", 0, 1, 0, 0, {}},
-      {"focus", 0, 0, 0, 0, "EditDsk"},
-      Keybd(81, 1, kef::kExtendedKey),
-      {"focus", 0, 0, 0, 0, "EditDsk"},
+      {"caps", 0, 1, 0, 0, {}},        {"focus", 0, 0, 0, 0, "EditDsk"},
+      Keybd(81, 1, kef::kExtendedKey), {"focus", 0, 0, 0, 0, "EditDsk"},
       {"pump", 0, 0, 0, 0, {}},
   };
   EXPECT_EQ(fake.calls, expected);
@@ -158,8 +160,10 @@ TEST_F(KeyDelivery, NavKeySendsTheArrowAsKeyDownAndClearsIt) {
   fake.ClearCalls();
   kb().PendingChar = vk::kRight;
   DeliverNavKey(*app);
-  const std::vector<Call> expected = {Send(ed, wm::kKeyDown, 39), {"sleep", 0, 1, 0, 0, {}},
-                                      Send(ed, wm::kActivate, 1), Send(ed, wm::kBmClick, 0)};
+  const std::vector<Call> expected = {Send(ed, wm::kKeyDown, 39),
+                                      {"sleep", 0, 1, 0, 0, {}},
+                                      Send(ed, wm::kActivate, 1),
+                                      Send(ed, wm::kBmClick, 0)};
   EXPECT_EQ(fake.calls, expected);
   EXPECT_EQ(kb().PendingChar, 0);
   EXPECT_EQ(fake.Editor(ed).caret, 1u);
