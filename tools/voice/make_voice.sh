@@ -50,8 +50,9 @@ fi
 "$voicedata" join "$stage"
 # The synthesiser's output reaches full scale; 6 dB of headroom keep the resampler from
 # clipping.
-sox -t raw -r 16000 -e signed -b 16 -c 1 -L "$stage/all16.raw" \
-  -t raw -r 44100 -e signed -b 16 -c 1 -L "$stage/all44.raw" gain -6 rate -h 44100
+read -r rate_in rate_out < <("$voicedata" rates)
+sox -t raw -r "$rate_in" -e signed -b 16 -c 1 -L "$stage/all16.raw" \
+  -t raw -r "$rate_out" -e signed -b 16 -c 1 -L "$stage/all44.raw" gain -6 rate -h "$rate_out"
 "$voicedata" split "$stage"
 
 # Enciphered in the stage, then moved in: the program folder never holds half a voice.

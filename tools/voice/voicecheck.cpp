@@ -27,6 +27,7 @@
 #include "NativePlatform.h"
 #include "speech/backend/KeyWords.h"
 #include "speech/backend/SpeechEngine.h"
+#include "speech/backend/VoiceFormat.h"
 #include "speech/frontend/Punctuation.h"
 #include "voice_folder.h"
 
@@ -56,7 +57,7 @@ Sound Measure(const std::vector<uint8_t>& b) {
     int16_t v = static_cast<int16_t>(b[2 * k] | b[2 * k + 1] << 8);
     sum += double(v) * v;
   }
-  s.seconds = double(n) / 44100.0;
+  s.seconds = double(n) / tastiera::voice::kSampleRate;
   s.rms = n ? std::sqrt(sum / double(n)) : 0;
   return s;
 }

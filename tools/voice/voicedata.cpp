@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "speech/backend/VoiceFormat.h"
 #include "voice_plan.h"
 
 namespace fs = std::filesystem;
@@ -33,11 +34,12 @@ using voice::IndexTable;
 namespace {
 
 constexpr int kRateIn = 16000;
-constexpr int kRateOut = 44100;
+constexpr int kRateOut = static_cast<int>(tastiera::voice::kSampleRate);
 // 160 samples at 16 kHz are exactly 441 at 44.1 kHz: units laid on that grid are cut back
 // at exact sample positions after resampling.
 constexpr int kGridIn = 160;
 constexpr int kGridOut = 441;
+static_assert(kGridIn * kRateOut == kGridOut * kRateIn, "the grid must hold at both rates");
 // Zeros kept between units in the joined stream, so the resampler's filter never carries one
 // unit's sound into the next.
 constexpr int kGuardIn = 1600;
@@ -341,12 +343,12 @@ std::string CanonicalHeader() {
   put32(36);
   h += "WAVEfmt ";
   put32(16);
-  put16(1);
-  put16(1);
+  put16(1);  // PCM
+  put16(tastiera::voice::kChannels);
   put32(kRateOut);
-  put32(kRateOut * 2);
-  put16(2);
-  put16(16);
+  put32(kRateOut * tastiera::voice::kBlockAlign);
+  put16(tastiera::voice::kBlockAlign);
+  put16(tastiera::voice::kBitsPerSample);
   h += "data";
   put32(0);
   return h;
@@ -726,6 +728,11 @@ int main(int argc, char** argv) {
   if (a.size() == 4 && a[0] == "plan") return Plan(a[1], a[2], a[3]);
   if (a.size() == 2 && a[0] == "join") return Join(a[1]);
   if (a.size() == 2 && a[0] == "split") return Split(a[1]);
-  std::cerr << "usage: voicedata plan WORDLIST LEXICON STAGE | join STAGE | split STAGE\n";
+  // The rates of the resampling between join and split, for the script that runs it.
+  if (a.size() == 1 && a[0] == "rates") {
+    std::cout << kRateIn << " " << kRateOut << "\n";
+    return 0;
+  }
+  std::cerr << "usage: voicedata plan WORDLIST LEXICON STAGE | join STAGE | split STAGE | rates\n";
   return 2;
 }

@@ -5,6 +5,7 @@
 
 #include "speech/backend/KeyWords.h"
 #include "speech/backend/SpeechEngine.h"
+#include "speech/backend/VoiceFormat.h"
 
 namespace tastiera::speech {
 
@@ -154,7 +155,7 @@ void SpeechEngine::StartEngine() {
   st_.TextToApostrophe.clear();
   host_->SetCaption("Coralte ver. 1.0 - Lettore vocale della lingua italiana -  ");
   Pump();
-  st_.SampleRate = 44100;
+  st_.SampleRate = voice::kSampleRate;
   LoadEngineConfig();
   ClearBuffer(44);
   PrepareHeader(60'000'000);

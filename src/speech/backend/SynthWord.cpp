@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "speech/backend/SpeechEngine.h"
+#include "speech/backend/VoiceFormat.h"
 
 namespace tastiera::speech {
 
@@ -68,11 +69,13 @@ std::int32_t ClampPos(std::int64_t v) {
 
 bool SpeechEngine::ZeroCells(std::int64_t firstCell, std::int64_t cells) {
   if (cells <= 0) return true;
-  if (firstCell < 0 || !st_.SampleBuffer.Fits(std::size_t(firstCell) * 4, std::size_t(cells) * 4)) {
+  const std::size_t at = std::size_t(firstCell) * voice::kCellBytes;
+  const std::size_t bytes = std::size_t(cells) * voice::kCellBytes;
+  if (firstCell < 0 || !st_.SampleBuffer.Fits(at, bytes)) {
     Report("Testo troppo lungo: il buffer della voce \xE8 pieno.");
     return false;
   }
-  return st_.SampleBuffer.Zero(std::size_t(firstCell) * 4, std::size_t(cells) * 4);
+  return st_.SampleBuffer.Zero(at, bytes);
 }
 
 void SpeechEngine::LayGapAfterUnits() {
@@ -88,17 +91,8 @@ void SpeechEngine::LoadAndGap(int count) {
 void SpeechEngine::Pause(char ch) {
   std::int64_t cells = 0;
   const std::int64_t gap = st_.GapSetting;
-  switch (ch) {
-    case ',': cells = gap * 300 + 1; break;
-    case ';': cells = gap * 450 + 1; break;
-    case ':': cells = gap * 500 + 1; break;
-    case '?':
-    case '!': cells = gap * 600 + 1; break;
-    case '"':
-    case '(':
-    case ')': cells = gap * 400 + 1; break;
-    default: break;
-  }
+  const std::int64_t perGap = voice::PauseSamplesPerGap(ch);
+  if (perGap > 0) cells = gap * perGap + 1;
   if (!ZeroCells(st_.WritePos, cells)) cells = 0;
   st_.UnitEnd = ClampPos(st_.WritePos + cells);
   LayGapAfterUnits();

@@ -1,6 +1,7 @@
 // Engine start-up: default.txt, the settings it leaves, and the host window TForm1.
 #include <functional>
 
+#include "speech/backend/VoiceFormat.h"
 #include "fake/AppFixture.h"
 #include "speech/EngineFixture.h"
 #include "speech/backend/KeyWords.h"
@@ -37,7 +38,7 @@ TEST_F(EngineStartup, DefaultTxtIsRewrittenWithTheProgramFolderBeforeItIsRead) {
 TEST_F(EngineStartup, TheEngineIsIdleAndReadyAfterStartUp) {
   Start();
   EXPECT_EQ(st().GapSetting, 10) << "line 2 says 0; start-up sets 10";
-  EXPECT_EQ(st().SampleRate, 44100);
+  EXPECT_EQ(st().SampleRate, voice::kSampleRate);
   EXPECT_EQ(st().WritePos, 45);
   EXPECT_EQ(st().UnitEnd, 0);
   EXPECT_EQ(st().WordPause, 10u);

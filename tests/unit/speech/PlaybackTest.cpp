@@ -1,6 +1,7 @@
 // The WAV image, BUFFER21.WAV and the wait for the end of its play.
 #include <cstring>
 
+#include "speech/backend/VoiceFormat.h"
 #include "speech/EngineFixture.h"
 
 namespace tastiera::testing {
@@ -38,7 +39,7 @@ TEST_F(Playback, TheFileIsAValidCanonicalWavHoldingTheWord) {
   EXPECT_EQ(wav.substr(0, 4), "RIFF");
   EXPECT_EQ(Le32(wav, 4), wav.size() - 8) << "RIFF size: 36 + data";
   EXPECT_EQ(wav.substr(8, 8), "WAVEfmt ");
-  EXPECT_EQ(Le32(wav, 24), 44100u);
+  EXPECT_EQ(Le32(wav, 24), voice::kSampleRate);
   EXPECT_EQ(Le32(wav, 28), 88200u) << "byte rate: rate x block alignment";
   EXPECT_EQ(wav.substr(36, 4), "data");
   EXPECT_EQ(Le32(wav, 40), wav.size() - 44);
@@ -177,7 +178,7 @@ TEST_F(Playback, PrepareHeaderTakesTheTemplateAndAMissingTemplateIsReported) {
   engine->PrepareHeader(1000);
   const std::string h = BufferBytes(4, 44);
   EXPECT_EQ(Le32(h, 4), 1036u);
-  EXPECT_EQ(Le32(h, 28), 44100u * 4);
+  EXPECT_EQ(Le32(h, 28), voice::kSampleRate * 4);
   EXPECT_EQ(Le32(h, 40), 1000u);
   EXPECT_EQ(h[22], 2);
 
