@@ -30,6 +30,7 @@ class SelfTest {
   void TypingReachesModel();
   void MouseThroughDecoration();
   void ButtonPressAndClick();
+  void PressHoldsWindowChanges();
   void ReleaseOutsideIsNoClick();
   void RightButton();
   void DisabledButtonGetsNothing();

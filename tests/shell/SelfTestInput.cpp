@@ -99,6 +99,58 @@ void SelfTest::ButtonPressAndClick() {
         "a press on a button runs down, up, click in that order: " + Joined(demo_.events));
 }
 
+void SelfTest::PressHoldsWindowChanges() {
+  // While a press handler runs, the moves and list rows it asks for wait: the touch's key
+  // reaches the editor first. Each shows at its latest once the handler is over.
+  Control& red = demo_.Find("BtnRed");
+  Control& plain = demo_.Find("ImPlain");
+  Control& list = demo_.Find("LstBig");
+  const auto savedHandler = red.onMouseDown;
+  const std::vector<std::string> savedItems = list.Items();
+  const int left = plain.Left();
+  auto placed = [&] {
+    RECT r;
+    GetWindowRect(Hwnd(plain), &r);
+    MapWindowPoints(nullptr, GetParent(Hwnd(plain)), reinterpret_cast<POINT*>(&r), 2);
+    return r.left;
+  };
+  auto rowsShown = [&] {
+    SCROLLINFO si = {};
+    si.cbSize = sizeof si;
+    si.fMask = SIF_RANGE;
+    GetScrollInfo(Hwnd(list), SB_VERT, &si);
+    return si.nMax + 1;
+  };
+  const int placedBefore = placed();
+  const int rowsBefore = rowsShown();
+  bool ran = false, movedInHandler = true, rowsInHandler = true;
+  red.onMouseDown = [&](const MouseEvent&) {
+    for (int step = 1; step <= 3; ++step) {
+      plain.SetLeft(left + 4 * step);
+      list.SetItems(std::vector<std::string>(static_cast<std::size_t>(100 * step), "voce"));
+    }
+    movedInHandler = placed() != placedBefore;
+    rowsInHandler = rowsShown() != rowsBefore;
+    ran = true;
+  };
+  MoveTo(CentreOf(Hwnd(red)));
+  MouseButtonEvent(MOUSEEVENTF_LEFTDOWN);
+  WaitFor([&] { return ran; });
+  MouseButtonEvent(MOUSEEVENTF_LEFTUP);
+  WaitFor([&] { return placed() != placedBefore && rowsShown() != rowsBefore; });
+  Check(ran && !movedInHandler && !rowsInHandler,
+        "a press handler's moves and list rows wait while it runs");
+  Check(placed() == placedBefore + 12 && rowsShown() == 300,
+        "after the press handler the window and the list show the latest model: " +
+            std::to_string(placed() - placedBefore) + " px, " + std::to_string(rowsShown()) +
+            " rows");
+  red.onMouseDown = savedHandler;
+  plain.SetLeft(left);
+  list.SetItems(savedItems);
+  demo_.events.clear();
+  Settle(30);
+}
+
 void SelfTest::ReleaseOutsideIsNoClick() {
   Control& red = demo_.Find("BtnRed");
   demo_.events.clear();

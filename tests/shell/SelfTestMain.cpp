@@ -36,6 +36,7 @@ void SelfTest::Run() {
   TypingReachesModel();
   MouseThroughDecoration();
   ButtonPressAndClick();
+  PressHoldsWindowChanges();
   ReleaseOutsideIsNoClick();
   RightButton();
   DisabledButtonGetsNothing();

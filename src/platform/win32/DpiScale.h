@@ -4,7 +4,7 @@
 // neither stretches their windows (which blurs keys and text) nor scales their coordinates:
 // on a screen at 200 % every window is placed and sized at twice the model's coordinates
 // here, mouse points and screen sizes come back divided by two, and fonts take the same
-// resolution (Shell::FontFor). At 96 DPI every conversion is the identity.
+// resolution (Painter::FontFor). At 96 DPI every conversion is the identity.
 #include "platform/win32/WinApi.h"
 
 namespace tastiera::win32::dpi {

@@ -8,33 +8,37 @@
 //    earlier ones, each carrying its name (platform/win32/CtlName.h) and, as window text, its
 //    readable label (edits: their content). A windowless control (a key) and all it holds
 //    are drawn by the nearest window above it, which hands it the touches on it; its form's
-//    window answers where it is (ControlQueryMessage). Timers are SetTimer timers on their form's window;
-//    media players have no window.
+//    window answers where it is (ControlQueryMessage). Timers are SetTimer timers on their form's
+//    window; media players have no window.
 //  - Model changes reach the windows at once through OnChanged; what the user does (mouse
 //    presses, typing in edits, closing a form, moving a form) reaches the model's events.
 //  - A decoration with no mouse event lets the mouse through to what lies beneath it.
 //  - Exceptions thrown by the program's event handlers are caught here and shown in an error
 //    box ("Errore interno: ...") after the handler: the keyboard keeps running.
-#include <cstdint>
-#include <deque>
+
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "forms/Control.h"
 #include "platform/Platform.h"
+#include "platform/win32/ErrorBoxes.h"
+#include "platform/win32/HeldChanges.h"
+#include "platform/win32/Painter.h"
+#include "platform/win32/ShellNode.h"
 #include "platform/win32/WinApi.h"
-
+// After <windows.h>: the tooltips.
 #include <commctrl.h>
 
 namespace tastiera::win32 {
 
 class PictureCache;
 
-class Shell : public forms::IFormObserver {
+class Shell : public forms::IFormObserver, private HeldChanges<ShellNode>::Windows {
  public:
   // programDir: the folder relative picture paths are taken from.
   Shell(HINSTANCE instance, std::string programDir);
@@ -51,7 +55,7 @@ class Shell : public forms::IFormObserver {
   void DestroyWindows();
 
   void OnChanged(forms::Control& control, forms::Change what) override;
-  // Applies the window moves held back while a press handler ran.
+  // Applies the window changes held back while a press handler ran (HeldChanges).
   void FlushBounds();
   void OnQuit() override;
 
@@ -64,14 +68,14 @@ class Shell : public forms::IFormObserver {
 
   void SetCursorShape(CursorShape shape);
   // A warning box over the program, now (a nested message loop runs while it is open).
-  void ShowErrorBox(const std::string& text);
+  void ShowErrorBox(const std::string& text) { errors_.ShowErrorBox(text); }
   // Sends error texts somewhere else than a message box (the shell's self-test reads them).
   void SetErrorDisplay(std::function<void(const std::string&)> display) {
-    errorDisplay_ = std::move(display);
+    errors_.SetErrorDisplay(std::move(display));
   }
   // The same box once the current message has been handled; used from painting and from the
   // mouse path, where a modal loop must not start. Identical pending texts are shown once.
-  void ReportErrorLater(const std::string& text);
+  void ReportErrorLater(const std::string& text) { errors_.ReportErrorLater(text); }
 
   // Runs a call into the program's handlers; an exception becomes a deferred error box.
   template <class F>
@@ -86,15 +90,9 @@ class Shell : public forms::IFormObserver {
   }
 
  private:
-  struct Node;
+  using Node = ShellNode;
 
-  static LRESULT Dispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool form);
-  static LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-  static LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-  static LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-  static LRESULT CALLBACK MessageProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-  static Node* NodeOf(HWND hwnd);
-
+  // Shell.cpp: the windows made from the model.
   void RegisterClasses();
   Node* FindNode(const forms::Control& control) const;
   Node& NewNode(forms::Control& control);
@@ -102,36 +100,76 @@ class Shell : public forms::IFormObserver {
   // realised); the first realisation creates children last to first instead.
   void CreateTree(forms::Control& control, Node& parent, bool raise);
   void CreateControlWindow(Node& node, Node& parent, bool raise);
+  void CreateDeferredWindow(Node& n);
   void EnsureRealised(forms::Control& control);
   // The windows of a form's controls whose making waited for its first showing.
   void RealiseDeferredChildren(Node& formNode);
+  // An image's picture that the first paint will want is read ahead (PictureCache::Prefetch).
+  void PrefetchPicture(forms::Control& c);
 
+  // ShellChanges.cpp: the model's changes applied to the windows.
+  void Place(Node& n) override;  // a move held back, or one applied now
+  bool ShowsText(const Node& n) override;
+  void ApplyBounds(Node& node);
+  void ApplyTopMost(Node& node);
+  void ApplyLook(Node& node);
+  void ApplyWindowText(Node& node);
+  void ApplyHint(Node& node);
+  void ApplyEditText(Node& node) override;
+  bool ReplaceChangedPart(Node& n, const std::string& text);
+  // Rows of memos and lists, and a list's item index.
+  void ApplyRows(Node& n) override;
+  void ApplyItemIndex(Node& n) override;
+  void ApplyRegion(Node& node);
+  void UpdateTimer(Node& node);
+  void InvalidateOverlays(const forms::Control& control);
+  // Wholly under a later, opaque, shown sibling (the dictionary's text mirror and status
+  // labels lie under its list): no one sees it, so it is not painted, and an edit takes its
+  // text when it is read or uncovered.
+  bool Covered(const forms::Control& c) const;
+
+  // ShellProcs.cpp: window procedures and the mouse.
+  static LRESULT Dispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool form);
+  static LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   LRESULT HandleForm(Node& node, UINT msg, WPARAM wParam, LPARAM lParam);
   LRESULT HandleControl(Node& node, UINT msg, WPARAM wParam, LPARAM lParam);
   LRESULT HandleEdit(Node& node, UINT msg, WPARAM wParam, LPARAM lParam);
   // Messages every form and custom control handles alike; true when handled.
   bool HandleCommon(Node& node, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result);
-  void ShowPendingErrors();
-  // WM_DPICHANGED of `moved`: everything laid out again at the new resolution.
-  void ChangeDpi(Node& moved, int dpi, const RECT& suggested);
+  // Press and Release take a window's button messages to the control under the touch
+  // (the window's own or a windowless one it draws).
+  void Press(Node& n, forms::MouseButton button, WPARAM wParam, LPARAM lParam);
+  void Release(Node& n, forms::MouseButton button, WPARAM wParam, LPARAM lParam);
+  void MouseDown(Node& node, forms::MouseButton button, WPARAM wParam, LPARAM lParam, bool capture);
+  void MouseUp(Node& node, forms::MouseButton button, WPARAM wParam, LPARAM lParam);
+  void MouseMove(Node& node, WPARAM wParam, LPARAM lParam);
+  bool LetsMouseThrough(const Node& node) const;
+  // A button message that reached this window only because it held the mouse when the touch
+  // happened: sent on to the window under the point. True when it was (or must be dropped).
+  bool Reroute(Node& n, UINT msg, WPARAM wParam, LPARAM lParam);
+  // TASTIERA_TOUCH_PROBE=FILE: the time each touch's handlers take, a line per touch (bench).
+  static double NowMs();
+  void WriteTouchProbe(const std::string& name, const char* what, double started);
 
-  // Changes from the model.
-  void ApplyBounds(Node& node);
+  // ShellRows.cpp: memos and list boxes, rows of text scrolled by rows.
+  // Their own messages (text, list queries, scrolling, keys); empty when not theirs.
+  std::optional<LRESULT> HandleRowsMessage(Node& n, UINT msg, WPARAM wParam, LPARAM lParam);
+  std::size_t RowCount(const Node& node) const;
+  int VisibleRows(const Node& node) const;
+  void MeasureRows(Node& node);
+  void UpdateScrollBar(Node& node);
+  void ScrollTo(Node& node, long long top);
+  int RowAt(const Node& node, int y) const;
+  void SelectRow(Node& node, long long row);
 
-  void ApplyTopMost(Node& node);
-  void ApplyLook(Node& node);
-  void ApplyWindowText(Node& node);
-  void ApplyHint(Node& node);
-  void ApplyEditText(Node& node);
-  void ApplyRegion(Node& node);
-  void UpdateTimer(Node& node);
-  void InvalidateOverlays(const forms::Control& control);
-
-  // An image's picture that the first paint will want is read ahead (PictureCache::Prefetch).
-  void PrefetchPicture(forms::Control& c);
-  // Windowless controls (Control::Windowless): drawn and touched through the nearest window.
+  // ShellWindowless.cpp: windowless controls (Control::Windowless), drawn and touched
+  // through the nearest window.
   Node& HostOf(Node& n);
   static bool CanBeWindowless(const forms::Control& c);
+  RECT WindowlessRect(const Node& n) const;
+  void UpdateWindowless(Node& n);
   // The windowless control under a point of `parent`'s window that takes the touch, or null.
   Node* PartAt(Node& parent, POINT pt);
   // The windowless control and those holding it, up to the window, are all enabled.
@@ -141,94 +179,24 @@ class Shell : public forms::IFormObserver {
   // The form's answer to ControlQueryMessage() (platform/win32/CtlName.h).
   LRESULT AnswerControlQuery(forms::Form& form, WPARAM wParam, LPARAM lParam);
 
-  // Mouse. Press and Release take a window's button messages to the control under the touch
-  // (the window's own or a windowless one it draws).
-  void Press(Node& n, forms::MouseButton button, WPARAM wParam, LPARAM lParam);
-  void Release(Node& n, forms::MouseButton button, WPARAM wParam, LPARAM lParam);
-  void MouseDown(Node& node, forms::MouseButton button, WPARAM wParam, LPARAM lParam,
-                 bool capture);
-  void MouseUp(Node& node, forms::MouseButton button, WPARAM wParam, LPARAM lParam);
-  void MouseMove(Node& node, WPARAM wParam, LPARAM lParam);
-  bool LetsMouseThrough(const Node& node) const;
-
-  // Memos and list boxes: rows of text, scrolled by rows.
-  std::size_t RowCount(const Node& node) const;
-  int VisibleRows(const Node& node) const;
-  void MeasureRows(Node& node);
-  void UpdateScrollBar(Node& node);
-  void ScrollTo(Node& node, long long top);
-  int RowAt(const Node& node, int y) const;
-  void SelectRow(Node& node, long long row);
-
-  // Painting.
-  void Paint(Node& node);
-  void PaintSurface(const forms::Control& control, HDC dc, const RECT& rect);
-  void PaintBackdrop(const forms::Control& control, HDC dc, int width, int height);
-  void PaintRows(Node& node, HDC dc, const RECT& client);
-  HDC BackBuffer(int width, int height);
-  HFONT FontFor(const forms::Font& font);
-  // FontFor(font), made smaller until `text` fits width x height pixels on `dc`.
-  HFONT FittedFont(HDC dc, const forms::Font& font, const std::string& text, int width,
-                   int height);
-  bool ReplaceChangedPart(Node& n, const std::string& text);
-  // Gives the hidden edits their model's text: those now visible, or all of them.
-  void ApplyPendingText(bool visibleOnly);
-  // Wholly under a later, opaque, shown sibling (the dictionary's text mirror and status
-  // labels lie under its list): no one sees it, so it is not painted, and an edit takes its
-  // text when it is read or uncovered.
-  bool Covered(const forms::Control& c) const;
-  void FlushText(Node& n);
-  void CreateDeferredWindow(Node& n);
-  RECT WindowlessRect(const Node& n) const;
-  void UpdateWindowless(Node& n);
-  void PaintWindowlessChildren(const forms::Control& c, HDC dc, const RECT& dirty);
-  std::vector<Node*> pendingText_;  // hidden edits whose window lags the model's text
-  // Rows of memos and lists, and a list's item index.
-  void ApplyRows(Node& n);
-  void ApplyItemIndex(Node& n);
-  void DeferRows(Node& n, bool itemIndex);
-  void ApplyPendingRows();
-  std::vector<Node*> pendingRows_;
-  void PaintLegend(const forms::Control& c, HDC dc, const RECT& r);
-  HBRUSH BrushFor(Color color);
+  // ShellDpi.cpp: WM_DPICHANGED of `moved`: everything laid out again at the new resolution.
+  void ChangeDpi(Node& moved, int dpi, const RECT& suggested);
 
   HINSTANCE instance_;
   std::string programDir_;
-  HWND messageWindow_ = nullptr;
   bool richEditAvailable_ = false;
-  int dpi_ = 96;
-  std::unordered_map<const forms::Control*, std::unique_ptr<Node>> nodes_;
+  NodeMap nodes_;
   std::vector<Node*> forms_;  // in realisation order
   std::unordered_map<UINT_PTR, Node*> timers_;
   UINT_PTR nextTimerId_ = 1;
   int nextControlId_ = 1000;
   CursorShape cursor_ = CursorShape::kDefault;
-  std::deque<std::string> pendingErrors_;
-  bool showingError_ = false;
-  // Pictures that could not be loaded: told once, in one message, whatever their number.
-  void PictureMissing(const std::string& path);
-  std::string MissingPicturesText() const;
-  std::vector<std::string> missingPictures_;
-  // TASTIERA_TOUCH_PROBE=FILE: the time each touch's handlers take, a line per touch (bench).
-  static double NowMs();
-  // A button message that reached this window only because it held the mouse when the touch
-  // happened: sent on to the window under the point. True when it was (or must be dropped).
-  bool Reroute(Node& n, UINT msg, WPARAM wParam, LPARAM lParam);
-  void WriteTouchProbe(const std::string& name, const char* what, double started);
   std::string touchProbe_;
   int handlerDepth_ = 0;
-  bool missingPicturesTold_ = false;
-  std::function<void(const std::string&)> errorDisplay_;
+  HeldChanges<Node> held_{*this};
+  ErrorBoxes errors_;
   std::unique_ptr<PictureCache> pictures_;
-  std::unordered_map<std::string, HFONT> fonts_;
-  std::unordered_map<Color, HBRUSH> brushes_;
-  HDC backDc_ = nullptr;
-  HBITMAP backBitmap_ = nullptr;
-  HGDIOBJ backOld_ = nullptr;
-  int backWidth_ = 0;
-  int backHeight_ = 0;
-  int deferBounds_ = 0;
-  std::vector<Node*> pendingBounds_;
+  Painter painter_;
 };
 
 }  // namespace tastiera::win32

@@ -1,0 +1,242 @@
+// Memos and list boxes: virtual rows (only the visible ones are painted) scrolled by rows,
+// by the scroll bar, the wheel, the keys or a finger dragging them.
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "platform/win32/Shell.h"
+
+namespace tastiera::win32 {
+
+using forms::Change;
+using forms::Control;
+using forms::Form;
+using forms::Kind;
+using forms::MouseButton;
+
+namespace {
+
+std::string JoinedLines(const Control& c) {
+  std::string text;
+  for (const std::string& line : c.Lines()) {
+    if (!text.empty()) text += "\r\n";
+    text += line;
+  }
+  return text;
+}
+
+}  // namespace
+
+std::optional<LRESULT> Shell::HandleRowsMessage(Node& n, UINT msg, WPARAM wParam, LPARAM lParam) {
+  const Kind kind = n.control->GetKind();
+  if (kind == Kind::kMemo && (msg == WM_GETTEXT || msg == WM_GETTEXTLENGTH)) {
+    // A memo's text is its lines, as a multi-line edit would give them.
+    const std::string text = JoinedLines(*n.control);
+    if (msg == WM_GETTEXTLENGTH) return static_cast<LRESULT>(text.size());
+    if (wParam == 0 || !lParam) return 0;
+    const std::size_t n2 = std::min<std::size_t>(text.size(), wParam - 1);
+    memcpy(reinterpret_cast<char*>(lParam), text.data(), n2);
+    reinterpret_cast<char*>(lParam)[n2] = '\0';
+    return static_cast<LRESULT>(n2);
+  }
+  if (kind == Kind::kListBox) {
+    // The list answers the standard list-box queries, so assistive technology and the test
+    // robot can read it and find an item's place.
+    const auto& items = n.control->Items();
+    switch (msg) {
+      case LB_GETCOUNT:
+        return static_cast<LRESULT>(items.size());
+      case LB_GETCURSEL:
+        return n.control->ItemIndex();
+      case LB_GETTOPINDEX:
+        return static_cast<LRESULT>(n.top);
+      case LB_GETITEMHEIGHT:
+        return n.rowHeight;
+      case LB_GETTEXTLEN:
+        return wParam < items.size() ? static_cast<LRESULT>(items[wParam].size()) : LB_ERR;
+      case LB_GETTEXT:
+        if (wParam >= items.size() || !lParam) return LB_ERR;
+        memcpy(reinterpret_cast<char*>(lParam), items[wParam].c_str(), items[wParam].size() + 1);
+        return static_cast<LRESULT>(items[wParam].size());
+      default:
+        break;
+    }
+  }
+  if (HasRows(kind)) {
+    switch (msg) {
+      case WM_VSCROLL: {
+        SCROLLINFO si = {};
+        si.cbSize = sizeof si;
+        si.fMask = SIF_ALL;
+        GetScrollInfo(n.hwnd, SB_VERT, &si);
+        const long long page = std::max(1, VisibleRows(n));
+        long long top = n.top;
+        switch (LOWORD(wParam)) {
+          case SB_LINEUP:
+            top -= 1;
+            break;
+          case SB_LINEDOWN:
+            top += 1;
+            break;
+          case SB_PAGEUP:
+            top -= page;
+            break;
+          case SB_PAGEDOWN:
+            top += page;
+            break;
+          case SB_TOP:
+            top = 0;
+            break;
+          case SB_BOTTOM:
+            top = static_cast<long long>(RowCount(n));
+            break;
+          case SB_THUMBTRACK:
+          case SB_THUMBPOSITION:
+            top = si.nTrackPos;
+            break;  // 32 bits, unlike wParam
+          default:
+            break;
+        }
+        ScrollTo(n, top);
+        return 0;
+      }
+      case WM_MOUSEWHEEL: {
+        const int notches = static_cast<short>(HIWORD(wParam)) / WHEEL_DELTA;
+        ScrollTo(n, n.top - 3LL * notches);
+        return 0;
+      }
+      case WM_GETDLGCODE:
+        return DLGC_WANTARROWS;
+      case WM_KEYDOWN: {
+        const long long page = std::max(1, VisibleRows(n) - 1);
+        if (kind == Kind::kListBox) {
+          long long index = n.control->ItemIndex();
+          switch (wParam) {
+            case VK_UP:
+              index -= 1;
+              break;
+            case VK_DOWN:
+              index += 1;
+              break;
+            case VK_PRIOR:
+              index -= page;
+              break;
+            case VK_NEXT:
+              index += page;
+              break;
+            case VK_HOME:
+              index = 0;
+              break;
+            case VK_END:
+              index = static_cast<long long>(RowCount(n)) - 1;
+              break;
+            default:
+              return 0;
+          }
+          SelectRow(n, std::max(0LL, index));
+        } else {
+          switch (wParam) {
+            case VK_UP:
+              ScrollTo(n, n.top - 1);
+              break;
+            case VK_DOWN:
+              ScrollTo(n, n.top + 1);
+              break;
+            case VK_PRIOR:
+              ScrollTo(n, n.top - page);
+              break;
+            case VK_NEXT:
+              ScrollTo(n, n.top + page);
+              break;
+            case VK_HOME:
+              ScrollTo(n, 0);
+              break;
+            case VK_END:
+              ScrollTo(n, static_cast<long long>(RowCount(n)));
+              break;
+            default:
+              break;
+          }
+        }
+        return 0;
+      }
+      default:
+        break;
+    }
+  }
+  return std::nullopt;
+}
+
+std::size_t Shell::RowCount(const Node& n) const {
+  return n.control->GetKind() == Kind::kMemo ? n.control->Lines().size()
+                                             : n.control->Items().size();
+}
+
+int Shell::VisibleRows(const Node& n) const {
+  RECT client;
+  GetClientRect(n.hwnd, &client);
+  return std::max(1, static_cast<int>(client.bottom) / std::max(1, n.rowHeight));
+}
+
+void Shell::MeasureRows(Node& n) {
+  HDC dc = GetDC(n.hwnd);
+  HGDIOBJ old = SelectObject(dc, painter_.FontFor(n.control->GetFont()));
+  TEXTMETRICA tm;
+  GetTextMetricsA(dc, &tm);
+  SelectObject(dc, old);
+  ReleaseDC(n.hwnd, dc);
+  int height = tm.tmHeight + tm.tmExternalLeading;
+  // List items are touched with a finger: give them room.
+  if (n.control->GetKind() == Kind::kListBox)
+    height += std::max(4, static_cast<int>(tm.tmHeight / 2));
+  n.rowHeight = std::max(1, height);
+}
+
+void Shell::UpdateScrollBar(Node& n) {
+  const long long count = static_cast<long long>(RowCount(n));
+  const int visible = VisibleRows(n);
+  n.top = std::max(0LL, std::min(n.top, count - visible));
+  SCROLLINFO si = {};
+  si.cbSize = sizeof si;
+  si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  si.nMin = 0;
+  si.nMax = static_cast<int>(std::max(0LL, count - 1));
+  si.nPage = static_cast<UINT>(visible);
+  si.nPos = static_cast<int>(n.top);
+  SetScrollInfo(n.hwnd, SB_VERT, &si, TRUE);
+}
+
+void Shell::ScrollTo(Node& n, long long top) {
+  const long long count = static_cast<long long>(RowCount(n));
+  top = std::max(0LL, std::min(top, count - VisibleRows(n)));
+  if (top == n.top) return;
+  n.top = top;
+  SCROLLINFO si = {};
+  si.cbSize = sizeof si;
+  si.fMask = SIF_POS;
+  si.nPos = static_cast<int>(top);
+  SetScrollInfo(n.hwnd, SB_VERT, &si, TRUE);
+  InvalidateRect(n.hwnd, nullptr, FALSE);
+}
+
+int Shell::RowAt(const Node& n, int y) const {
+  if (y < 0) return -1;
+  const long long row = n.top + y / std::max(1, n.rowHeight);
+  return row < static_cast<long long>(RowCount(n)) ? static_cast<int>(row) : -1;
+}
+
+void Shell::SelectRow(Node& n, long long row) {
+  const long long count = static_cast<long long>(RowCount(n));
+  if (count == 0) return;
+  row = std::min(row, count - 1);
+  Control& c = *n.control;
+  if (row == c.ItemIndex()) return;
+  Guard([&] { c.SetItemIndex(static_cast<int>(row)); });
+  if (c.onClick) {
+    auto handler = c.onClick;
+    Guard([&] { handler(); });
+  }
+}
+
+}  // namespace tastiera::win32
