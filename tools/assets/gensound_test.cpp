@@ -114,8 +114,15 @@ TEST(Gensound, TickIsLoudAtOnceThenDiesAway) {
   EXPECT_LT(std::abs(s.back()), 100) << "ends without a step";
 }
 
+// The build caches the tick file and rebuilds it on another machine: its bytes must not
+// depend on the machine, the run or the time. A digest of the bytes as they are made today;
+// a deliberate change of the sound changes it here too.
 TEST(Gensound, SameBytesEveryBuild) {
-  EXPECT_EQ(assets::EncodeWav(assets::TypewriterTick(), 44100), assets::EncodeWav(assets::TypewriterTick(), 44100));
+  const std::vector<uint8_t> wav = assets::EncodeWav(assets::TypewriterTick(), 44100);
+  std::uint64_t fnv = 1469598103934665603ull;
+  for (uint8_t b : wav) fnv = (fnv ^ b) * 1099511628211ull;
+  EXPECT_EQ(wav.size(), 2248u);
+  EXPECT_EQ(fnv, 12877279097111608639ull);
 }
 
 }  // namespace
