@@ -1,11 +1,11 @@
 #include "app/Application.h"
 
-#include "app/AppState.h"
+#include "base/AppState.h"
 #include "desktop/FormDesktop.h"
 #include "dictionary/FormPred.h"
 #include "dictionary/FrmGuidaDiz.h"
 #include "keyboard/compact/FormTst2.h"
-#include "keyboard/core/FormHndl.h"
+#include "app/FormHndl.h"
 #include "keyboard/extended/FormKeybHelp.h"
 #include "keyboard/extended/FormTst1.h"
 #include "speech/backend/SpeechEngine.h"

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "app/Application.h"
-#include "app/AppState.h"
+#include "base/AppState.h"
 #include "dictionary/FormPred.h"
 #include "keyboard/compact/FormTst2.h"
-#include "keyboard/core/FormHndl.h"
+#include "app/FormHndl.h"
 #include "keyboard/core/KeyDelivery.h"
 #include "keyboard/extended/FormTst1.h"
 

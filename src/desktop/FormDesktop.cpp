@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/Application.h"
-#include "keyboard/core/FormHndl.h"
+#include "app/FormHndl.h"
 #include "keyboard/extended/FormTst1.h"
 
 namespace tastiera {

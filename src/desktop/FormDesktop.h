@@ -11,7 +11,7 @@
 #include <functional>
 #include <optional>
 
-#include "app/AppForm.h"
+#include "base/AppForm.h"
 #include "platform/Platform.h"
 
 namespace tastiera {

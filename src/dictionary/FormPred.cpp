@@ -10,7 +10,7 @@
 
 #include <optional>
 
-#include "app/AppState.h"
+#include "base/AppState.h"
 #include "app/Application.h"
 #include "dictionary/FrmGuidaDiz.h"
 #include "dictionary/WordFileEncoding.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/AppForm.h"
+#include "base/AppForm.h"
 #include "dictionary/WordList.h"
 #include "platform/WinConstants.h"
 

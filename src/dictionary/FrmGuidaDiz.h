@@ -1,6 +1,6 @@
 #pragma once
 // The dictionary guide window.
-#include "app/AppForm.h"
+#include "base/AppForm.h"
 
 namespace tastiera {
 

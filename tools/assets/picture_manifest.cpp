@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "keyboard/extended/Pictures.h"
+#include "keyboard/shared/Pictures.h"
 
 namespace {
 

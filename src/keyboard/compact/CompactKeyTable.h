@@ -4,7 +4,7 @@
 // keyboard's "2" ("2A": face Im2A, strip Mov2A, mirror Mir2A, panel Pnl2A).
 #include <vector>
 
-#include "keyboard/extended/KeyTable.h"
+#include "keyboard/shared/KeyModel.h"
 
 namespace tastiera {
 

@@ -9,7 +9,7 @@
 #include <cassert>
 
 #include "app/Application.h"
-#include "app/ProgramFolder.h"
+#include "base/ProgramFolder.h"
 #include "app/TargetPicker.h"
 #include "dictionary/FormPred.h"
 #include "keyboard/compact/CompactKeyTable.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "keyboard/extended/KeyboardForm.h"
+#include "keyboard/shared/KeyboardForm.h"
 
 namespace tastiera {
 

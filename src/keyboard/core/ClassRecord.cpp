@@ -1,8 +1,8 @@
 #include "keyboard/core/ClassRecord.h"
 
-#include "app/AppState.h"
+#include "base/AppState.h"
 #include "app/Application.h"
-#include "keyboard/core/FormHndl.h"
+#include "app/FormHndl.h"
 
 namespace tastiera {
 

@@ -1,7 +1,7 @@
 #include "keyboard/core/Feedback.h"
 
 #include "app/Application.h"
-#include "app/AppState.h"
+#include "base/AppState.h"
 
 namespace tastiera {
 

@@ -3,7 +3,7 @@
 #include <iterator>
 
 #include "app/Application.h"
-#include "app/AppState.h"
+#include "base/AppState.h"
 #include "desktop/FormDesktop.h"
 #include "app/TargetPicker.h"
 

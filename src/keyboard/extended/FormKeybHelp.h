@@ -1,7 +1,7 @@
 #pragma once
 // The keyboard help window: the program's emblem, a title and a read-only Italian guide to
 // both keyboards.
-#include "app/AppForm.h"
+#include "base/AppForm.h"
 
 namespace tastiera {
 

@@ -11,13 +11,13 @@
 #include <stdexcept>
 
 #include "app/Application.h"
-#include "app/ProgramFolder.h"
+#include "base/ProgramFolder.h"
 #include "app/TargetPicker.h"
 #include "desktop/FormDesktop.h"
 #include "dictionary/FormPred.h"
 #include "dictionary/FrmGuidaDiz.h"
 #include "keyboard/core/Feedback.h"
-#include "keyboard/core/FormHndl.h"
+#include "app/FormHndl.h"
 #include "keyboard/core/KeyDelivery.h"
 #include "keyboard/extended/FormKeybHelp.h"
 #include "speech/frontend/Reader.h"

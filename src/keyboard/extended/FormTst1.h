@@ -4,9 +4,9 @@
 #include <vector>
 #include <string>
 
-#include "app/AppForm.h"
-#include "keyboard/extended/KeyTable.h"
-#include "keyboard/extended/KeyboardForm.h"
+#include "base/AppForm.h"
+#include "keyboard/shared/KeyModel.h"
+#include "keyboard/shared/KeyboardForm.h"
 
 namespace tastiera {
 

@@ -1,4 +1,4 @@
-#include "keyboard/extended/KeyTable.h"
+#include "keyboard/shared/KeyModel.h"
 
 #include "platform/WinConstants.h"
 

@@ -8,7 +8,7 @@
 #include "keyboard/core/Feedback.h"
 #include "keyboard/extended/FormKeybHelp.h"
 #include "keyboard/extended/FormTst1.h"
-#include "app/ProgramFolder.h"
+#include "base/ProgramFolder.h"
 
 namespace tastiera {
 

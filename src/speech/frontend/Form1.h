@@ -1,7 +1,7 @@
 #pragma once
 // The speech engine's never-shown host window: its status labels and edit box show what the
 // engine reports, its media player plays each utterance, and its creation starts the engine.
-#include "app/AppForm.h"
+#include "base/AppForm.h"
 #include "platform/Platform.h"
 #include "speech/backend/SpeechEngine.h"
 #include "speech/frontend/EngineBackend.h"

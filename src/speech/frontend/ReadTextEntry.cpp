@@ -1,6 +1,6 @@
 // The program's entry to the reader, kept apart so the reader itself builds without the forms
 // (the command-line tool and the fuzz target use it alone).
-#include "app/AppState.h"
+#include "base/AppState.h"
 #include "app/Application.h"
 #include "speech/frontend/Reader.h"
 

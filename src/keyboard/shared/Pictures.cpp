@@ -1,7 +1,7 @@
-#include "keyboard/extended/Pictures.h"
+#include "keyboard/shared/Pictures.h"
 
 #include "keyboard/compact/CompactKeyTable.h"
-#include "keyboard/extended/KeyTable.h"
+#include "keyboard/shared/KeyModel.h"
 
 namespace tastiera {
 

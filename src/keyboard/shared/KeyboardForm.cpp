@@ -4,7 +4,7 @@
 // [SECTION] Character keys (table driven), space bar, Shift and Caps
 // [SECTION] Zoom arithmetic
 // (the editing, arrow and desktop-writing keys are in EditingKeys.cpp)
-#include "keyboard/extended/KeyboardForm.h"
+#include "keyboard/shared/KeyboardForm.h"
 
 #include <stdexcept>
 

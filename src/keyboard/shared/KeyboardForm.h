@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/AppForm.h"
-#include "keyboard/extended/KeyTable.h"
+#include "base/AppForm.h"
+#include "keyboard/shared/KeyModel.h"
 
 namespace tastiera {
 

@@ -1,4 +1,4 @@
-#include "app/AppForm.h"
+#include "base/AppForm.h"
 
 #include <stdexcept>
 

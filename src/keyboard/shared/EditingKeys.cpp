@@ -1,17 +1,17 @@
 // The extended keyboard's editing and navigation keys, chosen by the class of the picked
 // editor, and its function keys: dictionary, desktop writing, Exit.
 #include "app/Application.h"
-#include "app/ProgramFolder.h"
+#include "base/ProgramFolder.h"
 #include "desktop/FormDesktop.h"
 #include "dictionary/FormPred.h"
 #include "dictionary/FrmGuidaDiz.h"
 #include "keyboard/core/ClassRecord.h"
 #include "keyboard/core/Feedback.h"
-#include "keyboard/core/FormHndl.h"
+#include "app/FormHndl.h"
 #include "keyboard/core/KeyDelivery.h"
 #include "keyboard/extended/FormKeybHelp.h"
 #include "keyboard/extended/FormTst1.h"
-#include "keyboard/extended/KeyboardForm.h"
+#include "keyboard/shared/KeyboardForm.h"
 
 namespace tastiera {
 

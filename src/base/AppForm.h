@@ -2,7 +2,7 @@
 // Base of the program's forms: a form of the control model that knows the running program.
 #include <string>
 
-#include "app/AppState.h"
+#include "base/AppState.h"
 #include "forms/Control.h"
 
 namespace tastiera {
