@@ -5,6 +5,8 @@
 
 namespace tastiera {
 
+class Application;
+
 class FormHndl : public AppForm {
  public:
   explicit FormHndl(Application& app);

@@ -6,7 +6,7 @@ namespace tastiera {
 
 class FrmGuidaDiz : public AppForm {
  public:
-  explicit FrmGuidaDiz(Application& app);
+  explicit FrmGuidaDiz(Program& app);
 };
 
 }  // namespace tastiera

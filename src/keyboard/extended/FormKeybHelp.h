@@ -7,7 +7,7 @@ namespace tastiera {
 
 class FormKeybHelp : public AppForm {
  public:
-  explicit FormKeybHelp(Application& app);
+  explicit FormKeybHelp(Program& app);
   void FormCreate() override;
   forms::Control& GroupBox1() { return C("GroupBox1"); }
   forms::Control& Memo1() { return C("Memo1"); }

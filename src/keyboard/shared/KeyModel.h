@@ -1,8 +1,12 @@
 #pragma once
-// The extended keyboard as data: its rows and the behaviour of every character key, one row
-// per key. The key handlers read these rows; nothing here is specific to one key.
+// The keyboard model both keyboards are made of: a keyboard is a table of rows of slots (keys,
+// captioned panels, splitters) and a table of character keys, one row per key. The shared
+// form (KeyboardForm) builds the windows and runs the keys from these tables; a keyboard's own
+// folder holds only its tables and what is its own.
 #include <string>
 #include <vector>
+
+#include "forms/Control.h"
 
 namespace tastiera {
 
@@ -22,6 +26,8 @@ struct Keystroke {
   unsigned vk = 0;
 };
 
+constexpr Keystroke Mark() { return {Keystroke::kMark, 0}; }
+
 enum class PressPicture {
   kMirror,        // the key's mirror rises in the key above
   kMirrorCopied,  // the mirror first receives a copy of the key's face
@@ -40,9 +46,8 @@ struct CharKeyRow {
   bool enterUp;               // release begins with an Enter key-up
 };
 
-// All character keys: letters, digit row, punctuation, accented vowels, euro, numeric pad.
-const std::vector<CharKeyRow>& CharKeyTable();
-const CharKeyRow* FindCharKey(const std::string& name);
+// The row of `table` named `name`, or null.
+const CharKeyRow* FindCharKeyIn(const std::vector<CharKeyRow>& table, const std::string& name);
 
 // What a layout slot holds.
 enum class SlotKind {
@@ -57,13 +62,46 @@ struct LayoutSlot {
   int units;              // width in normal keys: 1, 2 (wide) or 5 (space bar)
   std::string label;      // UTF-8 legend drawn on the face (picture generation, accessible label)
   std::string panel;      // panel control name when it is not "Pnl" + name
+  // The highlight lying in the key's own panel at the face's full height (space bar, editing
+  // keys), by its control name; empty: none (a character key's mirror lies in the key above).
+  std::string ownMirror;
+  // A captioned panel's font.
+  forms::Font font{"Tahoma", 9, clr::kNavy, false};
 };
 
+// A picture key; `panel` names its panel when that is not "Pnl" + name.
+LayoutSlot Key(std::string name, std::string label, int units = 1, std::string panel = {});
+// The same key with its highlight in its own panel, "Mir" + name unless `mirror` names it.
+LayoutSlot OwnMirror(LayoutSlot key, std::string mirror = {});
+LayoutSlot Captioned(std::string name, std::string caption, int units = 1,
+                     forms::Font font = {"Tahoma", 9, clr::kNavy, false});
+LayoutSlot Split(std::string name);
+
 struct LayoutRow {
+  std::string name;      // the row panel
+  std::string leftEdge;  // the splitters at both ends of the row
+  std::string rightEdge;
+  int keyHeight = 0;  // designed height of the row's keys (the row is 2 pixels taller)
   std::vector<LayoutSlot> slots;
 };
 
-// The five rows from the top, left to right, control column and numeric pad included.
-const std::vector<LayoutRow>& ExtendedLayout();
+// One keyboard as data.
+struct KeyboardLayout {
+  std::string keyPrefix;  // what its key names begin with ("2" on the compact keyboard)
+  int keyWidth = 0;       // designed width of one key unit
+  int edgeWidth = 0;      // the splitters at the rows' ends
+  std::vector<LayoutRow> rows;
+  const std::vector<CharKeyRow>* charKeys = nullptr;
+  // The captioned switches of the control column, by their panels' names.
+  std::string takeFocusPanel;
+  std::string soundPanel;
+  std::string mirrorPanel;
+
+  const CharKeyRow* FindCharKey(const std::string& name) const {
+    return FindCharKeyIn(*charKeys, name);
+  }
+  // A key's name without the keyboard's prefix: "2Caps" is "Caps".
+  std::string PlainName(const std::string& name) const { return name.substr(keyPrefix.size()); }
+};
 
 }  // namespace tastiera

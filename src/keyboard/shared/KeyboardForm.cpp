@@ -1,24 +1,30 @@
 // Key behaviour shared by both keyboards.
 //
+// [SECTION] Building the rows from the layout, the pictures
 // [SECTION] Key lookup, binding, feedback
 // [SECTION] Character keys (table driven), space bar, Shift and Caps
+// [SECTION] The dictionary key and the switches
 // [SECTION] Zoom arithmetic
 // (the editing, arrow and desktop-writing keys are in EditingKeys.cpp)
 #include "keyboard/shared/KeyboardForm.h"
 
+#include <cassert>
 #include <stdexcept>
 
-#include "app/Application.h"
-#include "desktop/FormDesktop.h"
-#include "dictionary/FormPred.h"
+#include "base/Program.h"
+#include "base/ProgramFolder.h"
 #include "keyboard/core/Feedback.h"
 #include "keyboard/core/KeyDelivery.h"
+#include "keyboard/shared/Pictures.h"
 #include "speech/frontend/Reader.h"
 
 namespace tastiera {
 
 using forms::Control;
 using forms::MouseEvent;
+
+const char kStartCaption[] =
+    "  Premi TakeFocus, poi seleziona un editor sullo schermo per scrivere";
 
 int FontSizeForWidth(const std::vector<FontBand>& table, int width, int current) {
   int size = current;
@@ -30,10 +36,135 @@ int FontSizeForWidth(const std::vector<FontBand>& table, int width, int current)
   return std::max(size, std::min(current, forms::kMinLegibleFontSize));
 }
 
-// [SECTION] Key lookup, binding, feedback -------------------------------------------------------
+void FitCaption(Control& panel, const std::vector<FontBand>& table) {
+  panel.SetFontSize(FontSizeForWidth(table, panel.Width(), panel.GetFont().size));
+}
 
-KeyboardForm::KeyboardForm(Application& app, std::string name, std::string capsKey)
-    : AppForm(app, std::move(name)), capsKey_(std::move(capsKey)) {}
+KeyboardForm::KeyboardForm(Program& app, std::string name, KeyboardId id,
+                           const KeyboardLayout& layout)
+    : AppForm(app, std::move(name)),
+      id_(id),
+      layout_(layout),
+      capsKey_(layout.keyPrefix + "Caps"),
+      bookKey_(layout.keyPrefix + "Win") {}
+
+// [SECTION] Building the rows from the layout, the pictures ----------------------------------
+
+int KeyboardForm::BuildRows() {
+  using forms::Kind;
+  const auto& rows = layout_.rows;
+  const int edge = layout_.edgeWidth;
+  int y = 0;
+  // Key panels by row, to find the key above a key for its mirror.
+  std::vector<std::vector<Control*>> rowPanels(rows.size());
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const int keyHeight = rows[r].keyHeight;
+    Control& row = Place(*this, Kind::kPanel, rows[r].name, 0, y, 0, keyHeight + 2);
+    row.SetBorderWidth(1);
+    int x = 0;
+    Place(row, Kind::kSplitter, rows[r].leftEdge, x, 0, edge, keyHeight);
+    x += edge;
+    for (const LayoutSlot& slot : rows[r].slots) {
+      if (slot.kind == SlotKind::kSplitter) {
+        Place(row, Kind::kSplitter, slot.name, x, 0, 2, keyHeight).SetColor(clr::kInfoBk);
+        x += 2;
+        continue;
+      }
+      const int w = slot.units * layout_.keyWidth;
+      if (slot.kind == SlotKind::kCaptioned) {
+        Control& p = Place(row, Kind::kPanel, slot.name, x, 0, w, keyHeight);
+        p.SetBorderWidth(1);
+        p.SetCaption(slot.label);
+        p.SetFont(slot.font);
+        rowPanels[r].push_back(&p);
+        x += w;
+        continue;
+      }
+      KeyControls& k = PlaceKey(row, slot, x, w, keyHeight);
+      rowPanels[r].push_back(k.panel);
+      x += w;
+    }
+    Place(row, Kind::kSplitter, rows[r].rightEdge, x, 0, edge, keyHeight);
+    x += edge;
+    // The row's window draws its keys and splitters: a window each would cost the start-up
+    // most of its time.
+    for (const auto& part : row.Children()) part->SetWindowless(true);
+    row.SetWidth(x + 2);
+    y += row.Height();
+  }
+  // Mirrors that lie in the key above: the key panel of the previous row covering the key's
+  // left edge.
+  for (std::size_t r = 1; r < rows.size(); ++r) {
+    for (const LayoutSlot& slot : rows[r].slots) {
+      const CharKeyRow* ck = layout_.FindCharKey(slot.name);
+      if (!ck || ck->press == PressPicture::kClearFace) continue;
+      KeyControls& k = keys_[slot.name];
+      const int keyLeft = k.panel->FormLeft();
+      Control* above = nullptr;
+      for (Control* p : rowPanels[r - 1]) {
+        if (p->FormLeft() <= keyLeft && keyLeft < p->FormLeft() + p->Width()) above = p;
+      }
+      assert(above && "every mirrored key has a key above it");
+      k.mirror = &above->Add(Kind::kImage, "Mir" + slot.name);
+      k.mirror->SetBounds(keyLeft - above->FormLeft(), above->ClientHeight(),
+                          k.panel->ClientWidth(), 0);
+      k.mirror->SetAnchorBottom(true);
+    }
+  }
+  return y;
+}
+
+KeyControls& KeyboardForm::PlaceKey(forms::Control& row, const LayoutSlot& slot, int x, int width,
+                                    int height) {
+  using forms::Kind;
+  const CharKeyRow* charKey = layout_.FindCharKey(slot.name);
+  const std::string plainName = layout_.PlainName(slot.name);
+  KeyControls k;
+  const std::string panelName = slot.panel.empty() ? "Pnl" + slot.name : slot.panel;
+  k.panel = &Place(row, Kind::kPanel, panelName, x, 0, width, height);
+  k.panel->SetBorderWidth(1);
+  k.strip = &k.panel->Add(Kind::kImage, "Mov" + slot.name);
+  k.strip->SetBounds(0, 0, k.panel->ClientWidth(), kStripHeight);
+  k.strip->SetColor(0x505050);
+  k.strip->SetAlign(forms::Align::kBottom);
+  k.face = &k.panel->Add(Kind::kImage, "Im" + slot.name);
+  k.face->SetBounds(0, 0, k.panel->ClientWidth(), k.panel->ClientHeight() - kStripHeight);
+  k.face->SetAlign(forms::Align::kBottom);
+  k.face->SetLabel(slot.label);
+  if (!slot.ownMirror.empty()) {
+    k.mirror = &k.panel->Add(Kind::kImage, slot.ownMirror);
+    k.mirror->SetBounds(0, k.panel->ClientHeight(), k.panel->ClientWidth(), 0);
+    k.mirror->SetAnchorBottom(true);
+  }
+  if (charKey && charKey->press == PressPicture::kClearFace) {
+    k.clear = &k.panel->Add(Kind::kImage, "Im" + slot.name + "cl");
+    k.clear->SetBounds(0, k.panel->ClientHeight(), k.panel->ClientWidth(), 0);
+    k.clear->SetAnchorBottom(true);
+  }
+  if (plainName == "Caps") {
+    forms::Control& evid = k.panel->Add(Kind::kImage, "ImEvid");
+    evid.SetBounds(0, 0, k.panel->ClientWidth(), 2);
+    evid.SetColor(clr::kRed);
+    evid.SetVisible(false);
+  }
+  if (plainName.rfind("Fr", 0) == 0) k.panel->SetColor(clr::kSilver);
+  if (plainName == "ZoomM" || plainName == "ZoomP") k.panel->SetColor(clr::kMenu);
+  return keys_[slot.name] = k;
+}
+
+void KeyboardForm::LoadPictures() {
+  const std::string& dir = kb().AppDir;
+  for (auto& [name, key] : keys_) {
+    key.face->SetPicture(dir + FacePictureFile(layout_.PlainName(name), name));
+    if (key.clear) key.clear->SetPicture(dir + ClearPictureFile(name));
+    // A mirror that receives a copy of the face at every press has no picture of its own.
+    const CharKeyRow* ck = layout_.FindCharKey(name);
+    const bool copied = ck && ck->press == PressPicture::kMirrorCopied;
+    if (key.mirror && !copied) key.mirror->SetPicture(dir + MirrorPictureFile(name));
+  }
+}
+
+// [SECTION] Key lookup, binding, feedback -------------------------------------------------------
 
 const KeyControls& KeyboardForm::Key(const std::string& name) const {
   auto it = keys_.find(name);
@@ -57,43 +188,35 @@ void KeyboardForm::BindClick(const std::string& name, std::function<void()> clic
   k.panel->onClick = click;
 }
 
-void KeyboardForm::StripDown(const std::string& key) { Key(key).strip->SetHeight(0); }
-KeyControls& KeyboardForm::PlaceKey(forms::Control& row, const LayoutSlot& slot, int x,
-                                    int width, int height, const std::string& ownMirror,
-                                    const CharKeyRow* charKey, const std::string& plainName) {
-  using forms::Kind;
-  KeyControls k;
-  const std::string panelName = slot.panel.empty() ? "Pnl" + slot.name : slot.panel;
-  k.panel = &Place(row, Kind::kPanel, panelName, x, 0, width, height);
-  k.panel->SetBorderWidth(1);
-  k.strip = &k.panel->Add(Kind::kImage, "Mov" + slot.name);
-  k.strip->SetBounds(0, 0, k.panel->ClientWidth(), kStripHeight);
-  k.strip->SetColor(0x505050);
-  k.strip->SetAlign(forms::Align::kBottom);
-  k.face = &k.panel->Add(Kind::kImage, "Im" + slot.name);
-  k.face->SetBounds(0, 0, k.panel->ClientWidth(), k.panel->ClientHeight() - kStripHeight);
-  k.face->SetAlign(forms::Align::kBottom);
-  k.face->SetLabel(slot.label);
-  if (!ownMirror.empty()) {
-    k.mirror = &k.panel->Add(Kind::kImage, ownMirror);
-    k.mirror->SetBounds(0, k.panel->ClientHeight(), k.panel->ClientWidth(), 0);
-    k.mirror->SetAnchorBottom(true);
+void KeyboardForm::BindSharedKeys() {
+  for (const CharKeyRow& row : *layout_.charKeys) {
+    BindKey(
+        row.name, [this, &row](const MouseEvent& ev) { CharKeyDown(row, ev); },
+        [this, &row](const MouseEvent& ev) { CharKeyUp(row, ev); });
   }
-  if (charKey && charKey->press == PressPicture::kClearFace) {
-    k.clear = &k.panel->Add(Kind::kImage, "Im" + slot.name + "cl");
-    k.clear->SetBounds(0, k.panel->ClientHeight(), k.panel->ClientWidth(), 0);
-    k.clear->SetAnchorBottom(true);
-  }
-  if (plainName == "Caps") {
-    forms::Control& evid = k.panel->Add(Kind::kImage, "ImEvid");
-    evid.SetBounds(0, 0, k.panel->ClientWidth(), 2);
-    evid.SetColor(clr::kRed);
-    evid.SetVisible(false);
-  }
-  if (plainName.rfind("Fr", 0) == 0) k.panel->SetColor(clr::kSilver);
-  if (plainName == "ZoomM" || plainName == "ZoomP") k.panel->SetColor(clr::kMenu);
-  return keys_[slot.name] = k;
+  BindClick(capsKey_, [this] { CapsClick(); });
+  const std::string desk = layout_.keyPrefix + "FnzS";
+  BindKey(
+      desk, [this, desk](const MouseEvent&) { DesktopKeyMouseDown(desk); },
+      [this, desk](const MouseEvent&) { StripUp(desk); });
+  const std::string spelling = layout_.keyPrefix + "QMB";
+  BindKey(
+      spelling, [this, spelling](const MouseEvent&) { StripDown(spelling); },
+      [this, spelling](const MouseEvent&) { StripUp(spelling); });
+  BindClick(spelling, [this, spelling] { SpellingKeyClick(app_, *Key(spelling).face, Look()); });
+  TakeFocusPanel().onClick = [this] { app_.Picker().Arm(id_); };
+  MirrorSwitch().onClick = [this] { MirrorClick(app_, Look(), MirrorSwitch()); };
+  SoundPanel().onClick = [this] { SoundKClick(app_, Look(), SoundPanel()); };
+
+  TakeFocusPanel().SetHint("Premi TakeFocus e poi un editor di scrittura sullo schermo");
+  MirrorSwitch().SetHint("Evidenzia tasti");
+  SoundPanel().SetHint("Click tastiera");
+  Key(spelling).face->SetHint("Spelling");
+  Key(bookKey_).face->SetHint("Dizionario Predittivo");
+  Key(desk).face->SetHint("Per scrivere/modificare i nomi di icone, cartelle, files, ecc.");
 }
+
+void KeyboardForm::StripDown(const std::string& key) { Key(key).strip->SetHeight(0); }
 
 void KeyboardForm::StripUp(const std::string& key) { Key(key).strip->SetHeight(kStripHeight); }
 
@@ -108,12 +231,6 @@ void KeyboardForm::EditingKeyFeedback(const std::string& key) {
   StripDown(key);
   OwnMirrorDown(key);
   PlayTick(app_);
-}
-
-void KeyboardForm::CaptureTextBeforeWord() {
-  FormPred& pred = app_.Pred();
-  st().dict.TextBeforeWord = TextWithOneTrailingBlank(pred.RichEdPred().Text());
-  pred.RichEdMemo().SetText(st().dict.TextBeforeWord);
 }
 
 // [SECTION] Character keys ---------------------------------------------------------------------
@@ -141,7 +258,7 @@ void KeyboardForm::CharKeyDown(const CharKeyRow& row, const MouseEvent&) {
         break;
     }
   }
-  if (row.dictionary && k.PredictionOn == 1) app_.Pred().AppendSearchText(row.ch[s]);
+  if (row.dictionary && k.PredictionOn == 1) app_.Dictionary().AppendSearchText(row.ch[s]);
   // 2.-4. Feedback.
   key.strip->SetHeight(0);
   if (k.MirrorOn == 1) {
@@ -190,24 +307,16 @@ void KeyboardForm::SpaceMouseUp(const std::string& key, const MouseEvent& ev) {
   SendEnterKeyUp(app_);
   OwnMirrorUp(key);
   StripUp(key);
-  // The word boundary of the dictionary.
-  FormPred& pred = app_.Pred();
-  st().dict.MirrorWordOff = 0;
-  CaptureTextBeforeWord();
+  // The word boundary of the dictionary; it reads only PendingChar.
   kb().PendingChar = ' ';
-  pred.RichEdPredKeyDown(st().dict.SpaceKeyCode, ev.shift);
-  // The word could not be saved (the user was told; it stays in the list for the next save):
-  // the rest of this key is skipped.
-  if (!pred.LastSaveSucceeded()) return;
-  if (!pred.DelParDiz().Enabled() && CorrectionGateOpen(app_)) pred.DelParDiz().SetEnabled(true);
-  // The word boundary emptied the search box when it took the word; what it holds now was
-  // typed during the save and belongs to the next word.
+  app_.Dictionary().WordBoundary(ev.shift);
 }
 
 void KeyboardForm::SetCapsLook(bool lit) {
   Control& panel = CapsPanel();
   const KeyControls& caps = Key(capsKey_);
   Control& evid = C("ImEvid");
+  Look().CapsShownOff = lit ? 0 : 1;
   if (lit) {
     panel.SetColor(clr::kBtnFace);
     evid.SetVisible(true);
@@ -238,12 +347,49 @@ void KeyboardForm::CapsClick() {
     kb().ShiftOn = 1;
     SetCapsLook(true);
     PlayTick(app_);
-  } else if (CapsPanel().GetColor() == clr::kBtnFace) {
+  } else if (Look().CapsShownOff == 0) {
     // Upper case chosen on the other keyboard does not light this one: then nothing happens.
     kb().ShiftOn = 0;
     SetCapsLook(false);
     PlayTick(app_);
   }
+}
+
+// [SECTION] The dictionary key and the switches ------------------------------------------------
+
+void KeyboardForm::ShowBook(bool open) {
+  Key(bookKey_).face->SetPicture(kb().AppDir + (open ? kOpenBookPicture : kClosedBookPicture));
+}
+
+void KeyboardForm::DictionaryKeyDown(const std::function<void()>& opening,
+                                     const std::function<int(int width)>& leftFor,
+                                     const std::function<void()>& closed) {
+  KeyboardState& k = kb();
+  if (k.DictionaryOpen == 0) {
+    ShowBook(true);
+    k.DictionaryOpen = 1;
+    opening();
+    StripDown(bookKey_);
+    app_.Dictionary().OpenAt(leftFor);
+  } else {
+    k.DictionaryOpen = 0;
+    k.PredictionOn = 0;
+    StripDown(bookKey_);
+    app_.Dictionary().Window().Close();
+    ShowBook(false);
+    closed();
+  }
+}
+
+void KeyboardForm::ShowSwitches() {
+  SoundPanel().SetColor(Look().SoundLit == 1 ? clr::kInfoBk : clr::kBtnFace);
+  MirrorSwitch().SetColor(Look().MirrorLit == 1 ? clr::kInfoBk : clr::kBtnFace);
+}
+
+void KeyboardForm::LightSwitches() {
+  Look().SoundLit = 1;
+  Look().MirrorLit = 1;
+  ShowSwitches();
 }
 
 // [SECTION] Zoom arithmetic --------------------------------------------------------------------
@@ -266,7 +412,7 @@ int KeyboardForm::RowsHeight(const std::vector<std::string>& rows) {
 }
 
 void KeyboardForm::CarryDesktopWindow() {
-  FormDesktop& desk = app_.Desktop();
+  forms::Form& desk = app_.DesktopWriting().Window();
   if (!desk.Visible()) return;
   desk.SetLeft(Left());
   desk.SetTop(Top() - desk.Height());

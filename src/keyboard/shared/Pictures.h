@@ -1,9 +1,23 @@
 #pragma once
-// The pictures the keyboards load from the program folder, as the build must generate them.
+// The picture files the keyboards open from the program folder (each name written here once),
+// and the list of them the build must generate.
 #include <string>
 #include <vector>
 
+#include "keyboard/shared/KeyModel.h"
+
 namespace tastiera {
+
+// Paths relative to the program folder, with Windows separators.
+extern const char kClosedBookPicture[];   // the dictionary key, dictionary closed
+extern const char kOpenBookPicture[];     // the dictionary key, dictionary open
+extern const char kSpellingOffPicture[];  // the spelling key, spelling off
+extern const char kSpellingOnPicture[];   // the spelling key, spelling on
+// A key's face: tasti\Im<name>.bmp, or the drawing of the dictionary and spelling keys
+// (`plainName` is the name without the keyboard's prefix).
+std::string FacePictureFile(const std::string& plainName, const std::string& name);
+std::string MirrorPictureFile(const std::string& name);  // tasti\Mir<name>.bmp
+std::string ClearPictureFile(const std::string& name);   // tasti\Im<name>cl.bmp
 
 enum class PictureStyle {
   kFace,    // a key face: dark legend on a light key
@@ -20,7 +34,9 @@ struct PictureSpec {
   int height = 92;
 };
 
-// Every picture file that the program opens, one entry per file.
-std::vector<PictureSpec> AllPictureSpecs();
+// The key pictures of one keyboard, one entry per file.
+std::vector<PictureSpec> KeyPictureSpecs(const KeyboardLayout& layout);
+// The drawings (books, spelling key).
+std::vector<PictureSpec> ArtPictureSpecs();
 
 }  // namespace tastiera
