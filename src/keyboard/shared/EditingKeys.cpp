@@ -2,7 +2,7 @@
 // editor, and the desktop-writing key.
 #include "base/Program.h"
 #include "keyboard/core/ClassRecord.h"
-#include "keyboard/core/Feedback.h"
+#include "keyboard/shared/Feedback.h"
 #include "keyboard/core/KeyDelivery.h"
 #include "keyboard/shared/KeyboardForm.h"
 

@@ -13,7 +13,7 @@
 
 #include "base/Program.h"
 #include "base/ProgramFolder.h"
-#include "keyboard/core/Feedback.h"
+#include "keyboard/shared/Feedback.h"
 #include "keyboard/core/KeyDelivery.h"
 #include "keyboard/shared/Pictures.h"
 #include "speech/frontend/Reader.h"

@@ -1,6 +1,6 @@
 #include "keyboard/shared/Pictures.h"
 
-#include "keyboard/core/Feedback.h"
+#include "keyboard/shared/Feedback.h"
 
 namespace tastiera {
 

@@ -7,7 +7,7 @@
 
 #include "desktop/FormDesktop.h"
 #include "fake/AppFixture.h"
-#include "keyboard/core/Feedback.h"
+#include "keyboard/shared/Feedback.h"
 #include "keyboard/extended/FormKeybHelp.h"
 #include "keyboard/shared/KeyboardForm.h"
 

@@ -1,4 +1,4 @@
-#include "keyboard/core/Feedback.h"
+#include "keyboard/shared/Feedback.h"
 
 #include "base/Program.h"
 #include "keyboard/shared/Pictures.h"
