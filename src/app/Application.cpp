@@ -1,11 +1,13 @@
 #include "app/Application.h"
 
-#include "app/AppState.h"
+#include "app/FormHndl.h"
+#include "app/TargetPicker.h"
+#include "base/AppState.h"
+#include "base/ProgramFolder.h"
 #include "desktop/FormDesktop.h"
 #include "dictionary/FormPred.h"
 #include "dictionary/FrmGuidaDiz.h"
 #include "keyboard/compact/FormTst2.h"
-#include "keyboard/core/FormHndl.h"
 #include "keyboard/extended/FormKeybHelp.h"
 #include "keyboard/extended/FormTst1.h"
 #include "speech/backend/SpeechEngine.h"
@@ -15,9 +17,7 @@
 namespace tastiera {
 
 Application::Application(Platform& platform, std::string programPath)
-    : platform_(platform),
-      programPath_(std::move(programPath)),
-      state_(std::make_unique<AppState>()),
+    : Program(platform, std::move(programPath)),
       speech_(std::make_unique<speech::SpeechEngine>(platform)) {}
 
 Application::~Application() = default;
@@ -39,26 +39,117 @@ void Application::Start(const std::function<void(forms::Form&)>& realise) {
     if (realise) realise(*slot);
     slot->FormCreate();
   };
+  state_->kb.AppDir = ComputeAppDir(programPath_);
   create(tst1_, [&] { return std::make_unique<FormTst1>(*this); });
   create(hndl_, [&] { return std::make_unique<FormHndl>(*this); });
   create(keybHelp_, [&] { return std::make_unique<FormKeybHelp>(*this); });
   create(pred_, [&] { return std::make_unique<FormPred>(*this); });
   create(guidaDiz_, [&] { return std::make_unique<FrmGuidaDiz>(*this); });
   create(desktop_, [&] { return std::make_unique<FormDesktop>(*this); });
-  create(form1_, [&] { return std::make_unique<Form1>(*this); });
+  create(form1_, [&] { return std::make_unique<Form1>(*this, *speech_); });
+  // From now on every key is read through the engine the window has started.
+  SetSpeechBackend(&form1_->Backend());
   create(gDesk_, [&] { return std::make_unique<FormGDesk>(*this); });
   create(tst2_, [&] { return std::make_unique<FormTst2>(*this); });
+  Wire();
   // Fitted to a narrow screen before it is first shown: the user never sees it shrink.
   tst1_->ShrinkToFit();
   tst1_->Show();
 }
 
-void Application::KeyReachedDelivery() { pred_->BitCorrDiz().SetEnabled(false); }
-
-void Application::KeyReachedClosedEditor() {
-  forms::Control& search = pred_->EdCercaParola();
-  if (!search.Text().empty()) search.SetText("");
+void Application::Wire() {
+  // Desktop writing's lookup values are copied into the picker window's hidden labels too.
+  desktop_->onLookupValue = [this](const char* hiddenLabel, const std::string& text) {
+    hndl_->C(hiddenLabel).SetCaption(text);
+  };
+  desktop_->SetAnchor(*tst1_);
+  tst1_->SetHelpWindow(*keybHelp_);
+  pred_->SetGuideWindow(*guidaDiz_);
+  desktop_->SetGuideWindow(*gDesk_);
 }
+
+IDictionary& Application::Dictionary() { return *pred_; }
+IDesktopWriting& Application::DesktopWriting() { return *desktop_; }
+ISpeaker* Application::Speaker() { return reader_.get(); }
+
+void Application::Exit() {
+  hndl_->Timer1Hndl().SetEnabled(false);
+  state_->picker.Picking = false;
+  desktop_->TimerDskFocus().SetEnabled(false);
+  // Closing desktop writing puts the user's clipboard back before the program ends.
+  if (state_->kb.DesktopMode == 1) desktop_->Close();
+  guidaDiz_->Close();
+  pred_->Close();
+  keybHelp_->Close();
+  tst1_->Close();
+}
+
+// [SECTION] The keyboards ----------------------------------------------------------------------
+
+KeyboardId Application::InUse() {
+  return tst2_->Visible() ? KeyboardId::kCompact : KeyboardId::kExtended;
+}
+
+void Application::Show(KeyboardId id) {
+  if (id == KeyboardId::kCompact) {
+    tst2_->Show();
+  } else {
+    tst1_->Show();
+  }
+}
+
+void Application::HideAll() {
+  // The compact keyboard's hiding brings the extended one back: hidden after it.
+  tst2_->Hide();
+  tst1_->Hide();
+}
+
+void Application::SwitchTo(KeyboardId id) {
+  if (id == KeyboardId::kCompact) {
+    tst2_->Show();
+    tst1_->Hide();
+    tst1_->SetLeft(0);
+    tst2_->TakeOver();
+  } else {
+    tst2_->Hide();
+    tst1_->Show();
+    tst1_->TakeOver();
+  }
+}
+
+void Application::BackToExtended() {
+  tst1_->Show();
+  tst2_->Hide();
+  tst1_->PlaceFullSize();
+}
+
+forms::Form& Application::Window(KeyboardId id) {
+  if (id == KeyboardId::kCompact) return *tst2_;
+  return *tst1_;
+}
+
+void Application::ShowDictionaryClosed() {
+  tst1_->ShowBook(false);
+  tst2_->ShowBook(false);
+}
+
+// [SECTION] The target picker ------------------------------------------------------------------
+
+void Application::Arm(KeyboardId id) {
+  if (id == KeyboardId::kCompact) {
+    Pnl2TakeFClick(*this);
+  } else {
+    PnlTakeFClick(*this);
+  }
+}
+
+bool Application::TargetAlive() { return tastiera::TargetAlive(*this); }
+
+void Application::MirrorTargetText(WindowHandle wnd, bool keyPosted) {
+  tastiera::MirrorTargetText(*this, wnd, keyPosted);
+}
+
+void Application::MoveTargetCaretToEnd() { tastiera::MoveTargetCaretToEnd(*this); }
 
 std::vector<forms::Form*> Application::Forms() {
   return {tst1_.get(), hndl_.get(), keybHelp_.get(), pred_.get(), guidaDiz_.get(),

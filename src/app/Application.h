@@ -1,12 +1,14 @@
 #pragma once
-// The running program: the shared keyboard state, the nine forms in their creation order and
-// the routines that tie them together. One Application per run; tests build a fresh one on a
-// recording fake of the platform.
+// The running program and its composition root: the one place that knows every form. It makes
+// the nine forms in their creation order and wires them to each other through the narrow
+// interfaces of base/Program.h (it is the keyboards' switchboard and the target picker itself).
+// One Application per run; tests build a fresh one on a recording fake of the platform.
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "base/Program.h"
 #include "forms/Control.h"
 #include "platform/Platform.h"
 
@@ -16,7 +18,6 @@ namespace speech {
 class SpeechEngine;
 }
 
-struct AppState;
 class FormTst1;
 class FormHndl;
 class FormKeybHelp;
@@ -29,35 +30,31 @@ class FormTst2;
 class ISpeechBackend;
 class TextReader;
 
-class Application {
+class Application : public Program, private IKeyboards, private ITargetPicker {
  public:
   // programPath: the program file's full path name (it gives AppDir).
   Application(Platform& platform, std::string programPath);
-  ~Application();
-  Application(const Application&) = delete;
-  Application& operator=(const Application&) = delete;
+  ~Application() override;
 
   // Creates the nine forms in their fixed order. For each form, `realise` is called once its
   // controls exist and before its creation handler runs (the shell creates its windows there);
   // then the main form is shown. Pass an empty function in tests.
   void Start(const std::function<void(forms::Form&)>& realise = {});
 
-  // A key reached delivery in normal mode: from now on the word list can no longer be
-  // corrected in this run (the dictionary's correction button is disabled).
-  void KeyReachedDelivery();
-  // A key found that the editor it was for has been closed: the letters typed since the last
-  // word boundary went nowhere, so the dictionary forgets them and learns nothing from them.
-  void KeyReachedClosedEditor();
-
   // The forms in creation order (valid after Start).
   std::vector<forms::Form*> Forms();
   forms::Form* FindForm(const std::string& name);
 
-  AppState& State() { return *state_; }
   // The speech engine (its host window TForm1 starts it).
   speech::SpeechEngine& Speech() { return *speech_; }
-  Platform& GetPlatform() { return platform_; }
-  const std::string& ProgramPath() const { return programPath_; }
+
+  // Program
+  IKeyboards& Keyboards() override { return *this; }
+  IDictionary& Dictionary() override;
+  IDesktopWriting& DesktopWriting() override;
+  ITargetPicker& Picker() override { return *this; }
+  ISpeaker* Speaker() override;
+  void Exit() override;
 
   FormTst1& Tst1() { return *tst1_; }
   FormHndl& Hndl() { return *hndl_; }
@@ -75,9 +72,23 @@ class Application {
   TextReader* SpeechReader() { return reader_.get(); }
 
  private:
-  Platform& platform_;
-  std::string programPath_;
-  std::unique_ptr<AppState> state_;
+  // IKeyboards
+  KeyboardId InUse() override;
+  void Show(KeyboardId id) override;
+  void HideAll() override;
+  void SwitchTo(KeyboardId id) override;
+  void BackToExtended() override;
+  forms::Form& Window(KeyboardId id) override;
+  void ShowDictionaryClosed() override;
+  // ITargetPicker (app/TargetPicker.h)
+  void Arm(KeyboardId id) override;
+  bool TargetAlive() override;
+  void MirrorTargetText(WindowHandle wnd, bool keyPosted = false) override;
+  void MoveTargetCaretToEnd() override;
+
+  // What the forms tell each other, wired once every form exists.
+  void Wire();
+
   std::unique_ptr<speech::SpeechEngine> speech_;
   std::unique_ptr<FormTst1> tst1_;
   std::unique_ptr<FormHndl> hndl_;

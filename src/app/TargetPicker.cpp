@@ -4,11 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "app/AppState.h"
 #include "app/Application.h"
+#include "app/FormHndl.h"
+#include "base/AppState.h"
 #include "dictionary/FormPred.h"
 #include "keyboard/compact/FormTst2.h"
-#include "keyboard/core/FormHndl.h"
+#include "keyboard/core/ClassRecord.h"
 #include "keyboard/core/KeyDelivery.h"
 #include "keyboard/extended/FormTst1.h"
 
@@ -21,16 +22,35 @@ const char kPickedCaption[] = "   CORALTE Virtual Keyboard";
 const char kTargetClosedCaption[] =
     "   L'editor scelto \xE8 stato chiuso: premi TakeFocus e seleziona un altro editor";
 
-void Arm(Application& app, forms::Control& panel, forms::Form& keyboard) {
+KeyboardForm& KeyboardOf(Application& app, KeyboardId id) {
+  if (id == KeyboardId::kCompact) return app.Tst2();
+  return app.Tst1();
+}
+
+// Picking runs or stops; the picker window's timer ticks while it runs.
+void SetPicking(Application& app, bool on) {
+  app.State().picker.Picking = on;
+  app.Hndl().Timer1Hndl().SetEnabled(on);
+}
+
+// A keyboard's TakeFocus is armed (red) or not (plain).
+void SetArmed(Application& app, KeyboardId id, bool armed) {
+  app.State().LookOf(id).TakeFocusArmed = armed ? 1 : 0;
+  KeyboardOf(app, id).TakeFocusPanel().SetColor(armed ? clr::kRed : clr::kBtnFace);
+}
+
+void Arm(Application& app, KeyboardId id) {
   FormHndl& h = app.Hndl();
+  KeyboardForm& keyboard = KeyboardOf(app, id);
+  forms::Control& panel = keyboard.TakeFocusPanel();
   h.EdHndl2().SetText("");
   panel.SetFontColor(clr::kNavy);
   panel.SetCaption("TakeFocus");
-  panel.SetColor(clr::kRed);
+  SetArmed(app, id, true);
   app.GetPlatform().ui.SetCursor(CursorShape::kAppStarting);
   // Presses are recorded from here on (earlier ones forgotten), before the first tick.
   app.State().picker.recordingPresses = app.GetPlatform().windows.RecordLeftButtonDowns(true);
-  h.Timer1Hndl().SetEnabled(true);
+  SetPicking(app, true);
   keyboard.SetCaption(kArmCaption);
 }
 
@@ -45,13 +65,16 @@ std::vector<Point> PressesSinceLastTick(Application& app) {
   return {};
 }
 
-// One keyboard's share of the tick: `own` is the TakeFocus panel of the keyboard being
-// handled, which gets its "Focused" look first.
-void TickFor(Application& app, forms::Control& own, forms::Control& other,
-             const std::vector<Point>& presses) {
+// One keyboard's share of the tick: `ownId` is the keyboard being handled, whose TakeFocus
+// panel gets its "Focused" look first.
+void TickFor(Application& app, KeyboardId ownId, const std::vector<Point>& presses) {
   KeyboardState& kb = app.State().kb;
+  const KeyboardId otherId =
+      ownId == KeyboardId::kCompact ? KeyboardId::kExtended : KeyboardId::kCompact;
+  forms::Control& own = KeyboardOf(app, ownId).TakeFocusPanel();
+  forms::Control& other = KeyboardOf(app, otherId).TakeFocusPanel();
   kb.TargetWnd = 0;
-  if (own.GetColor() == clr::kRed) {
+  if (app.State().LookOf(ownId).TakeFocusArmed == 1) {
     // The first press on a window of another program picks it; a touch that missed the
     // editor and landed on the keyboard itself (or on no window) is no pick.
     for (const Point& p : presses) {
@@ -61,7 +84,7 @@ void TickFor(Application& app, forms::Control& own, forms::Control& other,
   }
   if (kb.TargetWnd != 0) {
     kb.TargetClosed = 0;
-    app.Hndl().Timer1Hndl().SetEnabled(false);
+    SetPicking(app, false);
     app.GetPlatform().windows.RecordLeftButtonDowns(false);
     app.State().picker.recordingPresses = false;
     for (forms::Control* panel : {&own, &other}) {
@@ -75,21 +98,19 @@ void TickFor(Application& app, forms::Control& own, forms::Control& other,
 
 }  // namespace
 
-void PnlTakeFClick(Application& app) { Arm(app, app.Tst1().PnlTakeF(), app.Tst1()); }
+void PnlTakeFClick(Application& app) { Arm(app, KeyboardId::kExtended); }
 
-void Pnl2TakeFClick(Application& app) { Arm(app, app.Tst2().Pnl2TakeF(), app.Tst2()); }
+void Pnl2TakeFClick(Application& app) { Arm(app, KeyboardId::kCompact); }
 
 void Timer1HndlTimer(Application& app) {
-  forms::Control& ext = app.Tst1().PnlTakeF();
-  forms::Control& compact = app.Tst2().Pnl2TakeF();
   const std::vector<Point> presses = PressesSinceLastTick(app);
-  if (app.Tst1().Visible()) TickFor(app, ext, compact, presses);
-  if (app.Tst2().Visible()) TickFor(app, compact, ext, presses);
+  if (app.Tst1().Visible()) TickFor(app, KeyboardId::kExtended, presses);
+  if (app.Tst2().Visible()) TickFor(app, KeyboardId::kCompact, presses);
 }
 
 void Pick(Application& app, Point p) {
   FormHndl& h = app.Hndl();
-  if (!h.Timer1Hndl().Enabled()) return;
+  if (!app.State().picker.Picking) return;
   KeyboardState& kb = app.State().kb;
   IWindowSystem& w = app.GetPlatform().windows;
   const WindowHandle wnd = w.WindowFromPoint(p);
@@ -98,11 +119,11 @@ void Pick(Application& app, Point p) {
   if (wnd == 0 || w.IsOwnWindow(wnd)) return;
   kb.TargetWnd = wnd;
   h.EdHndl2().SetText(std::to_string(kb.TargetWnd));
-  if (app.Tst1().Visible()) app.Tst1().PnlTakeF().SetColor(clr::kBtnFace);
-  if (app.Tst2().Visible()) app.Tst2().Pnl2TakeF().SetColor(clr::kBtnFace);
+  if (app.Tst1().Visible()) SetArmed(app, KeyboardId::kExtended, false);
+  if (app.Tst2().Visible()) SetArmed(app, KeyboardId::kCompact, false);
   const auto name = w.GetClassName(kb.TargetWnd);
-  h.Label2().SetCaption(name && !name->empty() ? "ClassName : " + *name
-                                               : std::string("ClassName : not found"));
+  app.State().picker.TargetClass = name ? *name : std::string();
+  h.Label2().SetCaption(ClassRecordText(app.State().picker.TargetClass));
 }
 
 bool TargetAlive(Application& app) {
@@ -114,10 +135,11 @@ bool TargetAlive(Application& app) {
   // The handle text follows the target; its change handler retitles the keyboards, so the
   // captions are set after it.
   app.Hndl().EdHndl2().SetText("");
-  for (forms::Control* panel : {&app.Tst1().PnlTakeF(), &app.Tst2().Pnl2TakeF()}) {
-    panel->SetCaption("TakeFocus");
-    panel->SetFontColor(clr::kNavy);
-    panel->SetColor(clr::kBtnFace);
+  for (KeyboardId id : {KeyboardId::kExtended, KeyboardId::kCompact}) {
+    forms::Control& panel = KeyboardOf(app, id).TakeFocusPanel();
+    panel.SetCaption("TakeFocus");
+    panel.SetFontColor(clr::kNavy);
+    SetArmed(app, id, false);
   }
   app.Tst1().SetCaption(kTargetClosedCaption);
   app.Tst2().SetCaption(kTargetClosedCaption);

@@ -2,10 +2,6 @@
 
 #include <string>
 
-#include "app/Application.h"
-#include "keyboard/core/FormHndl.h"
-#include "keyboard/extended/FormTst1.h"
-
 namespace tastiera {
 
 using forms::Kind;
@@ -41,7 +37,7 @@ auto TryClipboard(IMessagePump& pump, Attempt attempt) -> decltype(attempt()) {
 
 }  // namespace
 
-FormDesktop::FormDesktop(Application& app) : AppForm(app, "TFormDesktop") {
+FormDesktop::FormDesktop(Program& app) : AppForm(app, "TFormDesktop") {
   SetBounds(100, 300, 529, 132);
   SetTopMost(true);
   // The lookup values, covered by the panel placed after them.
@@ -85,6 +81,7 @@ void FormDesktop::ToggleByKey(forms::Form& keyboard, const std::function<void()>
     if (lowerStrip) lowerStrip();
     Show();
     if (!Visible()) return;  // the clipboard could not be saved; the user has been told
+    desk().OpenedByKey = 1;
     EditDsk().SetColor(clr::kInfoBk);
     SetCaption(kCaptionOpen);
     SetHeight(PanelDsk().Height() + 49);
@@ -95,6 +92,23 @@ void FormDesktop::ToggleByKey(forms::Form& keyboard, const std::function<void()>
     Close();
     if (lowerStrip) lowerStrip();
     ui.SetCursor(CursorShape::kDefault);
+  }
+}
+
+void FormDesktop::FocusEditBox() { app_.GetPlatform().ui.FocusControl(EditDsk()); }
+
+void FormDesktop::SetPhase(DesktopPhase phase) {
+  desk().Phase = phase;
+  switch (phase) {
+    case DesktopPhase::kCapture:
+      EditDsk().SetFontColor(clr::kWindowText);
+      break;
+    case DesktopPhase::kEdit:
+      EditDsk().SetFontColor(clr::kMaroon);
+      break;
+    case DesktopPhase::kReplace:
+      EditDsk().SetFontColor(clr::kRed);
+      break;
   }
 }
 
@@ -109,14 +123,13 @@ void FormDesktop::FormShow() {
     Close();
     return;
   }
-  EditDsk().SetFontColor(clr::kWindowText);
+  SetPhase(DesktopPhase::kCapture);
   EditDsk().SetText("");
   BitDsk().SetEnabled(false);
   TimerDskFocus().SetEnabled(true);
-  FormTst1& tst1 = app_.Tst1();
   SetHeight(70);
-  SetTop(tst1.Top() - 70);
-  SetLeft(tst1.Left());
+  SetTop(anchor_->Top() - 70);
+  SetLeft(anchor_->Left());
 }
 
 void FormDesktop::FormClose() {
@@ -136,7 +149,7 @@ void FormDesktop::FormClose() {
 void FormDesktop::EditDskChange() {
   if (EditDsk().Text().empty()) return;
   app_.GetPlatform().ui.SetCursor(CursorShape::kDefault);
-  EditDsk().SetFontColor(clr::kMaroon);
+  SetPhase(DesktopPhase::kEdit);
   SetCaption(kCaptionEdit);
   BitDsk().SetEnabled(true);
 }
@@ -145,7 +158,8 @@ void FormDesktop::EditDskClick() { SetCaption(kCaptionEdit); }
 
 void FormDesktop::BitDskClick() {
   Lab_3hFW().SetCaption("0");
-  EditDsk().SetFontColor(clr::kRed);
+  desk().FocusLookedUp = 1;
+  SetPhase(DesktopPhase::kReplace);
   app_.GetPlatform().ui.SetCursor(CursorShape::kAppStarting);
   SetCaption(kCaptionReplace);
   TimerDskFocus().SetInterval(100);
@@ -155,27 +169,30 @@ void FormDesktop::BitDskClick() {
 }
 
 void FormDesktop::BitBtn1Click() {
-  FormGDesk& guide = app_.GDesk();
+  FormGDesk& guide = *guide_;
   guide.Show();
   guide.SetWidth(guide.Bevel1().Width() + 20);
   guide.SetHeight(guide.Bevel1().Height() + 40);
 }
 
 void FormDesktop::TimerDskFocusTimer() {
-  const Color phase = EditDsk().GetFont().color;
-  if (phase == clr::kWindowText) {
-    CaptureTick();
-  } else if (phase == clr::kRed) {
-    ReplaceTick();
+  switch (desk().Phase) {
+    case DesktopPhase::kCapture:
+      CaptureTick();
+      break;
+    case DesktopPhase::kReplace:
+      ReplaceTick();
+      break;
+    case DesktopPhase::kEdit:
+      break;  // the user is editing; nothing to do
   }
-  // Maroon: the user is editing; nothing to do.
 }
 
 void FormDesktop::ShowLookupValue(const char* label, const char* hiddenLabel,
                                   std::uint64_t value) {
   const std::string text = std::to_string(value);
   C(label).SetCaption(text);
-  app_.Hndl().C(hiddenLabel).SetCaption(text);
+  if (onLookupValue) onLookupValue(hiddenLabel, text);
 }
 
 void FormDesktop::WithForeignFocus(const std::function<void(WindowHandle)>& work) {
@@ -194,6 +211,7 @@ void FormDesktop::WithForeignFocus(const std::function<void(WindowHandle)>& work
   } detach{foreign, foreignThread_};
   const WindowHandle focus = foreign.GetFocus();
   ShowLookupValue("Lab_3hFW", "HLab_3hFW", focus);
+  desk().FocusLookedUp = 1;
   work(focus);
 }
 
@@ -203,7 +221,7 @@ void FormDesktop::CaptureTick() {
   // Held by another program: what a copy put there could not be told from what was there
   // before. The next tick tries again.
   if (!p.clipboard.Empty()) return;
-  if (EditDsk().GetColor() == clr::kInfoBk) {
+  if (desk().OpenedByKey == 1) {
     WithForeignFocus([&](WindowHandle focus) {
       if (focus == 0) return;
       p.windows.SendMessage(focus, wm::kCopy, 0, 0);
@@ -213,7 +231,7 @@ void FormDesktop::CaptureTick() {
     });
   }
   p.pump.Sleep(kTickWaitMs);
-  if (!Lab_3hFW().Caption().empty() && !EditDsk().Text().empty()) {
+  if (desk().FocusLookedUp == 1 && !EditDsk().Text().empty()) {
     TimerDskFocus().SetEnabled(false);
     // The keys typed next are synthesised: they go to the foreground window's focus.
     p.foreign.BringToForeground(shellHandle);
@@ -237,7 +255,7 @@ void FormDesktop::ReplaceTick() {
     TimerDskFocus().SetEnabled(false);
     SetCaption(kCaptionCopied);
     p.pump.Sleep(kCopiedShownMs);
-    EditDsk().SetFontColor(clr::kWindowText);
+    SetPhase(DesktopPhase::kCapture);
     EditDsk().SetText("");
     Close();
   });

@@ -38,7 +38,7 @@ const char* const kGuideText[] = {
 
 }  // namespace
 
-FormGDesk::FormGDesk(Application& app) : AppForm(app, "TFormGDesk") {
+FormGDesk::FormGDesk(Program& app) : AppForm(app, "TFormGDesk") {
   // Hidden until asked for: its windows are made at its first showing, not at start.
   SetRealiseWhenShown(true);
   SetBounds(100, 100, 461, 353);

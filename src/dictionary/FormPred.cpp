@@ -10,14 +10,10 @@
 
 #include <optional>
 
-#include "app/AppState.h"
-#include "app/Application.h"
+#include "base/AppState.h"
 #include "dictionary/FrmGuidaDiz.h"
 #include "dictionary/WordFileEncoding.h"
-#include "keyboard/compact/FormTst2.h"
 #include "keyboard/core/KeyDelivery.h"
-#include "app/TargetPicker.h"
-#include "keyboard/extended/FormTst1.h"
 
 namespace tastiera {
 
@@ -120,7 +116,7 @@ std::string TextWithOneTrailingBlank(const std::string& mirror) {
 
 // [SECTION] Layout and bindings ----------------------------------------------------------------
 
-FormPred::FormPred(Application& app) : AppForm(app, "TFormPred") {
+FormPred::FormPred(Program& app) : AppForm(app, "TFormPred") {
   SetBounds(600, 100, 239, 542);
   SetCaption(kWritingCaption);
   // The add button and its candidate lie under the correction button, which covers them.
@@ -182,6 +178,56 @@ FormPred::FormPred(Application& app) : AppForm(app, "TFormPred") {
 
 void FormPred::AppendSearchText(unsigned char c) {
   EdCercaParola().SetText(EdCercaParola().Text() + static_cast<char>(c));
+}
+
+void FormPred::DropLastSearchLetter() {
+  if (Visible() && !EdCercaParola().Text().empty()) {
+    std::string s = EdCercaParola().Text();
+    s.pop_back();
+    EdCercaParola().SetText(s);
+  }
+}
+
+void FormPred::ClearSearch() { EdCercaParola().SetText(""); }
+
+void FormPred::CaptureTextBeforeWord() {
+  st().dict.TextBeforeWord = TextWithOneTrailingBlank(RichEdPred().Text());
+  RichEdMemo().SetText(st().dict.TextBeforeWord);
+}
+
+void FormPred::OpenAt(const std::function<int(int width)>& leftFor) {
+  KeyboardState& k = kb();
+  IWindowSystem& w = app_.GetPlatform().windows;
+  Show();
+  k.PredictionOn = 1;
+  const int height = ListBoxPred().Height() + DelParDiz().Height() + MemoParole().Height() + 60;
+  const int width = MemoParole().Right() + 23;
+  SetBounds(leftFor(width), w.ScreenHeight() - height - k.TaskbarMargin, width, height);
+  CaptureTextBeforeWord();
+  EdCercaParola().SetText("");
+  DelParDiz().SetEnabled(false);
+}
+
+void FormPred::WordBoundary(ShiftState shift) {
+  st().dict.MirrorWordOff = 0;
+  CaptureTextBeforeWord();
+  RichEdPredKeyDown(st().dict.SpaceKeyCode, shift);
+  // The word could not be saved (the user was told; it stays in the list for the next save):
+  // the rest of this key is skipped.
+  if (!LastSaveSucceeded()) return;
+  if (CorrectionGateOpen(app_)) DelParDiz().SetEnabled(true);
+  // The word boundary emptied the search box when it took the word; what it holds now was
+  // typed during the save and belongs to the next word.
+}
+
+void FormPred::KeyReachedDelivery() {
+  st().dict.CorrectionAllowed = 0;
+  BitCorrDiz().SetEnabled(false);
+}
+
+void FormPred::KeyReachedClosedEditor() {
+  forms::Control& search = EdCercaParola();
+  if (!search.Text().empty()) search.SetText("");
 }
 
 std::string FormPred::WordFilePath() { return kb().AppDir + kWordFileName; }
@@ -463,7 +509,7 @@ void FormPred::SendMirrorToTarget() {
 void FormPred::InsertChosenWord() {
   DictionaryState& d = st().dict;
   forms::Control& list = ListBoxPred();
-  if (!DelParDiz().Enabled() && !list.Items().empty()) DelParDiz().SetEnabled(true);
+  if (!list.Items().empty()) DelParDiz().SetEnabled(true);
   if (list.ItemIndex() >= 0) {
     d.ChosenWord = list.Items()[static_cast<std::size_t>(list.ItemIndex())];
     d.WordPicked = 1;
@@ -492,7 +538,7 @@ void FormPred::InsertChosenWord() {
   EdCercaParola().SetText("");
   if (list.Items().empty() && !suggestions.empty()) list.SetItems(std::move(suggestions));
   app_.GetPlatform().pump.ProcessMessages();
-  MoveTargetCaretToEnd(app_);
+  app_.Picker().MoveTargetCaretToEnd();
 }
 
 void FormPred::DelParDizClick() {
@@ -506,7 +552,7 @@ void FormPred::DelParDizClick() {
     d.TextBeforeWord = d.UndoText;
     EdCercaParola().SetText("");
   }
-  MoveTargetCaretToEnd(app_);
+  app_.Picker().MoveTargetCaretToEnd();
 }
 
 void FormPred::FormMouseDown(const forms::MouseEvent& ev) {
@@ -527,22 +573,22 @@ void FormPred::FormMouseDown(const forms::MouseEvent& ev) {
 bool FormPred::CorrectionOn() { return st().dict.CorrectionOn == 1; }
 
 void FormPred::HideKeyboardInUse() {
+  IKeyboards& keyboards = app_.Keyboards();
   // Remembered on the way in: while correcting both keyboards are hidden.
-  if (!CorrectionOn()) st().dict.CorrectingFromCompact = app_.Tst2().Visible() ? 1 : 0;
-  // The compact keyboard's hiding brings the extended one back: hidden after it.
-  app_.Tst2().Hide();
-  app_.Tst1().Hide();
+  if (!CorrectionOn()) {
+    st().dict.CorrectingFromCompact = keyboards.InUse() == KeyboardId::kCompact ? 1 : 0;
+  }
+  keyboards.HideAll();
 }
 
 void FormPred::ShowKeyboardInUse() {
-  if (st().dict.CorrectingFromCompact == 1) {
-    app_.Tst2().Show();
-  } else {
-    app_.Tst1().Show();
-  }
+  app_.Keyboards().Show(st().dict.CorrectingFromCompact == 1 ? KeyboardId::kCompact
+                                                             : KeyboardId::kExtended);
 }
 
 void FormPred::BitCorrDizClick() {
+  // Correction is offered only before the first key of the run reached delivery.
+  if (!CorrectionOn() && st().dict.CorrectionAllowed == 0) return;
   HideKeyboardInUse();
   if (CorrectionOn()) {
     LeaveCorrection();
@@ -654,15 +700,13 @@ void FormPred::FormClose() {
   k.PredictionOn = 0;
   if (k.DictionaryOpen == 1) {
     // Closed by its own close box: both dictionary keys show the closed book again.
-    const std::string closedBook = k.AppDir + "LibrCh5.jpg";
-    app_.Tst1().Key("Win").face->SetPicture(closedBook);
-    if (forms::Control* compact = app_.Tst2().Find("Im2Win")) compact->SetPicture(closedBook);
+    app_.Keyboards().ShowDictionaryClosed();
     k.DictionaryOpen = 0;
   }
 }
 
 void FormPred::BitGuidaDizClick() {
-  FrmGuidaDiz& guide = app_.GuidaDiz();
+  FrmGuidaDiz& guide = *guide_;
   guide.Show();
   forms::Control& bevel = guide.C("Bevel1");
   guide.SetWidth(bevel.Width() + 20);

@@ -1,7 +1,7 @@
 #pragma once
 // The predictive dictionary window: the word list, the search box, the suggestions, the mirror
-// of the target's text, "Undo parola" and the correction button whose caption colour is the
-// correction gate (red: writing, purple: correcting).
+// of the target's text, "Undo parola" and the correction button whose caption colour shows the
+// correction gate (DictionaryState::CorrectionOn; red: writing, purple: correcting).
 //
 // The word list lives twice, kept in step by every change: in MemoParole's lines, which is
 // what the user sees, and in a WordList with its precomputed keys and search index.
@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/AppForm.h"
+#include "base/AppForm.h"
+#include "base/Program.h"
 #include "dictionary/WordList.h"
 #include "platform/WinConstants.h"
 
@@ -19,9 +20,11 @@ namespace tastiera {
 // blank, unless the target had already taken the space and the mirror ends with one.
 std::string TextWithOneTrailingBlank(const std::string& mirror);
 
-class FormPred : public AppForm {
+class FrmGuidaDiz;
+
+class FormPred : public AppForm, public IDictionary {
  public:
-  explicit FormPred(Application& app);
+  explicit FormPred(Program& app);
   // Loads the word file into MemoParole.
   void FormCreate() override;
 
@@ -37,10 +40,22 @@ class FormPred : public AppForm {
   forms::Control& RichEdMemo() { return C("RichEdMemo"); }
   forms::Control& DimFont() { return C("DimFont"); }
 
-  // True while the correction button's caption is purple.
+  // True while correcting (the correction button's caption is purple).
   bool CorrectionOn();
+  // The guide window (wired at start: it is made after the dictionary).
+  void SetGuideWindow(FrmGuidaDiz& guide) { guide_ = &guide; }
+
+  // IDictionary
+  forms::Form& Window() override { return *this; }
+  void OpenAt(const std::function<int(int width)>& leftFor) override;
   // Appends a typed character to the search box (its change handler searches at once).
-  void AppendSearchText(unsigned char c);
+  void AppendSearchText(unsigned char c) override;
+  void DropLastSearchLetter() override;
+  void ClearSearch() override;
+  void CaptureTextBeforeWord() override;
+  void WordBoundary(ShiftState shift) override;
+  void KeyReachedDelivery() override;
+  void KeyReachedClosedEditor() override;
 
   // The in-memory word list (equal to MemoParole's lines) and the file it is saved to.
   const WordList& Words() const { return words_; }
@@ -110,6 +125,7 @@ class FormPred : public AppForm {
   bool saving_ = false;
   std::vector<std::string> deferredAdds_;  // candidates that arrived while a save was writing
   bool lastSaveSucceeded_ = true;
+  FrmGuidaDiz* guide_ = nullptr;
 };
 
 }  // namespace tastiera

@@ -54,7 +54,7 @@ const char* const kGuideText[] = {
 
 }  // namespace
 
-FrmGuidaDiz::FrmGuidaDiz(Application& app) : AppForm(app, "TFrmGuidaDiz") {
+FrmGuidaDiz::FrmGuidaDiz(Program& app) : AppForm(app, "TFrmGuidaDiz") {
   // Hidden until asked for: its windows are made at its first showing, not at start.
   SetRealiseWhenShown(true);
   SetBounds(100, 100, 581, 265);

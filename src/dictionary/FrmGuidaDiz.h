@@ -1,12 +1,12 @@
 #pragma once
 // The dictionary guide window.
-#include "app/AppForm.h"
+#include "base/AppForm.h"
 
 namespace tastiera {
 
 class FrmGuidaDiz : public AppForm {
  public:
-  explicit FrmGuidaDiz(Application& app);
+  explicit FrmGuidaDiz(Program& app);
 };
 
 }  // namespace tastiera

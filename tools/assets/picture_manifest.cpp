@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "keyboard/extended/Pictures.h"
+#include "app/ProgramPictures.h"
 
 namespace {
 

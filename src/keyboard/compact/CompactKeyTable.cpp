@@ -7,7 +7,6 @@ namespace tastiera {
 namespace {
 
 using K = Keystroke;
-constexpr K Mark() { return {K::kMark, 0}; }
 // In desktop-writing mode the compact keys type the key the extended keyboard synthesises for
 // the same character (plain or with Shift); in every other mode they send nothing themselves.
 constexpr K Dv(unsigned vk) { return {K::kDesktopVk, vk}; }
@@ -64,14 +63,6 @@ std::vector<CharKeyRow> BuildCharKeys() {
   return t;
 }
 
-LayoutSlot Key(std::string name, std::string label, int units = 1, std::string panel = {}) {
-  return {SlotKind::kKey, std::move(name), units, std::move(label), std::move(panel)};
-}
-LayoutSlot Captioned(std::string name, std::string caption, int units = 1) {
-  return {SlotKind::kCaptioned, std::move(name), units, std::move(caption), {}};
-}
-LayoutSlot Split(std::string name) { return {SlotKind::kSplitter, std::move(name), 0, {}, {}}; }
-
 std::vector<LayoutRow> BuildLayout() {
   std::vector<LayoutRow> rows(6);
   auto letters = [](const std::string& ls) {
@@ -94,15 +85,15 @@ std::vector<LayoutRow> BuildLayout() {
                  {Key("21", "\u20ac\n1"), Key("22", "@\n2"), Key("23", "#\n3")},
                  {Key("2Gran", "QWE\nRTY", 1, "PnlEsci2")}},
                 {"Split21B", "Split21C", "Splitter23Diz", "Split21E"});
-  rows[1] = row({{Captioned("Pnl2TakeF", "TakeFocus", 2)},
+  rows[1] = row({{Captioned("Pnl2TakeF", "TakeFocus", 2, {"Verdana", 9, clr::kNavy, true})},
                  letters("ABCDY"),
-                 {Key("2Canc", "\u2190 Canc", 2)},
+                 {OwnMirror(Key("2Canc", "\u2190 Canc", 2))},
                  {Key("24", "$\n4"), Key("25", "%\n5"), Key("26", "^\n6")},
-                 {Captioned("ScrolTast2", "Sin/Dest")}},
+                 {Captioned("ScrolTast2", "Sin/Dest", 1, {"Tahoma", 7, clr::kNavy, false})}},
                 {"Split22B", "Split22C", "Split22D", "Split22E"});
   rows[2] = row({{Key("2Caps", "Caps", 2)},
                  letters("EFGHJ"),
-                 {Key("2Del", "Del", 2)},
+                 {OwnMirror(Key("2Del", "Del", 2))},
                  {Key("27", "&\n7"), Key("28", "~\n8"), Key("29", "(\n9")},
                  {Captioned("Mirror2", "Mirror")}},
                 {"Split23B", "Split23C", "Split23D", "Split23E"});
@@ -118,12 +109,22 @@ std::vector<LayoutRow> BuildLayout() {
                  {Key("2FrSin", "\u2190"), Key("2FrSu", "\u2191"), Key("2FrDs", "\u2192")},
                  {Captioned("SoundK2", "Sound")}},
                 {"Split25B", "Split25C", "Split25D", "Split25E"});
-  rows[5] = row({{Key("2BarraSp", "Spazio", 2)},
+  // The space bar's highlight keeps its historical control name; its picture is its own.
+  rows[5] = row({{OwnMirror(Key("2BarraSp", "Spazio", 2), "MirBarraSp2")},
                  letters("STUVZ"),
-                 {Key("2Enter", "Invio \u21b5", 2)},
+                 {OwnMirror(Key("2Enter", "Invio \u21b5", 2))},
                  {Key("2FnzS", "Desk"), Key("2FrGiu", "\u2193"), Key("2Win", "Diz")},
                  {Key("2QMB", "Spelling", 1, "KeybyQMB")}},
                 {"Split26B", "Split26C", "Split26D", "Split26E"});
+  // Row panels Panel21..Panel26; the widths of the window are measured from the right ends
+  // of the first two rows, Splitter30left and Splitter22.
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const std::string rowNo = std::to_string(r + 21);
+    rows[r].name = "Panel" + rowNo;
+    rows[r].leftEdge = "Split" + rowNo + "A";
+    rows[r].rightEdge = r == 0 ? "Splitter30left" : r == 1 ? "Splitter22" : "Split" + rowNo + "F";
+    rows[r].keyHeight = 50;
+  }
   return rows;
 }
 
@@ -135,15 +136,15 @@ const std::vector<CharKeyRow>& CompactCharKeyTable() {
 }
 
 const CharKeyRow* FindCompactCharKey(const std::string& name) {
-  for (const auto& row : CompactCharKeyTable()) {
-    if (row.name == name) return &row;
-  }
-  return nullptr;
+  return FindCharKeyIn(CompactCharKeyTable(), name);
 }
 
-const std::vector<LayoutRow>& CompactLayout() {
-  static const std::vector<LayoutRow> rows = BuildLayout();
-  return rows;
+const KeyboardLayout& CompactKeyboard() {
+  static const KeyboardLayout layout{"2",  44, 2, BuildLayout(), &CompactCharKeyTable(),
+                                     "Pnl2TakeF", "SoundK2", "Mirror2"};
+  return layout;
 }
+
+const std::vector<LayoutRow>& CompactLayout() { return CompactKeyboard().rows; }
 
 }  // namespace tastiera

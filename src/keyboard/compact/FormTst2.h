@@ -5,22 +5,23 @@
 #include <string>
 #include <vector>
 
-#include "keyboard/extended/KeyboardForm.h"
+#include "keyboard/compact/CompactKeyTable.h"
+#include "keyboard/shared/KeyboardForm.h"
 
 namespace tastiera {
 
 class FormTst2 : public KeyboardForm {
  public:
-  explicit FormTst2(Application& app);
+  explicit FormTst2(Program& app);
   void FormCreate() override;
 
   // Designed sizes.
   static constexpr int kKeyWidth = 44;
   static constexpr int kRowHeight = 52;
 
-  forms::Control& Pnl2TakeF() { return C("Pnl2TakeF"); }
-  forms::Control& SoundK2() { return C("SoundK2"); }
-  forms::Control& Mirror2() { return C("Mirror2"); }
+  forms::Control& Pnl2TakeF() { return TakeFocusPanel(); }
+  forms::Control& SoundK2() { return SoundPanel(); }
+  forms::Control& Mirror2() { return MirrorSwitch(); }
   forms::Control& ScrolTast2() { return C("ScrolTast2"); }
 
   // The six row panels Panel21 to Panel26, top to bottom.
@@ -37,9 +38,11 @@ class FormTst2 : public KeyboardForm {
   void FormClose();
   // Caption fonts after a zoom step, by the Zoom+ table or the Zoom- table.
   void FitCaptions(bool zoomIn);
+  // Takes the extended keyboard's place: on top, tick and highlight on, the book closed, the
+  // caption of the start, at the bottom centre of the screen.
+  void TakeOver();
 
  private:
-  void BuildLayout();
   void BindHandlers();
   // The window's width for the current numeric-block state (frame `extra` pixels).
   int CutWidth(int extra);

@@ -1,8 +1,6 @@
 #include "keyboard/core/ClassRecord.h"
 
-#include "app/AppState.h"
-#include "app/Application.h"
-#include "keyboard/core/FormHndl.h"
+#include "base/Program.h"
 
 namespace tastiera {
 
@@ -20,10 +18,6 @@ bool EqualsIgnoringAsciiCase(const std::string& a, const std::string& b) {
 
 constexpr char kRecordPrefix[] = "ClassName : ";
 
-bool RecordIs(const std::string& record, const char* className) {
-  return EqualsIgnoringAsciiCase(record, std::string(kRecordPrefix) + className);
-}
-
 // The class named by a record ("" when the text is not a record).
 std::string RecordClass(const std::string& record) {
   const std::string prefix = kRecordPrefix;
@@ -40,25 +34,32 @@ bool ContainsIgnoringAsciiCase(const std::string& text, const std::string& part)
 
 }  // namespace
 
-bool ClassRecordIs(Application& app, const std::string& className) {
-  return RecordIs(app.Hndl().Label2().Caption(), className.c_str());
+std::string ClassRecordText(const std::string& className) {
+  return kRecordPrefix + (className.empty() ? std::string("not found") : className);
 }
 
-EditorFamily FamilyOfRecord(const std::string& record) {
-  if (RecordIs(record, "Edit") || RecordIs(record, "TEdit") || RecordIs(record, "ThunderTextBox"))
-    return EditorFamily::kPlainEdit;
-  if (RecordIs(record, "ThunderFileListBox")) return EditorFamily::kFileList;
-  if (RecordIs(record, "TMemo")) return EditorFamily::kMemo;
-  if (RecordIs(record, "TPlusMemo")) return EditorFamily::kPlusMemo;
-  if (RecordIs(record, "TRichEdit")) return EditorFamily::kRichEditVcl;
-  if (RecordIs(record, "RICHEDIT50W")) return EditorFamily::kSystemRichEdit;
-  if (RecordIs(record, "_WwG")) return EditorFamily::kWordProcessor;
-  if (ContainsIgnoringAsciiCase(RecordClass(record), "RichEdit"))
-    return EditorFamily::kSystemRichEdit;
+bool ClassRecordIs(Program& app, const std::string& className) {
+  return EqualsIgnoringAsciiCase(app.State().picker.TargetClass, className);
+}
+
+EditorFamily FamilyOfClass(const std::string& cls) {
+  auto is = [&cls](const char* name) { return EqualsIgnoringAsciiCase(cls, name); };
+  if (is("Edit") || is("TEdit") || is("ThunderTextBox")) return EditorFamily::kPlainEdit;
+  if (is("ThunderFileListBox")) return EditorFamily::kFileList;
+  if (is("TMemo")) return EditorFamily::kMemo;
+  if (is("TPlusMemo")) return EditorFamily::kPlusMemo;
+  if (is("TRichEdit")) return EditorFamily::kRichEditVcl;
+  if (is("RICHEDIT50W")) return EditorFamily::kSystemRichEdit;
+  if (is("_WwG")) return EditorFamily::kWordProcessor;
+  if (ContainsIgnoringAsciiCase(cls, "RichEdit")) return EditorFamily::kSystemRichEdit;
   return EditorFamily::kUnknown;
 }
 
-EditorFamily ProbeEditorFamily(Application& app) {
+EditorFamily FamilyOfRecord(const std::string& record) {
+  return FamilyOfClass(RecordClass(record));
+}
+
+EditorFamily ProbeEditorFamily(Program& app) {
   const WindowHandle target = app.State().kb.TargetWnd;
   if (target == 0) return EditorFamily::kUnknown;
   IWindowSystem& w = app.GetPlatform().windows;
@@ -67,8 +68,8 @@ EditorFamily ProbeEditorFamily(Application& app) {
   return EditorFamily::kPlainEdit;
 }
 
-EditorFamily TargetFamily(Application& app) {
-  const EditorFamily byRecord = FamilyOfRecord(app.Hndl().Label2().Caption());
+EditorFamily TargetFamily(Program& app) {
+  const EditorFamily byRecord = FamilyOfClass(app.State().picker.TargetClass);
   return byRecord == EditorFamily::kUnknown ? ProbeEditorFamily(app) : byRecord;
 }
 

@@ -2,10 +2,7 @@
 
 #include <iterator>
 
-#include "app/AppState.h"
-#include "app/Application.h"
-#include "app/TargetPicker.h"
-#include "desktop/FormDesktop.h"
+#include "base/Program.h"
 
 namespace tastiera {
 
@@ -24,15 +21,15 @@ constexpr ModifierEntry kModifierTable[] = {
     {shift::kAlt, vk::kMenu},
 };
 
-void FocusEditDsk(Application& app) { app.GetPlatform().ui.FocusControl(app.Desktop().EditDsk()); }
+void FocusEditDsk(Program& app) { app.DesktopWriting().FocusEditBox(); }
 
 }  // namespace
 
-bool CorrectionGateOpen(Application& app) { return app.State().dict.CorrectionOn == 0; }
+bool CorrectionGateOpen(Program& app) { return app.State().dict.CorrectionOn == 0; }
 
-void SetCapsState(Application& app, bool on) { app.GetPlatform().input.SetCapsLockByte(on); }
+void SetCapsState(Program& app, bool on) { app.GetPlatform().input.SetCapsLockByte(on); }
 
-void SendKeyDesktop(Application& app, unsigned vk) {
+void SendKeyDesktop(Program& app, unsigned vk) {
   if (app.State().kb.DesktopMode != 1) return;
   FocusEditDsk(app);
   app.GetPlatform().input.KeybdEvent(vk, kScanOne, kef::kExtendedKey);
@@ -40,7 +37,7 @@ void SendKeyDesktop(Application& app, unsigned vk) {
   app.GetPlatform().pump.ProcessMessages();
 }
 
-void SendShiftedKey(Application& app, unsigned vk) {
+void SendShiftedKey(Program& app, unsigned vk) {
   IKeyInput& in = app.GetPlatform().input;
   in.KeybdEvent(vk::kShift, 16, kef::kExtendedKey);
   in.KeybdEvent(vk, kScanOne, kef::kExtendedKey);
@@ -51,14 +48,14 @@ void SendShiftedKey(Application& app, unsigned vk) {
   }
 }
 
-void SendAltGrKey(Application& app, unsigned vk) {
+void SendAltGrKey(Program& app, unsigned vk) {
   IKeyInput& in = app.GetPlatform().input;
   in.KeybdEvent(vk::kRMenu, 18, kef::kExtendedKey);
   in.KeybdEvent(vk, kScanOne, kef::kExtendedKey);
   in.KeybdEvent(vk::kRMenu, 18, kef::kExtendedKey | kef::kKeyUp);
 }
 
-void SendModifiedKey(Application& app, std::uint16_t vk, ShiftState state, bool extended) {
+void SendModifiedKey(Program& app, std::uint16_t vk, ShiftState state, bool extended) {
   IKeyInput& in = app.GetPlatform().input;
   for (const auto& m : kModifierTable) {
     if (state & m.bit) in.KeybdEvent(m.vk, in.MapVirtualKey(m.vk), 0);
@@ -72,15 +69,15 @@ void SendModifiedKey(Application& app, std::uint16_t vk, ShiftState state, bool 
   }
 }
 
-void SendKeyDown(Application& app, unsigned vk) {
+void SendKeyDown(Program& app, unsigned vk) {
   app.GetPlatform().input.KeybdEvent(vk, kScanOne, kef::kExtendedKey);
 }
 
-void SendEnterKeyUp(Application& app) {
+void SendEnterKeyUp(Program& app) {
   app.GetPlatform().input.KeybdEvent(vk::kReturn, kScanOne, kef::kKeyUp);
 }
 
-void DeliverKey(Application& app) {
+void DeliverKey(Program& app) {
   KeyboardState& kb = app.State().kb;
   Platform& p = app.GetPlatform();
   if (kb.DesktopMode != 0) {
@@ -98,9 +95,9 @@ void DeliverKey(Application& app) {
   }
   kb.PendingShifted = 0;
   if (!CorrectionGateOpen(app)) return;
-  app.KeyReachedDelivery();
-  if (!TargetAlive(app)) {
-    if (kb.TargetClosed == 1) app.KeyReachedClosedEditor();
+  app.Dictionary().KeyReachedDelivery();
+  if (!app.Picker().TargetAlive()) {
+    if (kb.TargetClosed == 1) app.Dictionary().KeyReachedClosedEditor();
     return;
   }
   // A printable character changes any editable text; the read-back waits for it.
@@ -117,17 +114,17 @@ void DeliverKey(Application& app) {
   // The text is read back before the loop runs: a touch handled inside the loop (they pile up
   // on a busy machine) must find the mirror with this key's character in it, or a word ended
   // there would take an older text as the text before it.
-  MirrorTargetText(app, kb.TargetWnd, typesText);
+  app.Picker().MirrorTargetText(kb.TargetWnd, typesText);
   p.pump.ProcessMessages();
 }
 
-void DeliverNavKey(Application& app) {
+void DeliverNavKey(Program& app) {
   KeyboardState& kb = app.State().kb;
   Platform& p = app.GetPlatform();
   if (!CorrectionGateOpen(app)) return;
-  app.KeyReachedDelivery();
-  if (!TargetAlive(app)) {
-    if (kb.TargetClosed == 1) app.KeyReachedClosedEditor();
+  app.Dictionary().KeyReachedDelivery();
+  if (!app.Picker().TargetAlive()) {
+    if (kb.TargetClosed == 1) app.Dictionary().KeyReachedClosedEditor();
     return;
   }
   const unsigned c = kb.PendingChar;

@@ -8,27 +8,27 @@
 
 namespace tastiera {
 
-class Application;
+class Program;
 
 // Delivers PendingChar / PendingVk by the current mode; always leaves PendingShifted at 0.
-void DeliverKey(Application& app);
+void DeliverKey(Program& app);
 // An arrow stored in PendingChar (37..40) as a key-down message to the target.
-void DeliverNavKey(Application& app);
+void DeliverNavKey(Program& app);
 // Sets the Caps Lock byte of this thread's keyboard state.
-void SetCapsState(Application& app, bool on);
+void SetCapsState(Program& app, bool on);
 // Desktop-writing mode only: focus the edit box, key-down (scan 1, extended), focus again.
-void SendKeyDesktop(Application& app, unsigned vk);
+void SendKeyDesktop(Program& app, unsigned vk);
 // Shift down, key down, Shift up (no key-up of the key); focuses the edit box in desktop mode.
-void SendShiftedKey(Application& app, unsigned vk);
+void SendShiftedKey(Program& app, unsigned vk);
 // Right Alt down, key down, right Alt up: the AltGr chord.
-void SendAltGrKey(Application& app, unsigned vk);
+void SendAltGrKey(Program& app, unsigned vk);
 // A full keystroke with the modifiers of `shift` held around it (Ctrl, Shift, Alt order).
-void SendModifiedKey(Application& app, std::uint16_t vk, ShiftState shift, bool extended);
+void SendModifiedKey(Program& app, std::uint16_t vk, ShiftState shift, bool extended);
 // A lone key-down (scan 1, extended).
-void SendKeyDown(Application& app, unsigned vk);
+void SendKeyDown(Program& app, unsigned vk);
 // The Enter key-up that some keys synthesise first on release (vk 13, scan 1, flags 2).
-void SendEnterKeyUp(Application& app);
+void SendEnterKeyUp(Program& app);
 // True while the dictionary is not in correction mode: delivery is allowed.
-bool CorrectionGateOpen(Application& app);
+bool CorrectionGateOpen(Program& app);
 
 }  // namespace tastiera

@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "app/Application.h"
+#include "base/Program.h"
 #include "forms/TextWrap.h"
+#include "keyboard/shared/Pictures.h"
 
 namespace tastiera {
 
@@ -111,7 +112,7 @@ const char* const kGuideText[] = {
 
 }  // namespace
 
-FormKeybHelp::FormKeybHelp(Application& app) : AppForm(app, "TFormKeybHelp") {
+FormKeybHelp::FormKeybHelp(Program& app) : AppForm(app, "TFormKeybHelp") {
   // Hidden until asked for: its windows are made at its first showing, not at start.
   SetRealiseWhenShown(true);
   SetCaption("CORALTE Virtual Keyboard Help");
@@ -138,7 +139,7 @@ FormKeybHelp::FormKeybHelp(Application& app) : AppForm(app, "TFormKeybHelp") {
 
 void FormKeybHelp::FormCreate() {
   // The emblem is the spelling key's artwork (as the key shows it switched on).
-  C("Image1").SetPicture(app_.State().kb.AppDir + "GRIFF2cc.BMP");
+  C("Image1").SetPicture(app_.State().kb.AppDir + kSpellingOnPicture);
 }
 
 }  // namespace tastiera

@@ -1,18 +1,19 @@
 #pragma once
 // The extended keyboard: the main window with the QWERTY block, the control column and the
 // numeric pad. Its layout and its character keys come from the key tables.
-#include <vector>
 #include <string>
+#include <vector>
 
-#include "app/AppForm.h"
 #include "keyboard/extended/KeyTable.h"
-#include "keyboard/extended/KeyboardForm.h"
+#include "keyboard/shared/KeyboardForm.h"
 
 namespace tastiera {
 
+class FormKeybHelp;
+
 class FormTst1 : public KeyboardForm {
  public:
-  explicit FormTst1(Application& app);
+  explicit FormTst1(Program& app);
   void FormCreate() override;
 
   // Designed sizes.
@@ -20,10 +21,15 @@ class FormTst1 : public KeyboardForm {
   static constexpr int kRow1Height = 49;
   static constexpr int kRowHeight = 46;
 
-  forms::Control& PnlTakeF() { return *pnlTakeF_; }
+  forms::Control& PnlTakeF() { return TakeFocusPanel(); }
   forms::Control& PnlCaps() { return CapsPanel(); }
-  forms::Control& MirrorPanel() { return C("Mirror"); }
-  forms::Control& SoundK() { return C("SoundK"); }
+  forms::Control& MirrorPanel() { return MirrorSwitch(); }
+  forms::Control& SoundK() { return SoundPanel(); }
+  // The help window the "?" key opens (wired at start: it is made after this keyboard).
+  void SetHelpWindow(FormKeybHelp& help) { help_ = &help; }
+  // Comes back in place of the compact keyboard: on top at the left, tick and highlight on,
+  // the book closed, the caption of the start, at full size.
+  void TakeOver();
 
   // The five row panels, top to bottom.
   static const std::vector<std::string>& RowNames();
@@ -48,12 +54,11 @@ class FormTst1 : public KeyboardForm {
   void FitCaptions(bool zoomIn);
 
  private:
-  void BuildLayout();
   // The keyboard's width once its rows are scaled by percent / 100.
   int WidthAtScale(int percent);
   void BindHandlers();
 
-  forms::Control* pnlTakeF_ = nullptr;
+  FormKeybHelp* help_ = nullptr;
 };
 
 }  // namespace tastiera

@@ -10,7 +10,6 @@ using K = Keystroke;
 constexpr K Kd(unsigned vk) { return {K::kDesktop, vk}; }
 constexpr K Ks(unsigned vk) { return {K::kShifted, vk}; }
 constexpr K Kg(unsigned vk) { return {K::kAltGr, vk}; }
-constexpr K Mark() { return {K::kMark, 0}; }
 
 std::vector<CharKeyRow> BuildCharKeys() {
   std::vector<CharKeyRow> t;
@@ -87,16 +86,17 @@ std::vector<CharKeyRow> BuildCharKeys() {
   return t;
 }
 
-LayoutSlot Key(std::string name, std::string label, int units = 1, std::string panel = {}) {
-  return {SlotKind::kKey, std::move(name), units, std::move(label), std::move(panel)};
-}
-LayoutSlot Captioned(std::string name, std::string caption, int units = 1) {
-  return {SlotKind::kCaptioned, std::move(name), units, std::move(caption), {}};
-}
-LayoutSlot Split(std::string name) { return {SlotKind::kSplitter, std::move(name), 0, {}, {}}; }
-
 std::vector<LayoutRow> BuildLayout() {
   std::vector<LayoutRow> rows(5);
+  // Row panels Panel1..Panel5; the first row is taller and ends in Splitter1 / Splitter7.
+  for (int r = 0; r < 5; ++r) {
+    const std::string tag = "SplitR" + std::to_string(r + 1);
+    rows[r].name = "Panel" + std::to_string(r + 1);
+    rows[r].leftEdge = r == 0 ? "Splitter1" : tag + "A";
+    rows[r].rightEdge = r == 0 ? "Splitter7" : tag + "D";
+    rows[r].keyHeight = r == 0 ? 49 : 46;
+  }
+  const forms::Font tahoma{"Tahoma", 9, clr::kNavy, false};
   auto letters = [](std::vector<LayoutSlot>& row, const std::string& ls) {
     for (char c : ls) row.push_back(Key(std::string(1, c), std::string(1, c)));
   };
@@ -106,15 +106,17 @@ std::vector<LayoutRow> BuildLayout() {
         Key("1", "!\n1"), Key("2", "@\n2"), Key("3", "#\n3"), Key("4", "$\n4"),
         Key("5", "%\n5"), Key("6", "^\n6"), Key("7", "&\n7"), Key("8", "*\n8"),
         Key("9", "(\n9"), Key("0", ")\n0"), Key("Men", "_\n-"), Key("Ugl", "=\n+"),
-        Key("BCanc", "\u2190 Canc", 2), Split("Splitter3"), Captioned("PnlEsci", "Exit"),
-        Split("Splitter4"), Key("BnCanc", "\u2190"), Key("BDiv", "/"), Key("BPer", "*"),
+        OwnMirror(Key("BCanc", "\u2190 Canc", 2)), Split("Splitter3"),
+        Captioned("PnlEsci", "Exit", 1, {"Tahoma", 9, clr::kNavy, true}), Split("Splitter4"),
+        OwnMirror(Key("BnCanc", "\u2190")), Key("BDiv", "/"), Key("BPer", "*"),
         Key("BMen", "-")};
   // Row 2.
   auto& r2 = rows[1].slots;
-  r2 = {Captioned("PnlTakeF", "TakeFocus", 2)};
+  r2 = {Captioned("PnlTakeF", "TakeFocus", 2, {"Verdana", 9, clr::kNavy, true})};
   letters(r2, "QWERTYUIOP");
   for (auto s : {Key("PQa", "{\n["), Key("PQc", "}\n]"), Key("BSls", "|\n\\"),
-                 Key("Del", "Del", 2), Split("SplitR2B"), Captioned("ScrolTast", "Lateral"),
+                 OwnMirror(Key("Del", "Del", 2)), Split("SplitR2B"),
+                 Captioned("ScrolTast", "Lateral", 1, tahoma),
                  Split("SplitR2C"), Key("B7", "7"), Key("B8", "8"), Key("B9", "9"),
                  Key("BPiu", "+")})
     r2.push_back(s);
@@ -123,7 +125,7 @@ std::vector<LayoutRow> BuildLayout() {
   r3 = {Key("Caps", "Caps", 2)};
   letters(r3, "ASDFGHJKL");
   for (auto s : {Key("PnVr", ":\n;"), Key("Apst", "\"\n'"), Key("Egrv", "\u00e8"),
-                 Key("Eact", "\u00c9\n\u00e9"), Key("Enter", "Invio \u21b5", 2),
+                 Key("Eact", "\u00c9\n\u00e9"), OwnMirror(Key("Enter", "Invio \u21b5", 2)),
                  Split("SplitR3B"), Captioned("Mirror", "Mirror"), Split("SplitR3C"),
                  Key("B4", "4"), Key("B5", "5"), Key("B6", "6"), Key("BPnt", ".")})
     r3.push_back(s);
@@ -139,11 +141,11 @@ std::vector<LayoutRow> BuildLayout() {
     r4.push_back(s);
   // Row 5.
   rows[4].slots = {Key("GranPicc", "ABCD"), Key("FnzS", "Desk"), Key("Win", "Diz"),
-                   Key("AltS", "Alt"), Key("BarraSp2", "Spazio", 5), Key("AltD", "AltGr"),
+                   Key("AltS", "Alt"), OwnMirror(Key("BarraSp2", "Spazio", 5)), Key("AltD", "AltGr"),
                    Key("CntrD", "Ctrl"), Key("FrSin", "\u2190"), Key("FrGiu", "\u2193"),
                    Key("FrDs", "\u2192"), Key("Uac", "\u00f9"), Key("Iac", "\u00ec"),
                    Key("Euro", "\u20ac"), Split("SplitR5B"), Key("QMB", "Spelling"),
-                   Split("SplitR5C"), Key("B0", "0", 2), Key("BEnter", "Invio", 2)};
+                   Split("SplitR5C"), Key("B0", "0", 2), OwnMirror(Key("BEnter", "Invio", 2))};
   return rows;
 }
 
@@ -155,15 +157,15 @@ const std::vector<CharKeyRow>& CharKeyTable() {
 }
 
 const CharKeyRow* FindCharKey(const std::string& name) {
-  for (const auto& row : CharKeyTable()) {
-    if (row.name == name) return &row;
-  }
-  return nullptr;
+  return FindCharKeyIn(CharKeyTable(), name);
 }
 
-const std::vector<LayoutRow>& ExtendedLayout() {
-  static const std::vector<LayoutRow> rows = BuildLayout();
-  return rows;
+const KeyboardLayout& ExtendedKeyboard() {
+  static const KeyboardLayout layout{"",           45,           3,       BuildLayout(),
+                                     &CharKeyTable(), "PnlTakeF", "SoundK", "Mirror"};
+  return layout;
 }
+
+const std::vector<LayoutRow>& ExtendedLayout() { return ExtendedKeyboard().rows; }
 
 }  // namespace tastiera

@@ -2,21 +2,16 @@
 // "Lateral" row offset, the switch to the compact keyboard and the help key.
 #include <algorithm>
 
-#include "app/Application.h"
-#include "dictionary/FormPred.h"
-#include "keyboard/compact/FormTst2.h"
-#include "keyboard/core/Feedback.h"
+#include "base/Program.h"
+#include "base/ProgramFolder.h"
 #include "keyboard/extended/FormKeybHelp.h"
 #include "keyboard/extended/FormTst1.h"
-#include "app/ProgramFolder.h"
 
 namespace tastiera {
 
 using forms::Control;
 
 namespace {
-
-const char kStartCaption[] = "  Premi TakeFocus, poi seleziona un editor sullo schermo per scrivere";
 
 // Caption font tables: width band (inclusive) -> font size, applied in order.
 const std::vector<FontBand> kTakeFocusZoomIn = {{61, 70, 6},   {71, 80, 7},   {81, 95, 8},
@@ -37,9 +32,7 @@ const std::vector<FontBand> kExitZoomIn = {{11, 22, 3}, {22, 32, 5}, {34, 38, 6}
 const std::vector<FontBand> kTakeFocusZoomOut = {{81, 90, 8}, {71, 80, 7}, {61, 70, 6}};
 const std::vector<FontBand> kSmallPanelZoomOut = {{39, 44, 7}, {31, 38, 6}};
 
-void Fit(Control& panel, const std::vector<FontBand>& table) {
-  panel.SetFontSize(FontSizeForWidth(table, panel.Width(), panel.GetFont().size));
-}
+void Fit(Control& panel, const std::vector<FontBand>& table) { FitCaption(panel, table); }
 
 // Widens `first` by `delta` and narrows `last` by as much; the keys between them move along,
 // so the row keeps its total width. Mirrors lying in the moved keys' panels stay where they
@@ -147,37 +140,19 @@ void FormTst1::ShrinkToFit() {
   SetLeft(std::max(0, (screen - Width()) / 2));
 }
 
-void FormTst1::ImGranPiccClick() {
-  KeyboardState& k = kb();
-  IWindowSystem& w = app_.GetPlatform().windows;
-  FormTst2& compact = app_.Tst2();
-  compact.Show();
-  Hide();
-  compact.SetTopMost(true);
-  SetLeft(0);
-  k.SoundOn = 1;
-  k.MirrorOn = 1;
-  // The switches show what is on.
-  compact.SoundK2().SetColor(clr::kInfoBk);
-  compact.Mirror2().SetColor(clr::kInfoBk);
-  compact.Key("2Win").face->SetPicture(k.AppDir + "LibrCh5.jpg");
-  compact.SetCaption(kStartCaption);
-  k.TaskbarMargin = TaskbarMarginFor(w.ScreenHeight(), k.TaskbarMargin);
-  compact.SetWidth(compact.C("Splitter22").FormLeft() + 18);
-  compact.SetHeight(compact.RowsHeightAll() + 56);
-  compact.SetTop(w.ScreenHeight() - compact.Height() - k.TaskbarMargin);
-  compact.SetLeft((w.ScreenWidth() - compact.Width()) / 2);
-}
+void FormTst1::ImGranPiccClick() { app_.Keyboards().SwitchTo(KeyboardId::kCompact); }
 
 void FormTst1::ScrolTastMouseDown() {
-  app_.Pred().SetLeft(app_.Tst2().Right());
+  app_.Dictionary().Window().SetLeft(app_.Keyboards().Window(KeyboardId::kCompact).Right());
 }
 
 void FormTst1::ScrolTastClick() {
   Control& lateral = C("ScrolTast");
-  if (!lateral.Enabled()) return;
+  LateralState& state = st().lateral;
+  if (state == LateralState::kLocked) return;
   if (Key("Q").panel->FormLeft() != Key("A").panel->FormLeft()) {
     // The rows were staggered once already: the offset is given at start only.
+    state = LateralState::kLocked;
     lateral.SetEnabled(false);
     return;
   }
@@ -185,12 +160,14 @@ void FormTst1::ScrolTastClick() {
   Control& enter = *Key("Enter").panel;
   Control& shiftS = C("PnlShiftS");
   Control& shiftD = C("PnlShiftD");
-  if (lateral.GetColor() == clr::kBtnFace) {
+  if (state == LateralState::kAligned) {
+    state = LateralState::kStaggered;
     lateral.SetColor(clr::kInfoBk);
     const int a = Key("A").panel->Width() / 2;
     StretchRowSegment(caps, enter, a - 10);
     StretchRowSegment(shiftS, shiftD, a + 15);
-  } else if (lateral.GetColor() == clr::kInfoBk) {
+  } else {
+    state = LateralState::kAligned;
     lateral.SetColor(clr::kBtnFace);
     // The wide keys go back to the width of two keys.
     const int wide = 2 * Key("Q").panel->Width();
@@ -200,7 +177,7 @@ void FormTst1::ScrolTastClick() {
 }
 
 void FormTst1::ImInfoMouseDown() {
-  FormKeybHelp& help = app_.KeybHelp();
+  FormKeybHelp& help = *help_;
   help.Show();
   help.SetTop(1);
   StripDown("Info");

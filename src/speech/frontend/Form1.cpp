@@ -1,12 +1,13 @@
 #include "speech/frontend/Form1.h"
 
-#include "app/Application.h"
+#include "base/Program.h"
 
 namespace tastiera {
 
 using forms::Kind;
 
-Form1::Form1(Application& app) : AppForm(app, "TForm1"), engineBackend_(app.Speech()) {
+Form1::Form1(Program& app, speech::SpeechEngine& engine)
+    : AppForm(app, "TForm1"), engine_(engine), engineBackend_(engine) {
   SetBounds(137, 588, 438, 81);
   SetColor(clr::kSilver);
   SetCaption("Form1");
@@ -16,16 +17,12 @@ Form1::Form1(Application& app) : AppForm(app, "TForm1"), engineBackend_(app.Spee
   Place(*this, Kind::kEdit, "Edit1", 8, 8, 200, 21).SetText("Edit1");
   Place(*this, Kind::kMediaPlayer, "MediaPlayer1", 0, 0, 0, 0);
   Place(*this, Kind::kMediaPlayer, "MediaPlayer2", 0, 0, 0, 0);
-  app.Speech().SetHost(this);
+  engine_.SetHost(this);
 }
 
-void Form1::FormCreate() {
-  app_.Speech().Start(app_.ProgramPath());
-  // From now on every key is read through the engine.
-  app_.SetSpeechBackend(&engineBackend_);
-}
+void Form1::FormCreate() { engine_.Start(app_.ProgramPath()); }
 
-void Form1::stacco(PlayEnd how) { app_.Speech().stacco(how); }
+void Form1::stacco(PlayEnd how) { engine_.stacco(how); }
 
 void Form1::SetStatus(const std::string& text) { C("Label1").SetCaption(text); }
 std::string Form1::Status() { return C("Label1").Caption(); }

@@ -1,7 +1,8 @@
 #pragma once
 // The speech engine's never-shown host window: its status labels and edit box show what the
 // engine reports, its media player plays each utterance, and its creation starts the engine.
-#include "app/AppForm.h"
+// Once started, the program reads every key through Backend().
+#include "base/AppForm.h"
 #include "platform/Platform.h"
 #include "speech/backend/SpeechEngine.h"
 #include "speech/frontend/EngineBackend.h"
@@ -10,7 +11,9 @@ namespace tastiera {
 
 class Form1 : public AppForm, public speech::IEngineHost {
  public:
-  explicit Form1(Application& app);
+  Form1(Program& app, speech::SpeechEngine& engine);
+  // The speech engine as the reading routine speaks through it.
+  EngineBackend& Backend() { return engineBackend_; }
   // principale: the engine start-up (configuration, buffer, header, databases, index tables);
   // the window is hidden at its end.
   void FormCreate() override;
@@ -27,6 +30,7 @@ class Form1 : public AppForm, public speech::IEngineHost {
   void CloseSecondPlayer() override {}  // MediaPlayer2 is never opened
 
  private:
+  speech::SpeechEngine& engine_;
   EngineBackend engineBackend_;  // the reader speaks through it once the engine has started
 };
 

@@ -1,20 +1,19 @@
 // The program's entry to the reader, kept apart so the reader itself builds without the forms
 // (the command-line tool and the fuzz target use it alone).
-#include "app/AppState.h"
-#include "app/Application.h"
+#include "base/Program.h"
 #include "speech/frontend/Reader.h"
 
 namespace tastiera {
 
-void ReadText(Application& app, const std::string& text) {
+void ReadText(Program& app, const std::string& text) {
   const std::string copy = text;  // `text` may be SpeakText itself
   app.State().kb.SpeakText = copy;
-  if (TextReader* reader = app.SpeechReader()) reader->ReadText(copy);
+  if (ISpeaker* speaker = app.Speaker()) speaker->ReadText(copy);
 }
 
-std::uint64_t SpeechRequests(Application& app) {
-  const TextReader* reader = app.SpeechReader();
-  return reader ? reader->Requests() : 0;
+std::uint64_t SpeechRequests(Program& app) {
+  const ISpeaker* speaker = app.Speaker();
+  return speaker ? speaker->Requests() : 0;
 }
 
 }  // namespace tastiera

@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "base/Speaker.h"
+
 namespace tastiera {
 
-class Application;
+class Program;
 class IMessagePump;
 class ISpeechBackend;
 
@@ -36,7 +38,7 @@ class FillerDraw {
   std::mt19937 random_;
 };
 
-class TextReader {
+class TextReader : public ISpeaker {
  public:
   static constexpr std::int32_t kPhraseSlots = 14000;  // PhraseList[1..14000]
   static constexpr std::int32_t kSlotsEmptied = 4000;  // emptied at the start of every reading
@@ -49,12 +51,12 @@ class TextReader {
   // closes the player and returns at once; the running reading then speaks no more of its own
   // text and reads the newest text handed over in its place. Readings never nest, however
   // fast keys are touched.
-  void ReadText(const std::string& text);
+  void ReadText(const std::string& text) override;
 
   // How many non-empty texts have been handed to ReadText so far. A key handler that lets the
   // message loop run before it speaks compares it with the count it saw first: when it grew,
   // a key touched meanwhile has already been spoken, and the older key is not.
-  std::uint64_t Requests() const { return requests_; }
+  std::uint64_t Requests() const override { return requests_; }
 
   void SetBackend(ISpeechBackend& backend) { backend_ = &backend; }
   void SetFillerDraw(FillerDraw draw) { filler_ = std::move(draw); }
@@ -87,9 +89,9 @@ class TextReader {
 
 // Hands a text to the program's reader (the key handlers' calling protocol: assign SpeakText,
 // then call ReadText(SpeakText)). Nothing is spoken while no speech engine is attached.
-void ReadText(Application& app, const std::string& text);
+void ReadText(Program& app, const std::string& text);
 
 // The program's reader's Requests(); 0 while no speech engine is attached.
-std::uint64_t SpeechRequests(Application& app);
+std::uint64_t SpeechRequests(Program& app);
 
 }  // namespace tastiera

@@ -195,6 +195,11 @@ TEST_F(Correction, AfterTheFirstDeliveredKeyTheButtonStaysDisabled) {
   PickEditor("Edit");
   TypeLetters("a");
   EXPECT_FALSE(pred().BitCorrDiz().Enabled());
+  // However the button is reached, correction is no longer offered in this run.
+  Click(pred().BitCorrDiz());
+  EXPECT_FALSE(pred().CorrectionOn());
+  EXPECT_TRUE(tst1().Visible());
+  EXPECT_TRUE(CorrectionGateOpen(*app));
 }
 
 using CorrectionWithoutFile = DictionaryFixture;

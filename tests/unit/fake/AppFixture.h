@@ -4,13 +4,13 @@
 
 #include <memory>
 
-#include "app/AppState.h"
+#include "base/AppState.h"
 #include "app/Application.h"
 #include "dictionary/FormPred.h"
 #include "fake/FakePlatform.h"
 #include "fake/VoiceFolder.h"
 #include "keyboard/compact/FormTst2.h"
-#include "keyboard/core/FormHndl.h"
+#include "app/FormHndl.h"
 #include "keyboard/extended/FormTst1.h"
 
 namespace tastiera::testing {

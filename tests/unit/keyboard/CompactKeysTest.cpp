@@ -4,7 +4,7 @@
 #include "desktop/FormDesktop.h"
 #include "fake/AppFixture.h"
 #include "keyboard/compact/CompactKeyTable.h"
-#include "keyboard/core/Feedback.h"
+#include "keyboard/shared/Feedback.h"
 
 namespace tastiera::testing {
 namespace {

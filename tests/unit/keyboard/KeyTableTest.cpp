@@ -5,7 +5,7 @@
 #include <string>
 
 #include "fake/AppFixture.h"
-#include "keyboard/extended/KeyTable.h"
+#include "keyboard/shared/KeyModel.h"
 
 namespace tastiera::testing {
 namespace {

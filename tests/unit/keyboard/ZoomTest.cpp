@@ -7,9 +7,9 @@
 
 #include "desktop/FormDesktop.h"
 #include "fake/AppFixture.h"
-#include "keyboard/core/Feedback.h"
+#include "keyboard/shared/Feedback.h"
 #include "keyboard/extended/FormKeybHelp.h"
-#include "keyboard/extended/KeyboardForm.h"
+#include "keyboard/shared/KeyboardForm.h"
 
 namespace tastiera::testing {
 namespace {

@@ -7,7 +7,7 @@
 #include "fake/AppFixture.h"
 #include "fake/FakeSpeechBackend.h"
 #include "keyboard/compact/CompactKeyTable.h"
-#include "keyboard/extended/KeyTable.h"
+#include "keyboard/shared/KeyModel.h"
 #include "speech/backend/KeyWords.h"
 #include "speech/backend/SpeechEngine.h"
 #include "speech/frontend/Reader.h"

@@ -1,24 +1,25 @@
 #pragma once
-// Base of the program's forms: a form of the control model that knows the running program.
+// Base of the program's forms: a form of the control model that knows the running program
+// through its narrow interfaces (base/Program.h), never another folder's form.
 #include <string>
 
-#include "app/AppState.h"
+#include "base/AppState.h"
 #include "forms/Control.h"
 
 namespace tastiera {
 
-class Application;
+class Program;
 
 class AppForm : public forms::Form {
  public:
-  AppForm(Application& app, std::string name);
+  AppForm(Program& app, std::string name);
   // The form's creation handler; runs once, in the program's start-up order.
   virtual void FormCreate() {}
   // A control of this form by name; throws std::logic_error naming it when there is none.
   forms::Control& C(const std::string& name);
 
  protected:
-  Application& app_;
+  Program& app_;
   AppState& st();
   KeyboardState& kb();
 };

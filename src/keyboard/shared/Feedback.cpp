@@ -1,11 +1,11 @@
-#include "keyboard/core/Feedback.h"
+#include "keyboard/shared/Feedback.h"
 
-#include "app/Application.h"
-#include "app/AppState.h"
+#include "base/Program.h"
+#include "keyboard/shared/Pictures.h"
 
 namespace tastiera {
 
-void PlayTick(Application& app) {
+void PlayTick(Program& app) {
   AppState& st = app.State();
   if (st.kb.SoundOn != 1) return;
   const std::string path = st.kb.AppDir + "Click1Tst.wav";
@@ -22,38 +22,40 @@ void PlayTick(Application& app) {
   }
 }
 
-void MirrorClick(Application& app, forms::Control& mirrorPanel) {
+void MirrorClick(Program& app, KeyboardLook& look, forms::Control& mirrorPanel) {
   KeyboardState& kb = app.State().kb;
   if (kb.MirrorOn == 1) {
-    mirrorPanel.SetColor(clr::kBtnFace);
+    look.MirrorLit = 0;
     kb.MirrorOn = 0;
   } else {
-    mirrorPanel.SetColor(clr::kInfoBk);
+    look.MirrorLit = 1;
     kb.MirrorOn = 1;
   }
+  mirrorPanel.SetColor(look.MirrorLit == 1 ? clr::kInfoBk : clr::kBtnFace);
 }
 
-void SoundKClick(Application& app, forms::Control& soundPanel) {
+void SoundKClick(Program& app, KeyboardLook& look, forms::Control& soundPanel) {
   KeyboardState& kb = app.State().kb;
   if (kb.SoundOn == 1) {
     kb.SoundOn = 0;
-    soundPanel.SetColor(clr::kBtnFace);
+    look.SoundLit = 0;
   } else {
     kb.SoundOn = 1;
-    soundPanel.SetColor(clr::kInfoBk);
+    look.SoundLit = 1;
   }
+  soundPanel.SetColor(look.SoundLit == 1 ? clr::kInfoBk : clr::kBtnFace);
 }
 
-void SpellingKeyClick(Application& app, forms::Control& face, const forms::Control& soundPanel) {
+void SpellingKeyClick(Program& app, forms::Control& face, const KeyboardLook& look) {
   KeyboardState& kb = app.State().kb;
   if (kb.SpellingOn == 1) {
     kb.SpellingOn = 0;
-    if (soundPanel.GetColor() == clr::kInfoBk) kb.SoundOn = 1;
-    face.SetPicture(kb.AppDir + "GRIFF2.JPG");
+    if (look.SoundLit == 1) kb.SoundOn = 1;
+    face.SetPicture(kb.AppDir + kSpellingOffPicture);
   } else {
     kb.SpellingOn = 1;
     kb.SoundOn = 0;
-    face.SetPicture(kb.AppDir + "GRIFF2cc.BMP");
+    face.SetPicture(kb.AppDir + kSpellingOnPicture);
   }
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // The never-shown picker window: the 20 ms picking timer, the tick player, the text mirror,
 // the picked handle, the class record and the caret-to-end buttons.
-#include "app/AppForm.h"
+#include "base/AppForm.h"
 
 namespace tastiera {
+
+class Application;
 
 class FormHndl : public AppForm {
  public:

@@ -1,12 +1,12 @@
-#include "app/AppForm.h"
+#include "base/AppForm.h"
 
 #include <stdexcept>
 
-#include "app/Application.h"
+#include "base/Program.h"
 
 namespace tastiera {
 
-AppForm::AppForm(Application& app, std::string name) : forms::Form(std::move(name)), app_(app) {}
+AppForm::AppForm(Program& app, std::string name) : forms::Form(std::move(name)), app_(app) {}
 
 forms::Control& AppForm::C(const std::string& name) {
   forms::Control* c = Find(name);

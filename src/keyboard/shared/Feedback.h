@@ -5,7 +5,8 @@
 
 namespace tastiera {
 
-class Application;
+class Program;
+struct KeyboardLook;
 
 constexpr int kStripHeight = 4;
 
@@ -14,12 +15,14 @@ inline int MirrorHeightFor(int faceHeight) { return faceHeight / 6 + faceHeight 
 
 // Plays the tick when SoundOn is 1; returns at once. A missing or unplayable tick file is
 // reported once per run, and the key's handling goes on.
-void PlayTick(Application& app);
+void PlayTick(Program& app);
 
-// The switches of the control column and the spelling key.
-void MirrorClick(Application& app, forms::Control& mirrorPanel);
-void SoundKClick(Application& app, forms::Control& soundPanel);
-// Spelling on/off; `face` is the spelling key's face and `soundPanel` the "Sound" switch.
-void SpellingKeyClick(Application& app, forms::Control& face, const forms::Control& soundPanel);
+// The switches of the control column and the spelling key; `look` is the touched keyboard's,
+// which its panels show.
+void MirrorClick(Program& app, KeyboardLook& look, forms::Control& mirrorPanel);
+void SoundKClick(Program& app, KeyboardLook& look, forms::Control& soundPanel);
+// Spelling on/off; `face` is the spelling key's face. Switched off, the tick comes back when
+// the keyboard's "Sound" is lit.
+void SpellingKeyClick(Program& app, forms::Control& face, const KeyboardLook& look);
 
 }  // namespace tastiera

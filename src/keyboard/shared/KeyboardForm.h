@@ -1,15 +1,17 @@
 #pragma once
-// What both on-screen keyboards share: picture keys (panel, face, press strip, mirror or clear
-// face) found by key name, and the key behaviour the compact keyboard takes over unchanged
-// from the extended one: table-driven character keys, the space bar with the dictionary's word
+// What both on-screen keyboards share: the form built from a keyboard's tables (rows, picture
+// keys with panel, face, press strip, mirror or clear face, found by key name), and the key
+// behaviour both run: table-driven character keys, the space bar with the dictionary's word
 // boundary, Shift and Caps, the editing and arrow keys chosen by the target's class, the
-// desktop-writing key, and the zoom arithmetic.
+// dictionary and desktop-writing keys, the Sound, Mirror, spelling and TakeFocus switches, and
+// the zoom arithmetic.
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "app/AppForm.h"
-#include "keyboard/extended/KeyTable.h"
+#include "base/AppForm.h"
+#include "keyboard/shared/KeyModel.h"
 
 namespace tastiera {
 
@@ -29,20 +31,30 @@ struct FontBand {
 // The font size a table gives a panel of width `width`: the rules are applied in their order,
 // a later matching band overriding an earlier one; no band: `current`.
 int FontSizeForWidth(const std::vector<FontBand>& table, int width, int current);
+// Sets a panel's caption font by a table.
+void FitCaption(forms::Control& panel, const std::vector<FontBand>& table);
+
+// The keyboard's caption at start and whenever it comes back.
+extern const char kStartCaption[];
 
 class KeyboardForm : public AppForm {
  public:
-  // `capsKey` names the Caps key ("Caps" on the extended keyboard, "2Caps" on the compact).
-  KeyboardForm(Application& app, std::string name, std::string capsKey);
+  KeyboardForm(Program& app, std::string name, KeyboardId id, const KeyboardLayout& layout);
 
+  KeyboardId Id() const { return id_; }
+  const KeyboardLayout& Layout() const { return layout_; }
   const KeyControls& Key(const std::string& name) const;
   bool HasKey(const std::string& name) const { return keys_.count(name) != 0; }
   const std::map<std::string, KeyControls>& Keys() const { return keys_; }
 
+  // The switches of the control column.
+  forms::Control& TakeFocusPanel() { return C(layout_.takeFocusPanel); }
+  forms::Control& SoundPanel() { return C(layout_.soundPanel); }
+  forms::Control& MirrorSwitch() { return C(layout_.mirrorPanel); }
+
   // Character keys, by their table row (the key's name is the row's name).
   void CharKeyDown(const CharKeyRow& row, const forms::MouseEvent& ev);
   void CharKeyUp(const CharKeyRow& row, const forms::MouseEvent& ev);
-  // The space bar `key`, its own mirror `mirror` (a control name).
   void SpaceMouseDown(const std::string& key);
   void SpaceMouseUp(const std::string& key, const forms::MouseEvent& ev);
   void ShiftMouseDown(const std::string& key);
@@ -63,26 +75,38 @@ class KeyboardForm : public AppForm {
   void ArrowMouseUp(const std::string& key, unsigned vkCode);
   // Opens or closes desktop writing; its window is placed above this keyboard.
   void DesktopKeyMouseDown(const std::string& key);
+  // The dictionary key's book, open or closed.
+  void ShowBook(bool open);
+  // The Sound and Mirror switches as this keyboard's look has them; on: both are lit.
+  void ShowSwitches();
+  void LightSwitches();
 
   void StripDown(const std::string& key);
   void StripUp(const std::string& key);
 
  protected:
+  KeyboardLook& Look() { return st().LookOf(id_); }
   void OwnMirrorDown(const std::string& key);
   void OwnMirrorUp(const std::string& key);
   void EditingKeyFeedback(const std::string& key);
-  void CaptureTextBeforeWord();
   // Binds press and release to the whole key panel and its face.
   void BindKey(const std::string& name, std::function<void(const forms::MouseEvent&)> down,
                std::function<void(const forms::MouseEvent&)> up);
   void BindClick(const std::string& name, std::function<void()> click);
-  // Builds one picture key at x in `row` and records it under the slot's name: its panel, press
-  // strip and face, its own mirror when `ownMirror` names one, the clear face of a key that
-  // presses with one (`charKey`), the Caps indicator, and the panel colours of the arrow and
-  // zoom keys. `plainName` is the slot's name without the keyboard's prefix ("Caps", "FrSin").
-  KeyControls& PlaceKey(forms::Control& row, const LayoutSlot& slot, int x, int width,
-                        int height, const std::string& ownMirror, const CharKeyRow* charKey,
-                        const std::string& plainName);
+  // Binds what both keyboards' keys do alike: the character keys, the space bar, Caps, the
+  // dictionary, desktop-writing and spelling keys, and the TakeFocus, Sound and Mirror
+  // switches.
+  void BindSharedKeys();
+  // Builds the rows of the layout, each key with its panel, press strip, face, its own mirror
+  // or the mirror in the key above, and its clear face; returns the rows' height.
+  int BuildRows();
+  // Every key's pictures, from the program folder.
+  void LoadPictures();
+  // The dictionary key: opens the dictionary, placed by `leftFor`, or closes it. `opening`
+  // runs before the window opens (the keyboard makes room for it).
+  void DictionaryKeyDown(const std::function<void()>& opening,
+                         const std::function<int(int width)>& leftFor,
+                         const std::function<void()>& closed);
 
   // Scales the row panels (and everything in them) by m/d and stacks them again from the top.
   void ScaleRows(const std::vector<std::string>& rows, int m, int d);
@@ -91,7 +115,15 @@ class KeyboardForm : public AppForm {
   void CarryDesktopWindow();
 
   std::map<std::string, KeyControls> keys_;
+
+ private:
+  // Builds one picture key at x in `row` and records it under the slot's name.
+  KeyControls& PlaceKey(forms::Control& row, const LayoutSlot& slot, int x, int width, int height);
+
+  KeyboardId id_;
+  const KeyboardLayout& layout_;
   std::string capsKey_;
+  std::string bookKey_;
 };
 
 }  // namespace tastiera

@@ -1,17 +1,10 @@
-// The extended keyboard's editing and navigation keys, chosen by the class of the picked
-// editor, and its function keys: dictionary, desktop writing, Exit.
-#include "app/Application.h"
-#include "app/ProgramFolder.h"
-#include "desktop/FormDesktop.h"
-#include "dictionary/FormPred.h"
-#include "dictionary/FrmGuidaDiz.h"
+// The editing and navigation keys of both keyboards, chosen by the class of the picked
+// editor, and the desktop-writing key.
+#include "base/Program.h"
 #include "keyboard/core/ClassRecord.h"
-#include "keyboard/core/Feedback.h"
-#include "keyboard/core/FormHndl.h"
+#include "keyboard/shared/Feedback.h"
 #include "keyboard/core/KeyDelivery.h"
-#include "keyboard/extended/FormKeybHelp.h"
-#include "keyboard/extended/FormTst1.h"
-#include "keyboard/extended/KeyboardForm.h"
+#include "keyboard/shared/KeyboardForm.h"
 
 namespace tastiera {
 
@@ -19,7 +12,7 @@ using forms::MouseEvent;
 
 namespace {
 
-void SendKeyDownUp(Application& app, unsigned code) {
+void SendKeyDownUp(Program& app, unsigned code) {
   IWindowSystem& w = app.GetPlatform().windows;
   const WindowHandle t = app.State().kb.TargetWnd;
   w.SendMessage(t, wm::kKeyDown, code, 0);
@@ -31,7 +24,7 @@ void SendKeyDownUp(Application& app, unsigned code) {
 // character. The key messages go first; when the editor's text length did not change, the
 // character is left in PendingChar for DeliverKey to post. Where the keys did their work no
 // character follows, so nothing is done twice.
-void SendKeysOrCharacter(Application& app, unsigned code) {
+void SendKeysOrCharacter(Program& app, unsigned code) {
   IWindowSystem& w = app.GetPlatform().windows;
   const WindowHandle t = app.State().kb.TargetWnd;
   const std::intptr_t before = w.SendMessage(t, wm::kGetTextLength, 0, 0);
@@ -40,7 +33,7 @@ void SendKeysOrCharacter(Application& app, unsigned code) {
   app.State().kb.PendingChar = static_cast<unsigned char>(before == after ? code : 0);
 }
 
-void PostToTarget(Application& app, unsigned msg, unsigned code) {
+void PostToTarget(Program& app, unsigned msg, unsigned code) {
   app.GetPlatform().windows.PostMessage(app.State().kb.TargetWnd, msg, code, 0);
 }
 
@@ -74,19 +67,14 @@ void KeyboardForm::BackspaceMouseDown(const std::string& key, const MouseEvent& 
   }
   EditingKeyFeedback(key);
   DeliverKey(app_);
-  FormPred& pred = app_.Pred();
-  if (pred.Visible() && !pred.EdCercaParola().Text().empty()) {
-    std::string s = pred.EdCercaParola().Text();
-    s.pop_back();
-    pred.EdCercaParola().SetText(s);
-  }
+  app_.Dictionary().DropLastSearchLetter();
 }
 
 void KeyboardForm::BackspaceMouseUp(const std::string& key, bool enterUp, bool postMove) {
   if (enterUp) SendEnterKeyUp(app_);
   OwnMirrorUp(key);
   StripUp(key);
-  CaptureTextBeforeWord();
+  app_.Dictionary().CaptureTextBeforeWord();
   if (postMove) PostToTarget(app_, wm::kMove, 0);
 }
 
@@ -118,14 +106,14 @@ void KeyboardForm::DelMouseDown(const std::string& key, const MouseEvent& ev) {
   }
   EditingKeyFeedback(key);
   DeliverKey(app_);
-  if (app_.Pred().Visible()) app_.Pred().EdCercaParola().SetText("");
+  if (app_.Dictionary().Window().Visible()) app_.Dictionary().ClearSearch();
 }
 
 void KeyboardForm::DelMouseUp(const std::string& key) {
   SendEnterKeyUp(app_);
   OwnMirrorUp(key);
   StripUp(key);
-  CaptureTextBeforeWord();
+  app_.Dictionary().CaptureTextBeforeWord();
 }
 
 void KeyboardForm::EnterMouseDown(const std::string& key, const MouseEvent& ev, bool enterUp) {
@@ -160,13 +148,13 @@ void KeyboardForm::EnterMouseDown(const std::string& key, const MouseEvent& ev, 
   EditingKeyFeedback(key);
   if (enterUp) SendEnterKeyUp(app_);
   DeliverKey(app_);
-  app_.Pred().EdCercaParola().SetText("");
+  app_.Dictionary().ClearSearch();
 }
 
 void KeyboardForm::EnterMouseUp(const std::string& key) {
   OwnMirrorUp(key);
   StripUp(key);
-  CaptureTextBeforeWord();
+  app_.Dictionary().CaptureTextBeforeWord();
 }
 
 void KeyboardForm::ArrowMouseDown(const std::string& key, unsigned code) {
@@ -201,51 +189,8 @@ void KeyboardForm::ArrowMouseUp(const std::string& key, unsigned code) {
   StripUp(key);
 }
 
-void FormTst1::ImWinMouseDown() {
-  KeyboardState& k = kb();
-  IWindowSystem& w = app_.GetPlatform().windows;
-  FormPred& pred = app_.Pred();
-  if (k.DictionaryOpen == 0) {
-    Key("Win").face->SetPicture(k.AppDir + "LibrAp2.jpg");
-    k.DictionaryOpen = 1;
-    SetWidth(C("Splitter3").FormLeft() + C("Splitter3").Width() + 10);
-    StripDown("Win");
-    pred.Show();
-    k.PredictionOn = 1;
-    if (w.ScreenWidth() <= 1024) SetLeft(0);
-    const int height = pred.ListBoxPred().Height() + pred.DelParDiz().Height() +
-                       pred.MemoParole().Height() + 60;
-    // Beside the keyboard, as far as the screen allows (on a 1024-pixel screen it would
-    // pass the right edge by a few pixels, its close box with them).
-    const int width = pred.MemoParole().Right() + 23;
-    pred.SetBounds(LeftOnScreen(Right(), width, w.ScreenWidth()),
-                   w.ScreenHeight() - height - k.TaskbarMargin, width, height);
-    CaptureTextBeforeWord();
-    pred.EdCercaParola().SetText("");
-    pred.DelParDiz().SetEnabled(false);
-  } else {
-    k.DictionaryOpen = 0;
-    k.PredictionOn = 0;
-    StripDown("Win");
-    pred.Close();
-    Key("Win").face->SetPicture(k.AppDir + "LibrCh5.jpg");
-    PlaceFullSize();
-  }
-}
-
 void KeyboardForm::DesktopKeyMouseDown(const std::string& key) {
-  app_.Desktop().ToggleByKey(*this, [this, key] { StripDown(key); });
-}
-
-void FormTst1::PnlEsciClick() {
-  app_.Hndl().Timer1Hndl().SetEnabled(false);
-  app_.Desktop().TimerDskFocus().SetEnabled(false);
-  // Closing desktop writing puts the user's clipboard back before the program ends.
-  if (kb().DesktopMode == 1) app_.Desktop().Close();
-  app_.GuidaDiz().Close();
-  app_.Pred().Close();
-  app_.KeybHelp().Close();
-  Close();
+  app_.DesktopWriting().ToggleByKey(*this, [this, key] { StripDown(key); });
 }
 
 }  // namespace tastiera

@@ -10,6 +10,9 @@ namespace tastiera {
 
 using Flag = std::uint8_t;
 
+// The two keyboards: the extended one (TFormTst1) and the compact "ABCD" one (TFormTst2).
+enum class KeyboardId { kExtended, kCompact };
+
 // The shared keyboard state of both keyboards, the dictionary hand-over, desktop writing and
 // the speech front end.
 struct KeyboardState {
@@ -47,6 +50,44 @@ struct DictionaryState {
   // Correction mode was entered from the compact keyboard: it comes back, alone, when
   // correction ends (the extended one otherwise).
   Flag CorrectingFromCompact = 0;
+  // No key has reached delivery yet: the word list may still be corrected in this run (the
+  // correction button is enabled while it is 1).
+  Flag CorrectionAllowed = 1;
+};
+
+// Desktop writing: its phase (the edit box's text colour shows it) and what the last lookup of
+// the foreground program found (its labels show them).
+enum class DesktopPhase {
+  kCapture,  // waiting for a selection on the desktop (window text)
+  kEdit,     // the name is being edited (maroon)
+  kReplace,  // waiting for the right button on the name to replace (red)
+};
+struct DesktopState {
+  DesktopPhase Phase = DesktopPhase::kCapture;
+  // The window was opened by a keyboard's desktop-writing key (its edit box lit): only then
+  // does a capture tick ask the foreground program for its selection.
+  Flag OpenedByKey = 0;
+  // The focused control of the foreground program was looked up (or the replace phase began):
+  // a capture tick with a name in the edit box then stops.
+  Flag FocusLookedUp = 0;
+};
+
+// What one keyboard's own switches show. Each keyboard has its own: a switch touched on one
+// keyboard leaves the other's look as it was until that one is shown again.
+struct KeyboardLook {
+  Flag SoundLit = 1;   // "Sound" lit (info background): the tick was chosen on
+  Flag MirrorLit = 1;  // "Mirror" lit: the highlight was chosen on
+  // Caps shows upper case off (info background). At start the key has its plain colour, as
+  // when lit: upper case chosen on the other keyboard is then switched off by this Caps too.
+  Flag CapsShownOff = 0;
+  Flag TakeFocusArmed = 0;  // TakeFocus red: a touch on another program's window picks it
+};
+
+// "Lateral" of the extended keyboard: the third and fourth rows staggered like a typewriter's.
+enum class LateralState {
+  kAligned,    // the rows as designed (the panel in its plain colour)
+  kStaggered,  // staggered (the panel lit)
+  kLocked,     // the rows were found realigned by hand: the key is disabled for good
 };
 
 // Placement state of the compact keyboard.
@@ -57,6 +98,11 @@ struct CompactState {
 
 // Picking the editor to write in ("TakeFocus").
 struct PickerState {
+  // The picking timer runs: a touch may pick a window.
+  bool Picking = false;
+  // The class name of the picked window, "" when none was read (the class record of the
+  // picker window shows it).
+  std::string TargetClass;
   // While picking is armed the system records where the left button goes down, so a touch is
   // taken where it landed however late the tick runs; false when it cannot (the tick then
   // samples the button and the cursor).
@@ -71,10 +117,18 @@ struct AppState {
   PickerState picker;
   DictionaryState dict;
   CompactState compact;
+  DesktopState desk;
+  KeyboardLook extendedLook;
+  KeyboardLook compactLook;
+  LateralState lateral = LateralState::kAligned;
   // The tick's failure is shown once per run; keys go on being delivered and spoken.
   bool tickErrorShown = false;
   // The number of lines of the target kept by the caret-to-end routine.
   int targetLineCount = 0;
+
+  KeyboardLook& LookOf(KeyboardId id) {
+    return id == KeyboardId::kCompact ? compactLook : extendedLook;
+  }
 };
 
 }  // namespace tastiera

@@ -1,4 +1,4 @@
-#include "keyboard/core/FormHndl.h"
+#include "app/FormHndl.h"
 
 #include "app/Application.h"
 #include "app/TargetPicker.h"
