@@ -25,6 +25,7 @@
 #include "platform/win32/DpiScale.h"
 #include "platform/win32/PictureCache.h"
 #include "platform/win32/Runtime.h"
+#include "platform/win32/WidePath.h"
 
 namespace tastiera::win32 {
 
@@ -2055,7 +2056,9 @@ void Shell::ShowErrorBox(const std::string& text) {
   }
   // No owner: a box owned by the keyboard would disable it, and the user must be able to go
   // on typing while the message stands.
-  MessageBoxA(nullptr, text.c_str(), "tastiera", MB_OK | MB_ICONWARNING | MB_TOPMOST);
+  // The text is Windows-1252 and the paths it names UTF-8 (WidePath.h): shown as UTF-16, a
+  // folder "Très ☃" reads as it is named.
+  MessageBoxW(nullptr, MessageText(text).c_str(), L"tastiera", MB_OK | MB_ICONWARNING | MB_TOPMOST);
 }
 
 void Shell::ReportErrorLater(const std::string& text) {
@@ -2082,7 +2085,8 @@ std::string Shell::MissingPicturesText() const {
   const bool absolute = folder.size() >= 2 && (folder[1] == ':' || folder[0] == '\\');
   const std::string where =
       absolute || programDir_.empty() ? folder : programDir_ + "\\" + folder;
-  const DWORD attributes = sameFolder ? GetFileAttributesA(where.c_str()) : INVALID_FILE_ATTRIBUTES;
+  const DWORD attributes =
+      sameFolder ? GetFileAttributesW(FilePath(where).c_str()) : INVALID_FILE_ATTRIBUTES;
   std::string text;
   if (sameFolder && (attributes == INVALID_FILE_ATTRIBUTES ||
                      (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)) {

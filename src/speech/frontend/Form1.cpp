@@ -1,5 +1,6 @@
 #include "speech/frontend/Form1.h"
 
+#include "app/AppState.h"
 #include "app/Application.h"
 
 namespace tastiera {
@@ -20,7 +21,7 @@ Form1::Form1(Application& app) : AppForm(app, "TForm1"), engineBackend_(app.Spee
 }
 
 void Form1::FormCreate() {
-  app_.Speech().Start(app_.ProgramPath());
+  app_.Speech().Start(app_.ProgramPath(), app_.State().kb.FolderReadOnly != 1);
   // From now on every key is read through the engine.
   app_.SetSpeechBackend(&engineBackend_);
 }
