@@ -212,7 +212,10 @@ done
 deep_dir="$deep/tastiera"
 deep_win="$(printf '%s' "C:${deep_dir#"$WINEPREFIX/drive_c"}" | tr / '\\')"
 WINE_ENV_AT_EXIT+=("rm -rf '$profile/Nicolò'")
-check "the installer installs there" wine "$installer" /S /DESKTOP=0 "/D=$deep_win"
+# /D= takes the rest of the command line as it is, blanks included, never in quotes: wine
+# would quote an argument with a blank, so the command line is cmd's.
+check "the installer installs there" \
+  wine cmd /c "$(winpath "$installer") /S /DESKTOP=0 /D=$deep_win"
 check "tastiera.exe and filelist.exe are there" test -f "$deep_dir/tastiera.exe" -a -f "$deep_dir/filelist.exe"
 (cd "$profile" && exec wine "$TESTEDITOR") >>"$log" 2>&1 &
 (exec wine "$deep_dir/tastiera.exe") >>"$log" 2>&1 &
