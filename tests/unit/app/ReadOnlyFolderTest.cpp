@@ -9,12 +9,19 @@ namespace tastiera::testing {
 namespace {
 
 constexpr char kFolder[] = "C:\\Prog\\";
+// default.txt as the speech engine names it: the folder, then "\\default.txt".
+constexpr char kConfig[] = "C:\\Prog\\\\default.txt";
 
 class ReadOnlyFolder : public DictionaryFixture {
  protected:
   void StartInReadOnlyFolder(const std::string& wordFile) {
     fake.readOnlyFolders.insert(kFolder);
     StartWith(wordFile);
+  }
+  std::string Errors() {
+    std::string all;
+    for (const std::string& e : fake.errors) all += "[" + e + "]\n";
+    return all;
   }
   std::size_t WritesOf(const std::string& name) {
     std::size_t n = 0;
@@ -25,14 +32,14 @@ class ReadOnlyFolder : public DictionaryFixture {
 
 TEST_F(ReadOnlyFolder, OneMessageAtStartNamesTheFolderWhatFailsAndWhatToDo) {
   StartInReadOnlyFolder("CASA \r\n");
-  ASSERT_EQ(fake.errors.size(), 1u) << fake.errors.back();
+  ASSERT_EQ(fake.errors.size(), 1u) << Errors();
   const std::string& message = fake.errors[0];
   for (const char* part : {"C:\\Prog\\", "non si pu\xF2 scrivere", "voce", "parole nuove",
                            "installare", "copiare", "Accesso negato"}) {
     EXPECT_NE(message.find(part), std::string::npos) << part << " in: " << message;
   }
   EXPECT_EQ(message.find("default.txt"), std::string::npos) << message;
-  EXPECT_EQ(fake.files.count("C:\\Prog\\default.txt"), 0u);
+  EXPECT_EQ(fake.files.count(kConfig), 0u);
 }
 
 TEST_F(ReadOnlyFolder, NewWordsAndSpokenKeysBringNoFurtherMessage) {
@@ -50,13 +57,12 @@ TEST_F(ReadOnlyFolder, NewWordsAndSpokenKeysBringNoFurtherMessage) {
   Tap("ImB");
   EXPECT_EQ(WritesOf("BUFFER21.WAV"), 0u) << "nothing to write the voice into";
   EXPECT_TRUE(fake.CallsOf("mciplay").empty());
-  EXPECT_TRUE(fake.errors.empty()) << fake.errors.front();
+  EXPECT_TRUE(fake.errors.empty()) << Errors();
 }
 
 TEST_F(ReadOnlyFolder, AnOldConfigurationLeftInTheFolderIsNotRead) {
   // Copied from another computer: it names a folder that is not this one.
-  fake.files["C:\\Prog\\default.txt"] =
-      "D:\\Vecchia\\\r\n10\r\n0\r\n0\r\n0\r\n0\r\n0\r\nD:\\Vecchia\\\r\n";
+  fake.files[kConfig] = "D:\\Vecchia\\\r\n10\r\n0\r\n0\r\n0\r\n0\r\n0\r\nD:\\Vecchia\\\r\n";
   StartInReadOnlyFolder("CASA \r\n");
   EXPECT_EQ(app->Speech().State().DataDir, kFolder);
   EXPECT_EQ(app->Speech().State().SampleDir, kFolder);

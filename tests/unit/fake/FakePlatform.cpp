@@ -308,9 +308,13 @@ std::optional<std::string> FakePlatform::ReadFile(const std::string& path, std::
 
 namespace {
 
+// The folder of a path with its final backslash; doubled backslashes before the name count as
+// one, as the system reads them ("C:\\Prog\\\\default.txt" lies in "C:\\Prog\\").
 std::string FolderOfPath(const std::string& path) {
-  const std::size_t slash = path.find_last_of('\\');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  std::size_t slash = path.find_last_of('\\');
+  if (slash == std::string::npos) return {};
+  while (slash > 0 && path[slash - 1] == '\\') --slash;
+  return path.substr(0, slash + 1);
 }
 
 }  // namespace
