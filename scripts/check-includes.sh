@@ -25,7 +25,7 @@ declare -A allowed=(
   [platform/win32]="app keyboard/extended keyboard/compact keyboard/shared keyboard/core desktop
                     dictionary speech/frontend speech/backend base forms platform"
   [filelist]="platform"
-  [filelist/win32]="filelist platform"
+  [filelist/win32]="filelist platform platform/win32"  # the UTF-16 path helper, WidePath.h
 )
 
 rules=""

@@ -19,6 +19,9 @@
 # 5. Installing again finds the words; uninstalling with /ELIMINAPAROLE leaves nothing at all.
 # 6. The portable zip, unpacked into a folder of its own (as on a USB stick), holds the same
 #    program folder as the installer; the keyboard runs from it and learns into it.
+# 7. The installer puts the program into a folder named outside Windows-1252 and 270
+#    characters deep (/D=...\Nicolò\Très ☃\...\tastiera); the keyboard runs from it and
+#    learns into it; the uninstaller removes it.
 #
 # Logs go to $E2E_OUT/install.log. Exits non-zero when a check failed. The prefix is left as
 # it was found, whatever happens.
@@ -200,6 +203,29 @@ check "with the first-run word list and an empty user dictionary" \
 check "the keyboard runs from the unpacked folder and learns into it" \
   robot_in_folder "$REPO/tests/e2e/install/learn.scn" "$usb/tastiera"
 wine_env_kill
+
+step "7. a folder named outside Windows-1252, 270 characters deep"
+deep="$profile/Nicolò/Très ☃"
+while wdeep="C:${deep#"$WINEPREFIX/drive_c"}/tastiera"; ((${#wdeep} < 270)); do
+  deep="$deep/cartella-di-un-percorso-molto-lungo-come-quelli-delle-chiavette"
+done
+deep_dir="$deep/tastiera"
+deep_win="$(printf '%s' "C:${deep_dir#"$WINEPREFIX/drive_c"}" | tr / '\\')"
+WINE_ENV_AT_EXIT+=("rm -rf '$profile/Nicolò'")
+# /D= takes the rest of the command line as it is, blanks included, never in quotes: wine
+# would quote an argument with a blank, so the command line is cmd's.
+check "the installer installs there" \
+  wine cmd /c "$(winpath "$installer") /S /DESKTOP=0 /D=$deep_win"
+check "tastiera.exe and filelist.exe are there" test -f "$deep_dir/tastiera.exe" -a -f "$deep_dir/filelist.exe"
+(cd "$profile" && exec wine "$TESTEDITOR") >>"$log" 2>&1 &
+(exec wine "$deep_dir/tastiera.exe") >>"$log" 2>&1 &
+check "the keyboard runs from there and learns into it" \
+  env E2E_FOLDER="$deep_win" bash -c 'cd "$1" && exec wine "$2" "$3"' _ "$profile" "$ROBOT" \
+  "$(winpath "$REPO/tests/e2e/install/learn.scn")"
+wine_env_kill
+wine "$deep_dir/disinstalla.exe" /S /ELIMINAPAROLE >>"$log" 2>&1
+wineserver -w
+check "the uninstaller removes it" no_file "$deep_dir"
 elapsed=$(awk -v a="$started" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.1f", b - a }')
 
 if [[ $failures -gt 0 ]]; then

@@ -24,6 +24,17 @@
 #                                default 96), put back afterwards
 #   # screenshots: DIR           the scenario's screenshots go to this folder of the repository
 #                                (made if missing) instead of $E2E_OUT: the user guide's pictures
+#   # folder: PATH               the program folder copy lies at PATH (UTF-8, folders separated
+#                                by /) inside the scenario's fresh folder: a folder named
+#                                outside Windows-1252 ("Nicolò/Très ☃/tastiera")
+#   # folder-length: N           the copy lies in nested folders deep enough that its Windows
+#                                path has at least N characters
+#   # folder-state: read-only    no file may be made or changed in the copy (as in Program
+#                                Files): made immutable when run as root, whom permissions do
+#                                not stop, else without write permission
+#   With any of the three, the keyboard is started by its full path, the file lister
+#   (filelist.exe) is copied into the program folder copy and started from there, as the
+#   packages lay it out.
 #
 # Every scenario gets a fresh copy of the program folder as its working folder and a fresh
 # start of its programs; all Wine processes of the prefix are ended after it. Logs (and a
@@ -79,7 +90,15 @@ source "$REPO/scripts/wine-env.sh" || exit 2
 
 mkdir -p "$E2E_OUT"
 work_root="$(mktemp -d "${TMPDIR:-/tmp}/tastiera-e2e.XXXXXX")"
-WINE_ENV_AT_EXIT+=("rm -rf '$work_root'")
+# A read-only copy must be made writable again before it can be removed.
+unlock_tree() {
+  if [[ $(id -u) == 0 ]]; then chattr -R -i "$1" 2>/dev/null; else chmod -R u+w "$1" 2>/dev/null; fi
+  return 0
+}
+lock_tree() {
+  if [[ $(id -u) == 0 ]]; then chattr -R +i "$1"; else chmod -R a-w "$1"; fi
+}
+WINE_ENV_AT_EXIT+=("unlock_tree '$work_root'; rm -rf '$work_root'")
 main_display="$DISPLAY"
 
 # The screen resolution of the prefix (LogPixels), for a scenario; empty puts the default back.
@@ -187,9 +206,31 @@ while ((next < ${#scenarios[@]})); do
     fi
   fi
 
+  folder="$(header "$scn" folder)"
+  folder_length="$(header "$scn" folder-length)"
+  folder_state="$(header "$scn" folder-state)"
+  if [[ "$folder" == /* || "/$folder/" == */../* ]] ||
+     [[ -n "$folder_length" && ! "$folder_length" =~ ^[1-9][0-9]*$ ]] ||
+     [[ -n "$folder_state" && "$folder_state" != read-only ]]; then
+    fail_scenario "'# folder:' needs a path inside the scenario's folder, '# folder-length:' a number, '# folder-state:' read-only"
+    continue
+  fi
+  own_folder=0
+  [[ -n "$folder$folder_length$folder_state" ]] && own_folder=1
+
   # A fresh program folder: the program's own data files, and the scenario's vocabulary.
-  work="$work_root/$name"
-  rm -rf "$work"
+  scenario_root="$work_root/$name"
+  [[ -d "$scenario_root" ]] && unlock_tree "$scenario_root"
+  rm -rf "$scenario_root"
+  work="$scenario_root${folder:+/$folder}"
+  if [[ -n "$folder_length" ]]; then
+    # Windows counts characters (UTF-16 units); so does bash in a UTF-8 locale.
+    level=1
+    while wpath="$(winpath "$work")"; ((${#wpath} < folder_length)); do
+      work="$work/cartella-$level-di-un-percorso-molto-lungo-come-quelli-delle-chiavette"
+      level=$((level + 1))
+    done
+  fi
   mkdir -p "$work"
   if [[ -d "$PROGRAM_DIR" ]]; then cp -a "$PROGRAM_DIR/." "$work/"; fi
   if [[ "$vocab" == @witalian ]]; then
@@ -207,6 +248,10 @@ while ((next < ${#scenarios[@]})); do
   read -ra removed_files <<<"$remove"
   for f in "${removed_files[@]}"; do rm -rf "${work:?}/$f"; done
 
+  if [[ $own_folder == 1 && $with_filelist == 1 ]]; then
+    cp -f "$FILELIST_DIR/filelist.exe" "$work/"
+  fi
+
   case "$vocab_state" in
     "") ;;
     # Wine shows a file without write permission as read-only.
@@ -221,6 +266,11 @@ while ((next < ${#scenarios[@]})); do
       continue
       ;;
   esac
+
+  if [[ "$folder_state" == read-only ]] && ! lock_tree "$work"; then
+    fail_scenario "cannot make $work read-only"
+    continue
+  fi
 
   if [[ -n "$screen" ]]; then
     wine_env_kill
@@ -248,17 +298,29 @@ while ((next < ${#scenarios[@]})); do
       fi
       pids+=($!)
     done
+    # Wine cannot start a program in a working folder past 260 characters (it starts it in
+    # C:\windows): the programs of their own folder are started by their full path, and the
+    # robot takes its files from E2E_FOLDER.
     if [[ $with_program == 1 ]]; then
       echo "# program: $work/$PROGRAM_EXE"
-      (cd "$work" && exec wine "./$PROGRAM_EXE") &
+      if [[ $own_folder == 1 ]]; then
+        (cd "$work" && exec wine "$work/$PROGRAM_EXE") &
+      else
+        (cd "$work" && exec wine "./$PROGRAM_EXE") &
+      fi
       pids+=($!)
     fi
-    if [[ $with_filelist == 1 ]]; then
+    if [[ $with_filelist == 1 && $own_folder == 1 ]]; then
+      echo "# program: $work/filelist.exe"
+      (cd "$work" && exec wine "$work/filelist.exe") &
+      pids+=($!)
+    elif [[ $with_filelist == 1 ]]; then
       echo "# program: $FILELIST_DIR/filelist.exe"
       (cd "$FILELIST_DIR" && exec wine ./filelist.exe) &
       pids+=($!)
     fi
-    (cd "$work" && E2E_SHOTS="$(winpath "$shots")" exec timeout "$E2E_TIMEOUT" wine "$ROBOT" "$(winpath "$scn")")
+    (cd "$work" && E2E_SHOTS="$(winpath "$shots")" E2E_FOLDER="$(winpath "$work")" \
+      exec timeout "$E2E_TIMEOUT" wine "$ROBOT" "$(winpath "$scn")")
   } >"$log" 2>&1
   status=$?
   elapsed=$(awk -v a="$started" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.1f", b - a }')

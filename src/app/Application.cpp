@@ -33,6 +33,14 @@ void Application::SetSpeechBackend(ISpeechBackend* backend) {
 }
 
 void Application::Start(const std::function<void(forms::Form&)>& realise) {
+  // Before any form: the voice and the dictionary need to know whether they can write beside
+  // the program, and the user is told once, here, rather than by each of them at every try.
+  KeyboardState& k = state_->kb;
+  k.AppDir = ComputeAppDir(programPath_);
+  if (const std::optional<std::string> reason = platform_.files.CannotCreateIn(k.AppDir)) {
+    k.FolderReadOnly = 1;
+    platform_.ui.ShowError(ReadOnlyFolderText(k.AppDir, *reason));
+  }
   // Each form is built, realised and given its creation handler before the next one exists.
   auto create = [&](auto& slot, auto make) {
     slot = make();

@@ -30,7 +30,10 @@ struct KeyboardState {
   Flag SpellingOn = 0;           // keys are spelled aloud
   std::int32_t TaskbarMargin = 0;
   std::string SpeakText;         // the text last handed to the speech front end
-  std::string AppDir;            // the program folder, ending in a backslash (or empty)
+  std::string AppDir;            // the program folder, ending in a backslash (or empty); UTF-8
+  // The program folder refuses new files (a read-only folder, Program Files): the voice stays
+  // silent and new words are kept for the session only. Told once at start.
+  Flag FolderReadOnly = 0;
 };
 
 // State of the predictive dictionary shared with the keyboards.

@@ -7,7 +7,12 @@ namespace tastiera {
 
 // Removes characters from the end of the program's path until the last one is a backslash or
 // nothing remains: "C:\\Prog\\tastiera.exe" gives "C:\\Prog\\", a bare name gives "".
+// The path is UTF-8, like every path of the program: the folder may have any name.
 std::string ComputeAppDir(const std::string& programPath);
+
+// The one message of a program folder that refuses new files: which folder, what does not work
+// there (the voice, saving words), what to do; then the system's reason.
+std::string ReadOnlyFolderText(const std::string& folder, const std::string& reason);
 
 // The taskbar margin for a screen height: 30 for 720..864, 48 for 865..1100, otherwise 35.
 // `previous` is the margin computed last time; the rule keeps nothing else from it.

@@ -383,6 +383,7 @@ FormPred::SaveOutcome FormPred::SaveAddedEntry(const std::string& entry) {
     case AppendStatus::kFailed:
       // The word waits in memory; the next add saves the whole list.
       fileInStep_ = false;
+      if (kb().FolderReadOnly == 1) return SaveOutcome::kKeptInMemory;
       p.ui.ShowError(AddSaveFailedText(result.error));
       return SaveOutcome::kFailed;
     case AppendStatus::kNotAppended:
@@ -427,6 +428,9 @@ FormPred::SaveOutcome FormPred::SaveWords(const std::vector<std::string>& entrie
     p.ui.ShowError(CorrectionSaveFailedText(result.error));
     return SaveOutcome::kFailed;
   }
+  // The user was told at start that the program folder refuses files: the words stay offered
+  // for the session, and every add tries again, silently.
+  if (kb().FolderReadOnly == 1) return SaveOutcome::kKeptInMemory;
   if (result.status == WriteStatus::kFailed) {
     p.ui.ShowError(AddSaveFailedText(result.error));
     return SaveOutcome::kFailed;

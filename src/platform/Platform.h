@@ -153,7 +153,9 @@ struct AppendResult {
   bool Appended() const { return status == AppendStatus::kAppended; }
 };
 
-// Whole-file access. Paths are in the Windows code page, as built from AppDir.
+// Whole-file access. Paths are UTF-8, as built from AppDir (the program folder may have any
+// name the system allows, "C:\Users\Nicolò\Très ☃\", and any length); error texts are
+// Italian and name the path as it is (Windows-1252 text, the path in UTF-8, as every message).
 class IFileSystem {
  public:
   virtual ~IFileSystem() = default;
@@ -189,6 +191,12 @@ class IFileSystem {
   }
   // The size of a file in bytes; nullopt when it cannot be found (or is not known).
   virtual std::optional<std::uint64_t> FileSize(const std::string& path) { return std::nullopt; }
+  // Whether a new file may be made in `folder` (a path ending in a backslash): a file of the
+  // platform's own is made there and removed at once. nullopt when it may; otherwise the
+  // reason, as the system gives it.
+  virtual std::optional<std::string> CannotCreateIn(const std::string& folder) {
+    return std::nullopt;
+  }
 };
 
 enum class CursorShape { kDefault, kAppStarting };

@@ -3,6 +3,10 @@
 //
 //   robot.exe SCENARIO.scn           runs a scenario file (commands: tests/e2e/README.md)
 //   robot.exe -c "COMMAND" ...       runs the given commands, one per -c
+//
+// File paths of the commands are taken from the program folder copy: the folder named by the
+// environment variable E2E_FOLDER when it is set (a folder of any name or length, where Wine
+// cannot start a program's working folder), else the working folder.
 //   robot.exe latency EDITOR KEY... [--count N] [--clear-every N] [--arm ADDR]
 //                                    times touch-to-text for the keys and prints the figures
 //                                    (--arm: a control tapped before touching the editor)
@@ -36,6 +40,7 @@
 #include <vector>
 
 #include "platform/win32/CtlName.h"
+#include "platform/win32/WidePath.h"
 #include "escapes.h"
 
 namespace {
@@ -410,11 +415,28 @@ std::string ReadCaption(HWND w) {
   return std::string(buf, n > 0 ? n : 0);
 }
 
+// A file path of a command (Windows-1252, as the scenarios' texts): a relative one is taken
+// from E2E_FOLDER when that is set. UTF-16, in the long form past the system's limit.
+std::wstring CommandPath(const std::string& path) {
+  std::u16string full = tastiera::text::Utf16FromCp1252(path);
+  const bool absolute =
+      path.size() >= 2 && (path[1] == ':' || (path[0] == '\\' && path[1] == '\\'));
+  wchar_t folder[32768];
+  const DWORD n = GetEnvironmentVariableW(L"E2E_FOLDER", folder, 32768);
+  if (!absolute && n > 0 && n < 32768) {
+    std::u16string base(folder, folder + n);
+    if (base.back() != u'\\') base += u'\\';
+    full = base + full;
+  }
+  const std::u16string form = tastiera::text::LongPathForm(full);
+  return std::wstring(form.begin(), form.end());
+}
+
 // Reads a whole file, sharing it with every kind of access: the robot's polling must never
 // stop the program from replacing the file it watches (a replace over a file that another
 // process holds open without delete sharing fails with "access denied").
 bool ReadFile(const std::string& path, std::string& bytes) {
-  const HANDLE h = CreateFileA(path.c_str(), GENERIC_READ,
+  const HANDLE h = CreateFileW(CommandPath(path).c_str(), GENERIC_READ,
                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return false;
@@ -1068,11 +1090,12 @@ const std::map<std::string, Command>& Commands() {
       {"expect-file-contains", {2, 2, "expect-file-contains PATH \"TEXT\"",
                                 [](const Args& a) { ExpectFile(a[0], a[1], false); }}},
       {"expect-no-file", {1, 1, "expect-no-file PATTERN", [](const Args& a) {
-         WIN32_FIND_DATAA data;
-         const HANDLE found = FindFirstFileA(a[0].c_str(), &data);
+         WIN32_FIND_DATAW data;
+         const HANDLE found = FindFirstFileW(CommandPath(a[0]).c_str(), &data);
          if (found == INVALID_HANDLE_VALUE) return;
          FindClose(found);
-         Fail(Format("%s matches %s", a[0].c_str(), data.cFileName));
+         Fail(Format("%s matches %s", a[0].c_str(),
+                     tastiera::win32::Narrow(data.cFileName).c_str()));
        }}},
       {"settle", {0, 1, "settle [MS]", [](const Args& a) { Settle(a.empty() ? 100 : ToInt(a[0], "MS")); }}},
       {"sleep", {1, 1, "sleep MS", [](const Args& a) { Sleep(ToInt(a[0], "MS")); }}},

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "filelist/FolderListing.h"
+#include "platform/win32/WidePath.h"
 
 namespace {
 
@@ -23,7 +24,8 @@ void SetControlName(HWND hwnd, const char* name) {
 constexpr int kButtonId = 1;
 constexpr int kListId = 2;
 
-// FindFirstFileA / FindNextFileA / FindClose. The attribute mask leaves out the entries
+// FindFirstFileW / FindNextFileW / FindClose, names in UTF-8 (a name outside Windows-1252,
+// "Très ☃.txt", is listed as it is). The attribute mask leaves out the entries
 // whose hidden, system, volume-label or directory bits it lacks, as the classic search does.
 class Win32FolderSearch : public filelist::IFolderSearch {
  public:
@@ -32,8 +34,8 @@ class Win32FolderSearch : public filelist::IFolderSearch {
   bool First(const std::string& pattern, std::uint32_t mask, filelist::FolderEntry& entry) override {
     Close();
     mask_ = mask;
-    WIN32_FIND_DATAA data;
-    handle_ = FindFirstFileA(pattern.c_str(), &data);
+    WIN32_FIND_DATAW data;
+    handle_ = FindFirstFileW(tastiera::win32::FilePath(pattern).c_str(), &data);
     if (handle_ == INVALID_HANDLE_VALUE) return false;
     if (Take(data, entry)) return true;
     if (Next(entry)) return true;
@@ -43,8 +45,8 @@ class Win32FolderSearch : public filelist::IFolderSearch {
 
   bool Next(filelist::FolderEntry& entry) override {
     if (handle_ == INVALID_HANDLE_VALUE) return false;
-    WIN32_FIND_DATAA data;
-    while (FindNextFileA(handle_, &data)) {
+    WIN32_FIND_DATAW data;
+    while (FindNextFileW(handle_, &data)) {
       if (Take(data, entry)) return true;
     }
     return false;
@@ -56,11 +58,11 @@ class Win32FolderSearch : public filelist::IFolderSearch {
   }
 
  private:
-  bool Take(const WIN32_FIND_DATAA& data, filelist::FolderEntry& entry) const {
+  bool Take(const WIN32_FIND_DATAW& data, filelist::FolderEntry& entry) const {
     constexpr std::uint32_t kFiltered = filelist::attr::kHidden | filelist::attr::kSystem |
                                         filelist::attr::kVolumeLabel | filelist::attr::kDirectory;
     if (data.dwFileAttributes & kFiltered & ~mask_) return false;
-    entry.name = data.cFileName;
+    entry.name = tastiera::win32::Narrow(data.cFileName);
     entry.attributes = data.dwFileAttributes;
     return true;
   }
@@ -113,7 +115,8 @@ void Button1Click() {
   filelist::ListFolder(search, kFolder, names);
   SendMessageA(gList, WM_SETREDRAW, FALSE, 0);
   for (const std::string& name : names) {
-    SendMessageA(gList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+    const std::wstring wide = tastiera::win32::Widen(name);
+    SendMessageW(gList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
   }
   SendMessageA(gList, WM_SETREDRAW, TRUE, 0);
   InvalidateRect(gList, nullptr, TRUE);
@@ -133,10 +136,12 @@ LRESULT CALLBACK MainProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
       gButton = CreateWindowExA(0, "BUTTON", "Elenca C:\\WINDOWS",
                                     WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0, 0, w,
                                     reinterpret_cast<HMENU>(kButtonId), cs->hInstance, nullptr);
-      gList = CreateWindowExA(WS_EX_CLIENTEDGE, "LISTBOX", "",
-                              WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | LBS_HASSTRINGS |
-                                  LBS_NOINTEGRALHEIGHT | LBS_NOTIFY,
-                              0, 0, 0, 0, w, reinterpret_cast<HMENU>(kListId), cs->hInstance, nullptr);
+      // A Unicode list: the names are shown with every character they have.
+      gList =
+          CreateWindowExW(WS_EX_CLIENTEDGE, L"LISTBOX", L"",
+                          WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | LBS_HASSTRINGS |
+                              LBS_NOINTEGRALHEIGHT | LBS_NOTIFY,
+                          0, 0, 0, 0, w, reinterpret_cast<HMENU>(kListId), cs->hInstance, nullptr);
       if (!gButton || !gList) return -1;
       ApplyFont();
       SetControlName(gButton, "Button1");

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/win32/WidePath.h"
+
 namespace tastiera::win32 {
 
 namespace {
@@ -55,7 +57,9 @@ void ErrorBoxes::ShowErrorBox(const std::string& text) {
   }
   // No owner: a box owned by the keyboard would disable it, and the user must be able to go
   // on typing while the message stands.
-  MessageBoxA(nullptr, text.c_str(), "tastiera", MB_OK | MB_ICONWARNING | MB_TOPMOST);
+  // The text is Windows-1252 and the paths it names UTF-8 (WidePath.h): shown as UTF-16, a
+  // folder "Très ☃" reads as it is named.
+  MessageBoxW(nullptr, MessageText(text).c_str(), L"tastiera", MB_OK | MB_ICONWARNING | MB_TOPMOST);
 }
 
 void ErrorBoxes::ReportErrorLater(const std::string& text) {
@@ -72,7 +76,6 @@ void ErrorBoxes::PictureMissing(const std::string& path) {
 }
 
 // Kept as it was written, line for line.
-// clang-format off
 std::string ErrorBoxes::MissingPicturesText() const {
   const std::string& first = missingPictures_.front();
   const std::size_t slash = first.find_last_of("\\/");
@@ -84,7 +87,8 @@ std::string ErrorBoxes::MissingPicturesText() const {
   const bool absolute = folder.size() >= 2 && (folder[1] == ':' || folder[0] == '\\');
   const std::string where =
       absolute || programDir_.empty() ? folder : programDir_ + "\\" + folder;
-  const DWORD attributes = sameFolder ? GetFileAttributesA(where.c_str()) : INVALID_FILE_ATTRIBUTES;
+  const DWORD attributes =
+      sameFolder ? GetFileAttributesW(FilePath(where).c_str()) : INVALID_FILE_ATTRIBUTES;
   std::string text;
   if (sameFolder && (attributes == INVALID_FILE_ATTRIBUTES ||
                      (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)) {
@@ -100,7 +104,6 @@ std::string ErrorBoxes::MissingPicturesText() const {
          "Per riavere le immagini, reinstallare il programma o ricopiare la sua cartella "
          "completa.";
 }
-// clang-format on
 
 void ErrorBoxes::ShowPendingErrors() {
   // One box at a time: errors raised while a box is open wait for it to close. Not in the

@@ -15,6 +15,8 @@ using std::min;
 }  // namespace Gdiplus
 #include <gdiplus.h>
 
+#include "platform/win32/WidePath.h"
+
 namespace tastiera::win32 {
 
 namespace {
@@ -29,15 +31,6 @@ bool IsAbsolute(const std::string& path) {
   return false;
 }
 
-std::wstring Widen(const std::string& text) {
-  if (text.empty()) return {};
-  const int n = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
-                                    nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(n), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), &wide[0], n);
-  return wide;
-}
-
 bool IsBmp(const std::string& file) {
   if (file.size() < 4) return false;
   std::string ext = file.substr(file.size() - 4);
@@ -50,8 +43,8 @@ bool IsBmp(const std::string& file) {
 namespace {
 
 bool ReadWholeFile(const std::string& file, std::string& bytes) {
-  const HANDLE h = CreateFileA(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE h = CreateFileW(FilePath(file).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return false;
   LARGE_INTEGER size = {};
   bool ok = GetFileSizeEx(h, &size) && size.QuadPart > 0 && size.QuadPart < (64LL << 20);
@@ -188,8 +181,8 @@ PictureCache::Source& PictureCache::Load(const std::string& path) {
       source.width = source.pixels.width;
       source.height = source.pixels.height;
     } else {
-      auto* bitmap = static_cast<HBITMAP>(LoadImageA(nullptr, file.c_str(), IMAGE_BITMAP, 0, 0,
-                                                     LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+      auto* bitmap = static_cast<HBITMAP>(LoadImageW(nullptr, FilePath(file).c_str(), IMAGE_BITMAP,
+                                                     0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
       BITMAP info = {};
       if (bitmap && GetObjectA(bitmap, sizeof info, &info) && info.bmWidth > 0 &&
           info.bmHeight != 0) {
@@ -203,7 +196,7 @@ PictureCache::Source& PictureCache::Load(const std::string& path) {
   }
   if (!source.Loaded()) {
     // The GDI+ bitmap keeps the file open; it lives only until the GDI copy is made.
-    Gdiplus::Bitmap picture(Widen(file).c_str());
+    Gdiplus::Bitmap picture(FilePath(file).c_str());
     HBITMAP bitmap = nullptr;
     if (picture.GetLastStatus() == Gdiplus::Ok && picture.GetWidth() > 0 &&
         picture.GetHeight() > 0 &&

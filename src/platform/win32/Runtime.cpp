@@ -7,6 +7,8 @@
 // After WinApi.h: commctrl.h needs the types of windows.h.
 #include <commctrl.h>
 
+#include "platform/win32/WidePath.h"
+
 namespace tastiera::win32 {
 
 namespace {
@@ -24,10 +26,11 @@ void WriteStartupProbe(const std::string& file) {
 }  // namespace
 
 std::string EnvironmentValue(const char* name) {
-  char value[1024];
-  const DWORD n = GetEnvironmentVariableA(name, value, sizeof value);
-  if (n == 0 || n >= sizeof value) return {};
-  return std::string(value, n);
+  // UTF-8, like every path of the program (the probes' values are file names).
+  wchar_t value[1024];
+  const DWORD n = GetEnvironmentVariableW(Widen(name).c_str(), value, 1024);
+  if (n == 0 || n >= 1024) return {};
+  return Narrow(value);
 }
 
 double PerformanceCounterMs() {
@@ -55,13 +58,20 @@ void InitSystemControls() {
 }
 
 std::string ProgramPath() {
-  std::string path(MAX_PATH, '\0');
+  std::wstring path(MAX_PATH, L'\0');
   for (;;) {
-    const DWORD n = GetModuleFileNameA(nullptr, &path[0], static_cast<DWORD>(path.size()));
+    const DWORD n = GetModuleFileNameW(nullptr, &path[0], static_cast<DWORD>(path.size()));
     if (n == 0) return {};
     if (n < path.size()) {
       path.resize(n);
-      return path;
+      // A program started by its "\\?\" name keeps the prefix here; the program's paths are
+      // plain, and get the prefix back at each file call that needs it.
+      if (path.compare(0, 8, L"\\\\?\\UNC\\") == 0) {
+        path = L"\\" + path.substr(7);
+      } else if (path.compare(0, 4, L"\\\\?\\") == 0) {
+        path = path.substr(4);
+      }
+      return Narrow(path.c_str());
     }
     path.resize(path.size() * 2);  // a long path: try again with room
   }
@@ -89,7 +99,7 @@ void WriteProbe(const char* variable, double milliseconds) {
 }
 
 void WriteProbeFile(const std::string& file, const std::string& text, bool append) {
-  const HANDLE h = CreateFileA(file.c_str(), append ? FILE_APPEND_DATA : GENERIC_WRITE,
+  const HANDLE h = CreateFileW(FilePath(file).c_str(), append ? FILE_APPEND_DATA : GENERIC_WRITE,
                                FILE_SHARE_READ, nullptr, append ? OPEN_ALWAYS : CREATE_ALWAYS,
                                FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return;

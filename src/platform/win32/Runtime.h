@@ -8,7 +8,7 @@ namespace tastiera::win32 {
 // Common controls and the rich edit library (msftedit.dll, "RICHEDIT50W"). Call once, first.
 void InitSystemControls();
 
-// The full path name of the running program (GetModuleFileNameA).
+// The full path name of the running program (GetModuleFileNameW), in UTF-8.
 std::string ProgramPath();
 // The folder of a path name, without the final separator.
 std::string FolderOf(const std::string& path);

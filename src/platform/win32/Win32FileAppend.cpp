@@ -9,6 +9,7 @@
 #include "platform/win32/Win32Platform.h"
 
 #include "platform/win32/Runtime.h"
+#include "platform/win32/WidePath.h"
 
 namespace tastiera::win32 {
 
@@ -31,10 +32,11 @@ AppendResult Win32FileSystem::AppendToFile(const std::string& path, const std::s
   // without FILE_FLAG_BACKUP_SEMANTICS, a read-only file does not open for writing: all of
   // them, a missing file and a file another program holds, are left to the whole rewrite,
   // which says what is wrong.
-  const HANDLE file = CreateFileA(
-      path.c_str(), FILE_WRITE_DATA | FILE_APPEND_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
-      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  const HANDLE file =
+      CreateFileW(FilePath(path).c_str(),
+                  FILE_WRITE_DATA | FILE_APPEND_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                  FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (file == INVALID_HANDLE_VALUE) return notAppended;
   // The ...Ex classes: GetFileInformationByHandle also asks for the volume, which takes Wine
   // a good half millisecond.

@@ -16,6 +16,7 @@
 #include "platform/win32/DpiScale.h"
 #include "platform/win32/Runtime.h"
 #include "platform/win32/Shell.h"
+#include "platform/win32/WidePath.h"
 
 namespace tastiera::win32 {
 
@@ -33,12 +34,14 @@ bool SendWithTimeout(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam, DWORD_PTR
 }  // namespace
 
 std::string SystemMessage(unsigned long code) {
-  char* buffer = nullptr;
-  const DWORD n = FormatMessageA(
+  // In UTF-8, like the paths it follows in the messages: the system's language may have
+  // letters outside Windows-1252.
+  wchar_t* buffer = nullptr;
+  const DWORD n = FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, code, 0, reinterpret_cast<char*>(&buffer), 0, nullptr);
+      nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
   std::string text;
-  if (n && buffer) text.assign(buffer, n);
+  if (n && buffer) text = Narrow(std::wstring(buffer, n).c_str());
   if (buffer) LocalFree(buffer);
   while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' ')) {
     text.pop_back();
@@ -554,8 +557,9 @@ std::optional<std::string> Win32FileSystem::ReadFile(const std::string& path,
     if (error) *error = "Impossibile leggere il file " + path + ": " + SystemMessage(code);
     return std::nullopt;
   };
-  const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                  nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  const HANDLE file =
+      CreateFileW(FilePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                  OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (file == INVALID_HANDLE_VALUE) return fail(GetLastError());
   LARGE_INTEGER size;
   if (!GetFileSizeEx(file, &size)) {
@@ -587,8 +591,8 @@ namespace {
 // in its place. Other reparse points (cloud placeholders, deduplicated files) are ordinary files
 // to the user.
 bool IsLink(const std::string& path) {
-  WIN32_FIND_DATAA data;
-  const HANDLE found = FindFirstFileA(path.c_str(), &data);
+  WIN32_FIND_DATAW data;
+  const HANDLE found = FindFirstFileW(FilePath(path).c_str(), &data);
   if (found == INVALID_HANDLE_VALUE) return false;
   FindClose(found);
   return (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
@@ -599,7 +603,7 @@ bool IsLink(const std::string& path) {
 // What stands at `path`, with its attributes, or the system's error code when it cannot be
 // examined.
 PathKind Examine(const std::string& path, DWORD* attributes, DWORD* error) {
-  const DWORD a = GetFileAttributesA(path.c_str());
+  const DWORD a = GetFileAttributesW(FilePath(path).c_str());
   *attributes = a;
   *error = 0;
   if (a == INVALID_FILE_ATTRIBUTES) {
@@ -652,7 +656,7 @@ WriteResult Win32FileSystem::Replace(const std::string& path, const std::string&
   auto fail = [&](DWORD code, HANDLE file) -> WriteResult {
     if (file != INVALID_HANDLE_VALUE) {
       CloseHandle(file);
-      DeleteFileA(temp.c_str());
+      DeleteFileW(FilePath(temp).c_str());
     }
     return {WriteStatus::kFailed, cannot + SystemMessage(code)};
   };
@@ -663,7 +667,7 @@ WriteResult Win32FileSystem::Replace(const std::string& path, const std::string&
     keep = attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
   }
   const HANDLE file =
-      CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, keep, nullptr);
+      CreateFileW(FilePath(temp).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, keep, nullptr);
   if (file == INVALID_HANDLE_VALUE) return fail(GetLastError(), INVALID_HANDLE_VALUE);
   std::size_t done = 0;
   while (done < content.size()) {
@@ -679,7 +683,7 @@ WriteResult Win32FileSystem::Replace(const std::string& path, const std::string&
   // Never ReplaceFile: it moves the old file (or a folder standing there) aside to a name of
   // its own first, and leaves that behind when it fails.
   const DWORD moveFlags = MOVEFILE_REPLACE_EXISTING | (toDisk ? MOVEFILE_WRITE_THROUGH : 0);
-  if (MoveFileExA(temp.c_str(), path.c_str(), moveFlags)) {
+  if (MoveFileExW(FilePath(temp).c_str(), FilePath(path).c_str(), moveFlags)) {
     // The whole file is on disk now, whatever an earlier flush of it failed to write.
     if (toDisk && flusher_) flusher_->TakeFailure(path);
     if (toDisk && !learnProbe_.empty()) {
@@ -691,15 +695,31 @@ WriteResult Win32FileSystem::Replace(const std::string& path, const std::string&
     return {};
   }
   const DWORD moveError = GetLastError();
-  DeleteFileA(temp.c_str());
+  DeleteFileW(FilePath(temp).c_str());
   return {WriteStatus::kFailed, cannot + SystemMessage(moveError)};
 }
 
 std::optional<std::uint64_t> Win32FileSystem::FileSize(const std::string& path) {
   WIN32_FILE_ATTRIBUTE_DATA data;
-  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+  if (!GetFileAttributesExW(FilePath(path).c_str(), GetFileExInfoStandard, &data)) {
+    return std::nullopt;
+  }
   if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return std::nullopt;
   return (std::uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+// A name of its own (this process, this moment), made new and removed by the system when the
+// handle closes, so nothing is left even if the program ends in between.
+std::optional<std::string> Win32FileSystem::CannotCreateIn(const std::string& folder) {
+  char name[64];
+  std::snprintf(name, sizeof name, "tastiera-prova-%lu-%llu.tmp", GetCurrentProcessId(),
+                static_cast<unsigned long long>(GetTickCount64()));
+  const HANDLE file =
+      CreateFileW(FilePath(folder + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                  FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return SystemMessage(GetLastError());
+  CloseHandle(file);
+  return std::nullopt;
 }
 
 // --- Win32UserInterface --------------------------------------------------------------------

@@ -177,6 +177,7 @@ class Win32FileSystem : public IFileSystem {
                             std::uint64_t expectedSize) override;
   PathKind Probe(const std::string& path) override;
   std::optional<std::uint64_t> FileSize(const std::string& path) override;
+  std::optional<std::string> CannotCreateIn(const std::string& folder) override;
 
  private:
   WriteResult Replace(const std::string& path, const std::string& content, bool toDisk);

@@ -1,10 +1,11 @@
 #pragma once
 // <windows.h> for the Win32 shell, made safe to mix with the portable headers.
 //
-// The program is an ANSI build: its texts are Windows-1252 bytes, so the shell calls the "A"
-// functions by name. The generic-name macros of <windows.h> (SendMessage -> SendMessageA, ...)
-// would rename the members of the platform interfaces that share those names, so they are
-// undefined here; include this header instead of <windows.h>.
+// The program's texts are Windows-1252 bytes, so the shell calls the "A" functions by name for
+// windows' texts; file names are UTF-8 and go to the "W" functions (WidePath.h). The generic-name
+// macros of <windows.h> (SendMessage -> SendMessageA, ...) would rename the members of the platform
+// interfaces that share those names, so they are undefined here; include this header instead of
+// <windows.h>.
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif

@@ -71,8 +71,9 @@ void SpeechEngine::Report(const std::string& text, const std::string& once) {
   if (reported_.insert(once.empty() ? text : once).second) platform_.ui.ShowError(text);
 }
 
-void SpeechEngine::Start(const std::string& programPath) {
+void SpeechEngine::Start(const std::string& programPath, bool folderWritable) {
   const auto began = std::chrono::steady_clock::now();
+  folderWritable_ = folderWritable;
   starting_ = true;
   startupProblems_.clear();
   StoreEngineConfig(programPath);
@@ -110,9 +111,12 @@ std::string SpeechEngine::StoreEngineConfig(const std::string& programPath) {
                                  std::to_string(st_.ModeByte2)};
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
-  const WriteResult written = platform_.files.WriteFileReplacing(ConfigPath(), text);
-  if (!written.Written()) {
-    Report("NON POSSO SCRIVERE IL FILE " + ConfigPath() + " (" + written.error + ")");
+  configText_ = text;
+  if (folderWritable_) {
+    const WriteResult written = platform_.files.WriteFileReplacing(ConfigPath(), text);
+    if (!written.Written()) {
+      Report("NON POSSO SCRIVERE IL FILE " + ConfigPath() + " (" + written.error + ")");
+    }
   }
   st_.SampleDir = st_.SavedSampleDir;
   if (st_.SavedGap != 0) st_.GapSetting = st_.SavedGap;
@@ -121,7 +125,8 @@ std::string SpeechEngine::StoreEngineConfig(const std::string& programPath) {
 
 void SpeechEngine::LoadEngineConfig() {
   std::string error;
-  auto text = platform_.files.ReadFile(ConfigPath(), &error);
+  auto text = folderWritable_ ? platform_.files.ReadFile(ConfigPath(), &error)
+                              : std::optional<std::string>(configText_);
   if (!text) {
     Report("NON POSSO APRIRE IL FILE " + ConfigPath() + (error.empty() ? "" : " (" + error + ")"));
     return;

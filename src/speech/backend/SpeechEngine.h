@@ -51,8 +51,11 @@ class SpeechEngine {
 
   // ---- start-up (the host window's creation handler runs Start)
   // StoreEngineConfig, LoadEngineConfig, WordPause := 10, StartEngine. Problems met are shown
-  // together in one error box at the end.
-  void Start(const std::string& programPath);
+  // together in one error box at the end. `folderWritable` false: the program folder refuses
+  // new files and the user has been told so; default.txt is then kept in memory (never read
+  // from the folder, where an old one could name another folder) and the voice stays silent
+  // (BUFFER21.WAV cannot be written), without a message of its own.
+  void Start(const std::string& programPath, bool folderWritable = true);
   // The program folder with its trailing backslash; rewrites default.txt there.
   std::string StoreEngineConfig(const std::string& programPath);
   void LoadEngineConfig();
@@ -176,6 +179,8 @@ class SpeechEngine {
   std::set<std::string> reported_;
   std::set<std::string> keySamplesReported_;  // paths of key recordings start-up named
   bool starting_ = false;
+  bool folderWritable_ = true;
+  std::string configText_;  // default.txt as last stored
   std::vector<std::string> startupProblems_;
   bool deviceErrorShown_ = false;
   std::uint64_t playGeneration_ = 0;

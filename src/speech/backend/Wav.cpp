@@ -73,6 +73,8 @@ void SpeechEngine::PlayBuffer(std::int32_t size) {
   dataBytes -= dataBytes % align;
   PrepareHeader(dataBytes);
 
+  // Told at start: nothing can be written beside the program, so there is nothing to play.
+  if (!folderWritable_) return;
   const std::string path = st_.DataDir + "BUFFER21.WAV";
   std::string image(std::size_t(kHeaderBytes + dataBytes), '\0');
   st_.SampleBuffer.Read(kWavAt, image.data(), image.size());

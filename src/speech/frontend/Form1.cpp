@@ -1,5 +1,6 @@
 #include "speech/frontend/Form1.h"
 
+#include "base/AppState.h"
 #include "base/Program.h"
 
 namespace tastiera {
@@ -20,7 +21,10 @@ Form1::Form1(Program& app, speech::SpeechEngine& engine)
   engine_.SetHost(this);
 }
 
-void Form1::FormCreate() { engine_.Start(app_.ProgramPath()); }
+void Form1::FormCreate() {
+  // In a folder that refuses files the voice keeps its settings in memory and plays nothing.
+  engine_.Start(app_.ProgramPath(), app_.State().kb.FolderReadOnly != 1);
+}
 
 void Form1::stacco(PlayEnd how) { engine_.stacco(how); }
 

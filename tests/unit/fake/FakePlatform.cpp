@@ -311,9 +311,31 @@ std::optional<std::string> FakePlatform::ReadFile(const std::string& path, std::
   return it->second;
 }
 
+namespace {
+
+// The folder of a path with its final backslash; doubled backslashes before the name count as
+// one, as the system reads them ("C:\\Prog\\\\default.txt" lies in "C:\\Prog\\").
+std::string FolderOfPath(const std::string& path) {
+  std::size_t slash = path.find_last_of('\\');
+  if (slash == std::string::npos) return {};
+  while (slash > 0 && path[slash - 1] == '\\') --slash;
+  return path.substr(0, slash + 1);
+}
+
+}  // namespace
+
+std::optional<std::string> FakePlatform::CannotCreateIn(const std::string& folder) {
+  calls.push_back({"probe-folder", 0, 0, 0, 0, folder});
+  if (readOnlyFolders.count(folder)) return std::string("Accesso negato.");
+  return std::nullopt;
+}
+
 WriteResult FakePlatform::WriteFileReplacing(const std::string& path,
                                              const std::string& content) {
   calls.push_back({"write", 0, 0, 0, 0, path});
+  if (readOnlyFolders.count(FolderOfPath(path))) {
+    return {WriteStatus::kFailed, "Impossibile scrivere il file " + path + ": Accesso negato."};
+  }
   if (folders.count(path)) return {WriteStatus::kNotAFile, path + ": \xE8 una cartella"};
   if (files.count(path) && readOnly.count(path)) {
     return {WriteStatus::kReadOnly, path + ": file di sola lettura"};
@@ -338,7 +360,7 @@ AppendResult FakePlatform::AppendToFile(const std::string& path, const std::stri
   calls.push_back({"append", 0, 0, static_cast<std::uintptr_t>(expectedSize), 0, bytes});
   auto it = files.find(path);
   if (it == files.end() || folders.count(path) || readOnly.count(path) ||
-      it->second.size() != expectedSize) {
+      readOnlyFolders.count(FolderOfPath(path)) || it->second.size() != expectedSize) {
     return {AppendStatus::kNotAppended, {}};
   }
   if (onWrite) {

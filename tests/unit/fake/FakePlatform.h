@@ -132,6 +132,9 @@ class FakePlatform : public IWindowSystem,
   // stands.
   std::set<std::string> readOnly;
   std::set<std::string> folders;
+  // Folders (paths ending in a backslash) where no file may be made or changed, as a folder
+  // of Program Files for a user: every write and append of a file directly inside fails.
+  std::set<std::string> readOnlyFolders;
   // Runs inside every write (re-entrancy tests): inside WriteFileReplacing before the file is
   // replaced, while "<path>.tmp" stands beside it; inside AppendToFile before the bytes are
   // added.
@@ -178,6 +181,8 @@ class FakePlatform : public IWindowSystem,
                             std::uint64_t expectedSize) override;
   PathKind Probe(const std::string& path) override;
   std::optional<std::uint64_t> FileSize(const std::string& path) override;
+  // Recorded as "probe-folder"; refused for `readOnlyFolders`.
+  std::optional<std::string> CannotCreateIn(const std::string& folder) override;
   // IMediaPlayer
   std::optional<std::string> Open(const std::string& path) override;
   std::optional<std::string> Play(std::int64_t from, std::int64_t to,
