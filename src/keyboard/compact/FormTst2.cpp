@@ -40,7 +40,7 @@ void Fit(Control& panel, const std::vector<FontBand>& table) { FitCaption(panel,
 
 FormTst2::FormTst2(Program& app)
     : KeyboardForm(app, "TFormTst2", KeyboardId::kCompact, CompactKeyboard()) {
-  // Hidden until the user switches to it: its 250-odd windows are made then, not at start.
+  // Hidden until the user switches to it: its windows are made then, not at start.
   SetRealiseWhenShown(true);
   const int rowsHeight = BuildRows();
   SetBounds(0, 0, C("Splitter30left").FormLeft() + 23, rowsHeight + 56);

@@ -47,8 +47,8 @@ void FormTst1::TakeOver() {
   k.SoundOn = 1;
   k.MirrorOn = 1;
   LightSwitches();
-  // The speech engine's configuration file is rewritten here (StoreEngineConfig) once the
-  // engine is part of the program.
+  // The speech engine's configuration file is not written here: the engine rewrites it
+  // itself (StoreEngineConfig) when it starts, in its host form's creation handler.
   ShowBook(false);
   SetCaption(kStartCaption);
   PlaceFullSize();

@@ -51,7 +51,7 @@ TEST_F(Startup, StateAfterStart) {
   EXPECT_EQ(tst1().Caption(),
             "  Premi TakeFocus, poi seleziona un editor sullo schermo per scrivere");
   EXPECT_EQ(tst1().Key("Win").face->Picture(), "C:\\Prog\\LibrCh5.jpg");
-  EXPECT_EQ(app->Hndl().Label2().Caption(), "Label2");
+  EXPECT_TRUE(app->State().picker.TargetClass.empty()) << "no editor picked, no class recorded";
 }
 
 TEST_F(Startup, PlacesTheKeyboardAtTheBottomCentreAboveTheTaskbar) {

@@ -370,19 +370,5 @@ TEST_F(DesktopWriting, KeysTypeIntoTheEditBoxWithCapsFromShiftAndNoShiftLeftBehi
   EXPECT_EQ(fake.CallsOf("focus").back().text, "EditDsk");
 }
 
-TEST_F(DesktopWriting, TheGuideOpensSizedToItsBevel) {
-  DesktopKey();
-  Click(desk().BitBtn1());
-  FormGDesk& guide = app->GDesk();
-  EXPECT_TRUE(guide.Visible());
-  EXPECT_EQ(guide.Width(), 441 + 20);
-  EXPECT_EQ(guide.Height(), 313 + 40);
-  EXPECT_EQ(guide.Caption(),
-            "Guida per scrivere sul desktop i nomi dei file, cartelle, icone e altro");
-  EXPECT_EQ(guide.C("RichEdit1").Text().rfind("- FUNZIONE PER SCRIVERE SUL DESKTOP -", 0), 0u);
-  Click(guide.C("BtnChiudi"));
-  EXPECT_FALSE(guide.Visible());
-}
-
 }  // namespace
 }  // namespace tastiera::testing

@@ -2,11 +2,10 @@
 // leaving, and the window's own handlers.
 #include <gtest/gtest.h>
 
+#include "app/TargetPicker.h"
 #include "dictionary/DictionaryFixture.h"
-#include "dictionary/FrmGuidaDiz.h"
 #include "keyboard/compact/FormTst2.h"
 #include "keyboard/core/KeyDelivery.h"
-#include "app/TargetPicker.h"
 
 namespace tastiera::testing {
 namespace {
@@ -255,24 +254,6 @@ TEST_F(DictionaryWindow, ShowingClearsTheSearchAndHidingSwitchesPredictionOff) {
   kb().PredictionOn = 1;
   pred().Hide();
   EXPECT_EQ(kb().PredictionOn, 0);
-}
-
-TEST_F(DictionaryWindow, TheGuideOpensSizedToItsFrameWithTheItalianText) {
-  StartWith("PRIMA \r\n");
-  Click(pred().BitGuidaDiz());
-  FrmGuidaDiz& guide = app->GuidaDiz();
-  EXPECT_TRUE(guide.Visible());
-  EXPECT_EQ(guide.Width(), 561 + 20);
-  EXPECT_EQ(guide.Height(), 225 + 40);
-  const auto& lines = guide.C("MemoGuida").Lines();
-  ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines[0], "- GUIDA ALL'USO DEL DIZIONARIO PREDITTIVO -");
-  const std::string text = guide.C("MemoGuida").Text();
-  for (const char* must : {"Undo parola", "VocabAuto.txt", "maiuscole", "SalvaModif.",
-                           "Correzione dizionario pred."})
-    EXPECT_NE(text.find(must), std::string::npos) << must;
-  Click(guide.C("BtnChiudi"));
-  EXPECT_FALSE(guide.Visible());
 }
 
 TEST_F(DictionaryWindow, TheFontDialogSetsTheSuggestionFont) {

@@ -33,38 +33,33 @@ class AppFixture : public ::testing::Test {
   FormTst1& tst1() { return app->Tst1(); }
   FormTst2& tst2() { return app->Tst2(); }
 
-  // Mouse down / up on a control of the extended keyboard by its control name.
+  // Mouse down / up on a control of a keyboard by its control name, and both in turn.
+  void Down(KeyboardForm& form, const std::string& control, ShiftState shift = shift::kLeft) {
+    forms::Control* c = form.Find(control);
+    ASSERT_NE(c, nullptr) << control;
+    ASSERT_TRUE(c->onMouseDown) << control << " has no press handler";
+    c->onMouseDown({forms::MouseButton::kLeft, shift, 5, 5});
+  }
+  void Up(KeyboardForm& form, const std::string& control, ShiftState shift = 0) {
+    forms::Control* c = form.Find(control);
+    ASSERT_NE(c, nullptr) << control;
+    if (c->onMouseUp) c->onMouseUp({forms::MouseButton::kLeft, shift, 5, 5});
+  }
+  void Tap(KeyboardForm& form, const std::string& control) {
+    Down(form, control);
+    Up(form, control);
+  }
+  // The same on the extended keyboard, and (2) on the compact one.
   void Down(const std::string& control, ShiftState shift = shift::kLeft) {
-    forms::Control* c = tst1().Find(control);
-    ASSERT_NE(c, nullptr) << control;
-    ASSERT_TRUE(c->onMouseDown) << control << " has no press handler";
-    c->onMouseDown({forms::MouseButton::kLeft, shift, 5, 5});
+    Down(tst1(), control, shift);
   }
-  void Up(const std::string& control, ShiftState shift = 0) {
-    forms::Control* c = tst1().Find(control);
-    ASSERT_NE(c, nullptr) << control;
-    if (c->onMouseUp) c->onMouseUp({forms::MouseButton::kLeft, shift, 5, 5});
-  }
-  void Tap(const std::string& control) {
-    Down(control);
-    Up(control);
-  }
-  // The same on the compact keyboard.
+  void Up(const std::string& control, ShiftState shift = 0) { Up(tst1(), control, shift); }
+  void Tap(const std::string& control) { Tap(tst1(), control); }
   void Down2(const std::string& control, ShiftState shift = shift::kLeft) {
-    forms::Control* c = tst2().Find(control);
-    ASSERT_NE(c, nullptr) << control;
-    ASSERT_TRUE(c->onMouseDown) << control << " has no press handler";
-    c->onMouseDown({forms::MouseButton::kLeft, shift, 5, 5});
+    Down(tst2(), control, shift);
   }
-  void Up2(const std::string& control, ShiftState shift = 0) {
-    forms::Control* c = tst2().Find(control);
-    ASSERT_NE(c, nullptr) << control;
-    if (c->onMouseUp) c->onMouseUp({forms::MouseButton::kLeft, shift, 5, 5});
-  }
-  void Tap2(const std::string& control) {
-    Down2(control);
-    Up2(control);
-  }
+  void Up2(const std::string& control, ShiftState shift = 0) { Up(tst2(), control, shift); }
+  void Tap2(const std::string& control) { Tap(tst2(), control); }
   // A fresh program on a screen of this size.
   void RestartOnScreen(int width, int height) {
     fake.screenWidth = width;
@@ -81,24 +76,25 @@ class AppFixture : public ::testing::Test {
   }
 
   // Picks a fake editor as the target, the way a touch after "TakeFocus" does: through the
-  // extended keyboard's TakeFocus, or the compact one's (PickEditor2).
-  WindowHandle PickEditor(const std::string& className, const std::string& text = "",
-                          bool multiline = false) {
-    return PickEditorWith(tst1().PnlTakeF(), className, text, multiline);
-  }
-  WindowHandle PickEditor2(const std::string& className, const std::string& text = "",
-                           bool multiline = false) {
-    return PickEditorWith(tst2().Pnl2TakeF(), className, text, multiline);
-  }
-  WindowHandle PickEditorWith(forms::Control& takeFocus, const std::string& className,
-                              const std::string& text, bool multiline) {
+  // TakeFocus switch of the keyboard given, the extended one (PickEditor) or the compact one
+  // (PickEditor2).
+  WindowHandle PickEditor(KeyboardForm& form, const std::string& className, const std::string& text,
+                          bool multiline) {
     const WindowHandle w = fake.AddEditor(className, text, multiline);
     fake.PlaceWindowAt({500, 300}, w);
-    Click(takeFocus);
+    Click(form.TakeFocusPanel());
     fake.PressLeftButton({500, 300});
     app->Hndl().Timer1Hndl().onTimer();
     fake.ReleaseLeftButton();
     return w;
+  }
+  WindowHandle PickEditor(const std::string& className, const std::string& text = "",
+                          bool multiline = false) {
+    return PickEditor(tst1(), className, text, multiline);
+  }
+  WindowHandle PickEditor2(const std::string& className, const std::string& text = "",
+                           bool multiline = false) {
+    return PickEditor(tst2(), className, text, multiline);
   }
 
   FakePlatform fake;

@@ -62,18 +62,38 @@ TEST_F(CharacterKeys, DirectKeystrokesByShiftState) {
     const char* face;
     int shiftOn;
     std::vector<Call> keystrokes;  // in normal mode (K() acts only in desktop writing)
-    int pendingShifted;
+    bool deliveredShifted;         // desktop writing: the delivered key goes down with Shift held
   } cases[] = {
-      {"Im1", 1, {Keybd(16, 16, 1), Keybd(49, 1, 1), Keybd(16, 16, 3), Keybd(13, 1, 2)}, 0},
-      {"Im2", 1, {Keybd(165, 18, 1), Keybd(192, 1, 1), Keybd(165, 18, 3), Keybd(13, 1, 2)}, 0},
-      {"ImPnVr", 0, {Keybd(16, 16, 1), Keybd(188, 1, 1), Keybd(16, 16, 3)}, 0},
-      {"ImBPnt", 0, {Keybd(13, 1, 2)}, 0},
+      {"Im1", 1, {Keybd(16, 16, 1), Keybd(49, 1, 1), Keybd(16, 16, 3), Keybd(13, 1, 2)}, true},
+      {"Im2", 1, {Keybd(165, 18, 1), Keybd(192, 1, 1), Keybd(165, 18, 3), Keybd(13, 1, 2)}, false},
+      {"Im3", 1, {Keybd(13, 1, 2)}, true},
+      {"Im1", 0, {Keybd(13, 1, 2)}, false},
+      {"ImPnVr", 0, {Keybd(16, 16, 1), Keybd(188, 1, 1), Keybd(16, 16, 3)}, false},
+      {"ImBPnt", 0, {Keybd(13, 1, 2)}, false},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.face) + " shift " + std::to_string(c.shiftOn));
+    kb().DesktopMode = 0;
     fake.ClearCalls();
     kb().ShiftOn = static_cast<Flag>(c.shiftOn);
     Tap(c.face);
-    EXPECT_EQ(fake.CallsOf("keybd"), c.keystrokes) << c.face;
+    EXPECT_EQ(fake.CallsOf("keybd"), c.keystrokes);
+    // In desktop writing the delivery is the last key to go down on the press; the key's mark
+    // makes it go down between a Shift down and up.
+    kb().DesktopMode = 1;
+    fake.ClearCalls();
+    Down(c.face);
+    const auto keys = fake.CallsOf("keybd");
+    Up(c.face);
+    std::size_t last = keys.size();
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      if (!(keys[i].c & kef::kKeyUp) && keys[i].a != vk::kShift) last = i;
+    }
+    ASSERT_LT(last, keys.size()) << "a key goes down";
+    const bool shiftHeld = last > 0 && last + 1 < keys.size() &&
+                           keys[last - 1] == Keybd(16, 16, 1) && keys[last + 1] == Keybd(16, 16, 3);
+    EXPECT_EQ(shiftHeld, c.deliveredShifted);
+    EXPECT_EQ(kb().PendingShifted, 0) << "the delivery takes the mark";
   }
 }
 

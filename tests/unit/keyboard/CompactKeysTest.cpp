@@ -27,7 +27,7 @@ struct KeyCase {
   const char* spoken0;
   unsigned char ch1;
   const char* spoken1;
-  bool shifted1;  // PendingShifted after the shifted press (seen in desktop writing)
+  bool shifted1;  // desktop writing: the shifted press's key goes down with Shift held
   bool enterUp;
   bool dictionary;
   const char* highlightIn;
@@ -81,11 +81,11 @@ const KeyCase kCases[] = {
     {"Im2Men", '+', -1, "piu ", '-', "meno ", true, true, false, ""},
     {"Im2Slsh", '*', -1, "per ", '/', "sslascia ", true, true, false, ""},
     {"Im2Ugl", '=', -1, "uguale ", '_', "undersc ", true, true, false, ""},
-    {"Im2Apst", '\'', -1, "apstrf ", '"', "virgolet ", false, false, false, ""},
-    {"Im2Esclm", '?', -1, "domand  ", '!', "pescl ", false, false, false, ""},
-    {"Im2Pnt", '.', -1, "punto ", '>', "magg ", false, false, false, ""},
+    {"Im2Apst", '\'', -1, "apstrf ", '"', "virgolet ", true, false, false, ""},
+    {"Im2Esclm", '?', -1, "domand  ", '!', "pescl ", true, false, false, ""},
+    {"Im2Pnt", '.', -1, "punto ", '>', "magg ", true, false, false, ""},
     {"Im2Vrg", ',', -1, "virgola ", '<', "minore ", false, false, false, ""},
-    {"Im2PnVr", ';', -1, "puntvirg ", ':', "duepunt ", false, false, false, ""},
+    {"Im2PnVr", ';', -1, "puntvirg ", ':', "duepunt ", true, false, false, ""},
     {"Im2BrSls", '/', -1, "sslascia ", '\\', "barsinis ", false, false, false, ""},
 };
 
@@ -139,6 +139,28 @@ TEST_F(CompactKeys, EveryKeyOfTheTableInBothShiftStates) {
       EXPECT_EQ(face->Height() > 0 && (letter ? tst2().Find("Mir" + name)->Height() : tst2().Find(std::string(c.face) + "cl")->Height()), 0)
           << "the highlight falls on release";
     }
+  }
+}
+
+TEST_F(CompactKeys, InDesktopWritingTheShiftedPressTypesWithShiftWhereTheTableSays) {
+  kb().DesktopMode = 1;
+  kb().ShiftOn = 1;
+  for (const KeyCase& c : kCases) {
+    SCOPED_TRACE(c.face);
+    fake.ClearCalls();
+    Down2(c.face);
+    // The delivery is the last key to go down on the press.
+    const auto keys = fake.CallsOf("keybd");
+    Up2(c.face);
+    std::size_t last = keys.size();
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      if (!(keys[i].c & kef::kKeyUp) && keys[i].a != vk::kShift) last = i;
+    }
+    ASSERT_LT(last, keys.size()) << "a key goes down";
+    const bool shiftHeld = last > 0 && last + 1 < keys.size() &&
+                           keys[last - 1] == Keybd(16, 16, 1) && keys[last + 1] == Keybd(16, 16, 3);
+    EXPECT_EQ(shiftHeld, c.shifted1);
+    EXPECT_EQ(kb().PendingShifted, 0) << "the delivery takes the mark";
   }
 }
 

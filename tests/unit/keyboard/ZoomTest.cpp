@@ -1,14 +1,13 @@
 // Zoom, placement, "Lateral", the switch between the keyboards and the help key.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <functional>
 #include <map>
 
 #include "desktop/FormDesktop.h"
 #include "fake/AppFixture.h"
-#include "keyboard/shared/Feedback.h"
 #include "keyboard/extended/FormKeybHelp.h"
+#include "keyboard/shared/Feedback.h"
 #include "keyboard/shared/KeyboardForm.h"
 
 namespace tastiera::testing {
@@ -16,11 +15,17 @@ namespace {
 
 using Zoom = AppFixture;
 
-int Margin(int screenHeight) {
-  if (screenHeight >= 720 && screenHeight <= 864) return 30;
-  if (screenHeight >= 865 && screenHeight <= 1100) return 48;
-  return 35;
+// A window's place and size on the screen.
+struct Rect {
+  int left, top, width, height;
+  bool operator==(const Rect& o) const {
+    return left == o.left && top == o.top && width == o.width && height == o.height;
+  }
+};
+std::ostream& operator<<(std::ostream& os, const Rect& r) {
+  return os << "{" << r.left << ", " << r.top << ", " << r.width << ", " << r.height << "}";
 }
+Rect RectOf(const forms::Form& f) { return {f.Left(), f.Top(), f.Width(), f.Height()}; }
 
 // Every row starts where the one above ends, and inside a row every control starts where the
 // one before it ends: nothing overlaps and nothing leaves a gap, whatever the scale.
@@ -147,65 +152,83 @@ TEST_F(Zoom, CaptionsNeverShrinkBelowALegibleSize) {
   }
 }
 
-TEST_F(Zoom, FirstShowingShrinksInOnePercentStepsOnlyWhenTheScreenIsNarrower) {
+// The first showing shrinks the keyboard (in 1 % steps) only on a screen narrower than its
+// 1018 pixels; it is centred and sits above the taskbar's margin for the screen's height.
+TEST_F(Zoom, FirstShowingShrinksOnlyWhenTheScreenIsNarrower) {
   const struct {
     int w, h;
-  } screens[] = {{800, 600}, {1024, 768}, {1366, 768}, {1920, 1080}};
-  for (const auto& s : screens) {
-    RestartOnScreen(s.w, s.h);
+    Rect shown;
+  } cases[] = {
+      {800, 600, {3, 323, 794, 242}},
+      {1024, 768, {3, 440, 1018, 298}},
+      {1366, 768, {174, 440, 1018, 298}},
+      {1920, 1080, {451, 734, 1018, 298}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.w);
+    RestartOnScreen(c.w, c.h);
     FormTst1& f = tst1();
-    if (s.w < 1018) {
-      EXPECT_LE(f.Width(), s.w) << s.w;
-      // One step less would not have fitted: at most 1 % too small.
-      EXPECT_GT(f.Width(), s.w * 98 / 100) << s.w;
-      EXPECT_EQ(f.Key("ZoomM").strip->Height(), 0) << "the Zoom- key stays down after shrinking";
-      EXPECT_EQ(f.Height(), f.C("Panel5").FormTop() + f.C("Panel5").Height() + 55);
-    } else {
-      EXPECT_EQ(f.Width(), 1018) << s.w;
-      EXPECT_EQ(f.Key("ZoomM").strip->Height(), kStripHeight);
-    }
-    EXPECT_EQ(f.Left(), (s.w - f.Width()) / 2) << s.w;
-    EXPECT_EQ(f.Top(), s.h - f.Height() - Margin(s.h)) << s.w;
+    EXPECT_EQ(RectOf(f), c.shown);
+    EXPECT_EQ(f.Key("ZoomM").strip->Height(), c.w < 1018 ? 0 : kStripHeight)
+        << "the Zoom- key stays down after shrinking";
     ExpectRowsTight(f);
   }
 }
 
-TEST_F(Zoom, ZoomPlusStepsOnEveryScreenFollowThePlacementRules) {
+// Each Zoom+ step grows the keyboard by about 10 %; it stays centred until it is as wide as
+// the screen (then at the left edge) and rises until its top would pass 50 (then at 5).
+TEST_F(Zoom, ZoomPlusStepsOnEveryScreen) {
+  // clang-format off
   const struct {
     int w, h;
-  } screens[] = {{800, 600}, {1024, 768}, {1366, 768}, {1920, 1080}};
-  for (const auto& s : screens) {
-    RestartOnScreen(s.w, s.h);
+    Rect steps[8];
+  } cases[] = {
+      {800, 600, {{0, 297, 877, 268}, {0, 276, 962, 289}, {0, 253, 1055, 312}, {0, 228, 1157, 337},
+                  {0, 200, 1270, 365}, {0, 170, 1394, 395}, {0, 137, 1530, 428}, {0, 100, 1680, 465}}},
+      {1024, 768, {{0, 409, 1129, 329}, {0, 382, 1239, 356}, {0, 353, 1360, 385}, {0, 321, 1493, 417},
+                   {0, 285, 1639, 453}, {0, 246, 1800, 492}, {0, 203, 1977, 535}, {0, 156, 2172, 582}}},
+      {1366, 768, {{118, 409, 1129, 329}, {63, 382, 1239, 356}, {3, 353, 1360, 385}, {0, 321, 1493, 417},
+                   {0, 285, 1639, 453}, {0, 246, 1800, 492}, {0, 203, 1977, 535}, {0, 156, 2172, 582}}},
+      {1920, 1080, {{395, 703, 1129, 329}, {340, 676, 1239, 356}, {280, 647, 1360, 385}, {213, 615, 1493, 417},
+                    {140, 579, 1639, 453}, {60, 540, 1800, 492}, {0, 497, 1977, 535}, {0, 450, 2172, 582}}},
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    RestartOnScreen(c.w, c.h);
     FormTst1& f = tst1();
-    for (int n = 1; n <= 8; ++n) {
-      const int before = f.C("Splitter7").FormLeft();
+    for (int n = 0; n < 8; ++n) {
+      SCOPED_TRACE(std::to_string(c.w) + " step " + std::to_string(n + 1));
       Tap("ImZoomP");
-      const int split = f.C("Splitter7").FormLeft();
-      EXPECT_NEAR(split, before * 1.1, 6) << s.w << " step " << n;
-      EXPECT_EQ(f.Width(), split + 31);
-      int rows = 0;
-      for (const std::string& r : FormTst1::RowNames()) rows += f.C(r).Height();
-      EXPECT_EQ(f.Height(), rows + 62);
-      const int ruleTop = s.h - f.Height() - Margin(s.h);
-      EXPECT_EQ(f.Top(), ruleTop <= 50 ? 5 : ruleTop) << s.w << " step " << n;
-      EXPECT_EQ(f.Left(), f.Width() < s.w ? (s.w - f.Width()) / 2 : 0) << s.w << " step " << n;
+      EXPECT_EQ(RectOf(f), c.steps[n]);
       EXPECT_EQ(f.Key("ZoomP").strip->Height(), kStripHeight) << "released";
       ExpectRowsTight(f);
     }
   }
 }
 
+// Zoom- shrinks by about 10 % a step, always centred, the bottom kept at the taskbar's margin.
 TEST_F(Zoom, ZoomMinusAlwaysCentresAndHasNoTopClamp) {
-  RestartOnScreen(1024, 768);
-  FormTst1& f = tst1();
-  for (int n = 1; n <= 5; ++n) {
-    Tap("ImZoomM");
-    EXPECT_EQ(f.Width(), f.C("Splitter7").FormLeft() + 31);
-    EXPECT_EQ(f.Left(), (1024 - f.Width()) / 2);
-    EXPECT_EQ(f.Top() + f.Height(), 768 - 30);
-    ExpectRowsTight(f);
+  // clang-format off
+  const struct {
+    int w, h;
+    Rect steps[5];
+  } cases[] = {
+      {1024, 768, {{47, 457, 929, 281}, {92, 479, 839, 259}, {133, 499, 758, 239}, {169, 517, 685, 221},
+                   {202, 533, 620, 205}}},
+      {800, 600, {{38, 335, 723, 230}, {73, 352, 654, 213}, {104, 367, 592, 198}, {132, 381, 536, 184},
+                  {157, 393, 486, 172}}},
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    RestartOnScreen(c.w, c.h);
+    FormTst1& f = tst1();
+    for (int n = 0; n < 5; ++n) {
+      SCOPED_TRACE(std::to_string(c.w) + " step " + std::to_string(n + 1));
+      Tap("ImZoomM");
+      EXPECT_EQ(RectOf(f), c.steps[n]);
+      ExpectRowsTight(f);
+    }
   }
-  EXPECT_NEAR(f.C("Splitter7").FormLeft(), 998 * std::pow(0.9, 5), 6);
 }
 
 TEST_F(Zoom, TakeFocusCaptionFollowsTheZoomPlusTable) {
@@ -319,26 +342,33 @@ class CompactZoom : public AppFixture {
   }
   int S30() { return tst2().C("Splitter30left").FormLeft(); }
   int S23() { return tst2().C("Splitter23Diz").FormLeft(); }
-  int Rows() {
-    int h = 0;
-    for (const std::string& r : FormTst2::RowNames()) h += tst2().C(r).Height();
-    return h;
-  }
 };
 
+// Zoom+ on the compact keyboard: it keeps its left edge until it would run off the screen's
+// right one (then at 0), takes a taller frame once it is about as wide as the screen, and
+// rises until its top would pass 50 (then at 5).
 TEST_F(CompactZoom, ZoomPlusFramesByTheScreenWidthAndHoldsTheTopAtFive) {
-  RestartOnScreen(1024, 768);
-  SwitchToCompact();
-  FormTst2& c = tst2();
-  for (int n = 1; n <= 8; ++n) {
-    Tap2("Im2ZoomP");
-    EXPECT_EQ(c.Width(), S30() + 23) << n;
-    const bool wide = S30() + 31 >= 1024;
-    const int ruleTop = 768 - (Rows() + (wide ? 75 : 61)) - 30;
-    EXPECT_EQ(c.Top(), ruleTop <= 50 ? 5 : ruleTop) << n;
-    EXPECT_EQ(c.Height(), Rows() + (wide ? 75 : 61)) << n;
-    // Running off the right edge pins the window to the left one.
-    if (1024 < c.Left() + S30() + 11) EXPECT_EQ(c.Left(), 0) << n;
+  // clang-format off
+  const struct {
+    int w, h;
+    Rect shown;
+    Rect steps[8];
+  } cases[] = {
+      {1024, 768, {211, 370, 601, 368}, {{211, 334, 664, 404}, {211, 300, 728, 438}, {211, 262, 798, 476}, {0, 220, 875, 518},
+                   {0, 174, 960, 564}, {0, 110, 1054, 628}, {0, 55, 1157, 683}, {0, 5, 1270, 744}}},
+      {1920, 1080, {659, 664, 601, 368}, {{659, 628, 664, 404}, {659, 594, 728, 438}, {659, 556, 798, 476}, {659, 514, 875, 518},
+                    {659, 468, 960, 564}, {659, 418, 1054, 614}, {659, 363, 1157, 669}, {659, 302, 1270, 730}}},
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    RestartOnScreen(c.w, c.h);
+    SwitchToCompact();
+    ASSERT_EQ(RectOf(tst2()), c.shown);
+    for (int n = 0; n < 8; ++n) {
+      SCOPED_TRACE(std::to_string(c.w) + " step " + std::to_string(n + 1));
+      Tap2("Im2ZoomP");
+      EXPECT_EQ(RectOf(tst2()), c.steps[n]);
+    }
   }
 }
 
@@ -349,11 +379,10 @@ TEST_F(CompactZoom, ZoomMinusCentresAndMovesTheDesktopWindowAlong) {
   FormDesktop& desk = app->Desktop();
   ASSERT_TRUE(desk.Visible());
   EXPECT_EQ(desk.Top() + desk.Height(), c.Top());
-  for (int n = 1; n <= 3; ++n) {
+  const Rect steps[] = {{366, 437, 548, 333}, {392, 465, 496, 305}, {415, 490, 449, 280}};
+  for (const Rect& step : steps) {
     Tap2("Im2ZoomM");
-    EXPECT_EQ(c.Width(), S30() + 23);
-    EXPECT_EQ(c.Height(), Rows() + 52);
-    EXPECT_EQ(c.Top() + c.Height(), 800 - 30);
+    EXPECT_EQ(RectOf(c), step);
     EXPECT_EQ(desk.Top() + desk.Height(), c.Top());
     EXPECT_EQ(desk.Left(), c.Left());
   }
@@ -401,30 +430,19 @@ TEST_F(CompactZoom, SinDestTwiceWithTheDictionaryOpenSwapsSidesEachTime) {
   EXPECT_EQ(c.Key("2Win").face->Picture(), "C:\\Prog\\LibrAp2.jpg");
 }
 
-TEST_F(Zoom, HelpKeyShowsTheGuideAtTheTopSizedByItsGroupBox) {
+// The help key shows its guide at the top of the screen, and again there when pressed while
+// the guide is shown (the window itself: GuideWindowsTest).
+TEST_F(Zoom, HelpKeyShowsTheGuideAtTheTop) {
   FormKeybHelp& help = app->KeybHelp();
   Down("ImInfo");
   EXPECT_TRUE(help.Visible());
   EXPECT_EQ(help.Top(), 1);
-  EXPECT_EQ(help.Width(), help.GroupBox1().Width() + 20);
-  EXPECT_EQ(help.Height(), help.GroupBox1().Height() + 40);
   EXPECT_EQ(tst1().Key("Info").strip->Height(), 0);
   Up("ImInfo");
   EXPECT_EQ(tst1().Key("Info").strip->Height(), kStripHeight);
-  // Pressed again while shown: back at the top.
   help.SetTop(300);
   Down("ImInfo");
   EXPECT_EQ(help.Top(), 1);
-  Click(help.C("Button1"));
-  EXPECT_FALSE(help.Visible());
-  // The guide names every editor class it speaks of.
-  std::string all;
-  for (const auto& l : help.Memo1().Lines()) all += l + "\n";
-  for (const char* cls : {"TRichEdit", "TPlusMemo", "TMemo", "Edit", "TEdit", "ThunderTextBox",
-                          "RICHEDIT50W", "_WwG", "MozillaWindowClass", "Internet Explorer_Server",
-                          "RichEdit20W", "ATL:Edit"}) {
-    EXPECT_NE(all.find(std::string("ClassName : ") + cls + "\n"), std::string::npos) << cls;
-  }
 }
 
 }  // namespace
