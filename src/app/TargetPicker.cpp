@@ -118,6 +118,7 @@ void Pick(Application& app, Point p) {
   // editor. Picking stays armed until a window of another program is touched.
   if (wnd == 0 || w.IsOwnWindow(wnd)) return;
   kb.TargetWnd = wnd;
+  app.State().picker.keysUnseen = false;
   h.EdHndl2().SetText(std::to_string(kb.TargetWnd));
   if (app.Tst1().Visible()) SetArmed(app, KeyboardId::kExtended, false);
   if (app.Tst2().Visible()) SetArmed(app, KeyboardId::kCompact, false);
@@ -158,13 +159,18 @@ void MirrorTargetText(Application& app, WindowHandle wnd, bool keyPosted) {
   if (keyPosted) {
     // The read answers at once even while the posted character still waits in the editor's
     // queue; a stale text here becomes the text before the next chosen word.
-    const std::string& before = app.State().picker.targetTextRead;
+    // An editor that takes no more characters (full, or read-only) would make every key wait:
+    // once a wait has ended with no change, keys go on without waiting until a read-back sees
+    // the text change again.
+    PickerState& picker = app.State().picker;
+    const std::string& before = picker.targetTextRead;
     const std::uint64_t start = p.pump.TickCount();
-    while (text == before && p.windows.IsWindow(wnd) &&
+    while (!picker.keysUnseen && text == before && p.windows.IsWindow(wnd) &&
            p.pump.TickCount() - start < kKeyReadBackWaitMs) {
       p.pump.Sleep(1);
       text = p.windows.GetWindowText(wnd);
     }
+    picker.keysUnseen = text == before;
   }
   app.State().picker.targetTextRead = text;
   if (text.empty()) return;

@@ -30,7 +30,7 @@ bool TargetAlive(Application& app);
 // the read is repeated, yielding the processor, until the text changes or kKeyReadBackWaitMs
 // pass.
 void MirrorTargetText(Application& app, WindowHandle wnd, bool keyPosted = false);
-inline constexpr unsigned kKeyReadBackWaitMs = 1000;
+inline constexpr unsigned kKeyReadBackWaitMs = 500;
 // Caret to the end of the target: line count, then down arrows and End.
 void GetLineCountClick(Application& app);
 void ScrollaTxtClick(Application& app);

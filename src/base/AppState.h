@@ -113,6 +113,9 @@ struct PickerState {
   // The target's text as last read back (empty included), to tell whether a key just posted
   // has reached it.
   std::string targetTextRead;
+  // The last key's read-back waited in vain: the editor takes no characters (it is full or
+  // read-only), so the next keys do not wait for theirs.
+  bool keysUnseen = false;
 };
 
 struct AppState {

@@ -84,7 +84,8 @@ class ITargetPicker {
   // Copies a window's whole text into the picker's mirror and the dictionary's text box. With
   // `keyPosted`, a character was just posted to it: an editor that has not taken it yet (a
   // loaded machine) still shows the text read before the post (PickerState::targetTextRead),
-  // so the read is repeated, yielding the processor, until the text changes or a second passes.
+  // so the read is repeated, yielding the processor, until the text changes or half a second
+  // passes (and not again while an editor that takes no characters stays so).
   virtual void MirrorTargetText(WindowHandle wnd, bool keyPosted = false) = 0;
   // Caret to the end of the target.
   virtual void MoveTargetCaretToEnd() = 0;

@@ -2,6 +2,7 @@
 // the text from before the insertion back.
 #include <gtest/gtest.h>
 
+#include "app/TargetPicker.h"
 #include "dictionary/DictionaryFixture.h"
 
 namespace tastiera::testing {
@@ -95,6 +96,21 @@ TEST_P(SlowEditor, KeepsTheTextTypedBeforeTheChosenWord) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LateByMilliseconds, SlowEditor, ::testing::Values(2u, 40u, 300u));
+
+// A full editor takes no characters: only the first key waits for its character to show.
+TEST_F(Insertion, AFullEditorMakesOnlyTheFirstKeyWait) {
+  const WindowHandle ed = PickEditor("Edit", "pieno");
+  fake.Editor(ed).full = true;
+  const std::uint64_t start = fake.clockMs;
+  TypeLetters("abcdefgh");
+  EXPECT_EQ(fake.Editor(ed).text, "pieno");
+  EXPECT_LT(fake.clockMs - start, 2 * kKeyReadBackWaitMs) << "one wait, not one per key";
+  // Room again: the next key is seen, and waits again when needed.
+  fake.Editor(ed).full = false;
+  TypeLetters("a");
+  EXPECT_EQ(fake.Editor(ed).text, "pienoa");
+  EXPECT_FALSE(app->State().picker.keysUnseen);
+}
 
 // Touches that piled up while a key was handled run inside its delivery, each inside the one
 // before: the space that ends the word must see every letter typed before it.

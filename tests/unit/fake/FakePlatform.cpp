@@ -80,6 +80,7 @@ void FakePlatform::Deliver(WindowHandle wnd, unsigned msg, std::uintptr_t wParam
     }
   };
   auto insert = [&](const std::string& s) {
+    if (e.full) return;
     e.text.insert(e.caret, s);
     e.caret += s.size();
   };

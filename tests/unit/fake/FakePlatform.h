@@ -42,6 +42,7 @@ struct FakeEditor {
   bool richKeys = false;  // takes backspace, delete and Enter as key messages
   bool editControl = true;  // answers EM_GETLINECOUNT (a window that is no edit control: 0)
   bool richEdit = false;    // answers EM_GETTEXTMODE with a text mode, as rich edits do
+  bool full = false;        // at its length limit: typed characters are dropped
 };
 
 class FakePlatform : public IWindowSystem,
