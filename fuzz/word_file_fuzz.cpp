@@ -44,6 +44,16 @@ bool LooksUtf8(const std::string& s) {
 
 void CheckSaveAndUtf8(const DecodedWordFile& file, const std::vector<std::string>& parsed);
 
+// A file that ends in NULs was cut short while a word was being appended: the decoder drops
+// the NULs and the line they end, and keeps every earlier line.
+std::string_view WithoutCutEnd(std::string_view bytes) {
+  if (bytes.empty() || bytes.back() != '\0') return bytes;
+  const std::size_t last = bytes.find_last_not_of('\0');
+  if (last == std::string_view::npos) return bytes.substr(0, 0);
+  const std::size_t lineEnd = bytes.rfind('\n', last);
+  return bytes.substr(0, lineEnd == std::string_view::npos ? 0 : lineEnd + 1);
+}
+
 void CheckDecoding(std::string_view bytes, const std::vector<std::string>& parsed) {
   const DecodedWordFile file = DecodeWordFile(bytes);
   const bool marked = bytes.substr(0, 3) == "\xEF\xBB\xBF";
@@ -58,7 +68,10 @@ void CheckDecoding(std::string_view bytes, const std::vector<std::string>& parse
   for (const auto& e : file.entries) Check(e.find('\n') == std::string::npos, "no line feed");
   // UTF-16 lines are not the file's bytes: the save below checks them.
   if (utf16) return CheckSaveAndUtf8(file, parsed);
-  const auto lines = marked ? ParseWordFile(bytes.substr(3)) : parsed;
+  const std::string_view whole = WithoutCutEnd(bytes);
+  const auto lines = marked ? ParseWordFile(whole.size() < 3 ? whole.substr(0, 0) : whole.substr(3))
+                     : whole.size() == bytes.size() ? parsed
+                                                    : ParseWordFile(whole);
   Check(file.entries.size() + file.setAside.size() == lines.size(), "every line is kept");
   std::size_t next = 0, aside = 0;
   for (std::size_t n = 0; n < lines.size(); ++n) {
