@@ -377,6 +377,9 @@ void CreateEditors(HWND main, HINSTANCE inst) {
     }
     if (!h) continue;
     SendMessageA(h, WM_SETFONT, reinterpret_cast<WPARAM>(gFont), FALSE);
+    // As a text editor sets it: a long document still takes typing (an edit control's own
+    // limit is 32,767 typed characters).
+    if (std::strcmp(className, "Edit") == 0) SendMessageA(h, EM_SETLIMITTEXT, 0, 0);
     SetControlName(h, e.name);
     gEditors[i] = h;
   }
