@@ -201,6 +201,30 @@ class IFileSystem {
 
 enum class CursorShape { kDefault, kAppStarting };
 
+// How a touch or a resting pointer acts on the program's own controls (keys, suggestions,
+// buttons). Every option off (the default) is the plain touch: a press acts at once, on the
+// control it lands on. Times in milliseconds, 0 meaning off.
+struct PointerOptions {
+  // A press acts only once held this long (100-3000), when the time is reached.
+  unsigned holdMs = 0;
+  // After a control has acted, presses within this time are ignored (100-2000).
+  unsigned ignoreRepeatsMs = 0;
+  // The control under the finger when it lifts acts, not the one it first landed on.
+  bool keyAtLift = false;
+  // A control acts when the pointer rests on it this long with no button pressed (300-5000).
+  unsigned dwellMs = 0;
+  // After a dwell has acted, resting on for the dwell time acts again (otherwise the pointer
+  // must leave the control first).
+  bool dwellRepeat = false;
+
+  bool TouchChanged() const { return holdMs != 0 || ignoreRepeatsMs != 0 || keyAtLift; }
+  bool operator==(const PointerOptions& o) const {
+    return holdMs == o.holdMs && ignoreRepeatsMs == o.ignoreRepeatsMs &&
+           keyAtLift == o.keyAtLift && dwellMs == o.dwellMs && dwellRepeat == o.dwellRepeat;
+  }
+  bool operator!=(const PointerOptions& o) const { return !(*this == o); }
+};
+
 // What the user sees outside the forms: error boxes, the cursor, keyboard focus.
 class IUserInterface {
  public:
@@ -214,6 +238,11 @@ class IUserInterface {
   virtual std::optional<std::pair<std::string, int>> ChooseFont() { return std::nullopt; }
   // Puts the caret of one of the program's own edit boxes after its last character.
   virtual void MoveCaretToEnd(forms::Control& edit) = 0;
+  // How touches and a resting pointer act from now on, on every form of the program.
+  virtual void SetPointerOptions(const PointerOptions& options) {}
+  // Called when the pointer has rested for the dwell time on a window of another program,
+  // with the point (TakeFocus picks there, when armed).
+  virtual void OnPointerRestedOutside(std::function<void(Point)> rested) {}
 };
 
 // One clipboard format with its data, as the clipboard held it.

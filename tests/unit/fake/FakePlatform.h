@@ -199,6 +199,13 @@ class FakePlatform : public IWindowSystem,
   std::optional<std::pair<std::string, int>> chosenFont;
   std::optional<std::pair<std::string, int>> ChooseFont() override { return chosenFont; }
   void MoveCaretToEnd(forms::Control& edit) override;
+  // The pointer options last set, and the handler of a rest outside the program.
+  PointerOptions pointerOptions;
+  std::function<void(Point)> restedOutside;
+  void SetPointerOptions(const PointerOptions& options) override { pointerOptions = options; }
+  void OnPointerRestedOutside(std::function<void(Point)> rested) override {
+    restedOutside = std::move(rested);
+  }
 
   // --- clipboard ("clip-get", "clip-set", "clip-empty", "clip-save", "clip-restore"; c = 1
   // when the call succeeded). The text is format 1 without its NUL. The fake's editors hold
