@@ -172,12 +172,13 @@ void PointerGate::DwellTick(const PointerSpot& spot, bool buttonDown, std::uint6
     return;
   }
   const bool sameElement =
-      rest_.active && rest_.control == spot.control && rest_.outside == spot.outside;
+      rest_.active && rest_.control == spot.control && rest_.part == spot.part &&
+      rest_.outside == spot.outside;
   const bool wandered = std::abs(spot.screen.x - rest_.anchor.x) > kDwellTolerance ||
                         std::abs(spot.screen.y - rest_.anchor.y) > kDwellTolerance;
   if (!sameElement || (wandered && spot.outside)) {
     // A new element (outside the program, a point far enough from the last rest is one).
-    rest_ = Rest{true, spot.control, spot.outside, spot.screen, now, false};
+    rest_ = Rest{true, spot.control, spot.part, spot.outside, spot.screen, now, false};
   } else if (wandered) {
     // Still moving over the element: the time starts again where the pointer stops. After a
     // dwell has acted the pointer must leave the element first.

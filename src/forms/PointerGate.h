@@ -35,6 +35,8 @@ class IPointerActions {
 struct PointerSpot {
   // The control of the program that would take a touch there (for a key: its panel), or null.
   Control* control = nullptr;
+  // Which part of it (a list's row), -1 for the whole control: each part is an element.
+  int part = -1;
   // Over a window of another program (and not over one of ours).
   bool outside = false;
   Point screen;      // in model pixels
@@ -79,6 +81,7 @@ class PointerGate {
   struct Rest {
     bool active = false;  // the pointer is resting on something that can act
     Control* control = nullptr;
+    int part = -1;
     bool outside = false;
     Point anchor;
     std::uint64_t start = 0;

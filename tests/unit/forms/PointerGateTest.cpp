@@ -236,6 +236,18 @@ TEST_F(PointerGateTest, APointerPassingOverKeysOrWanderingTypesNothing) {
   EXPECT_EQ(rec_.log, (Log{"press A", "release A"}));
 }
 
+TEST_F(PointerGateTest, EachRowOfAListIsAnElementOfItsOwn) {
+  Options({.dwellMs = 800});
+  PointerSpot row = Over(*a_);
+  for (int step = 0; step < 100; ++step) {
+    // The next suggestion every 150 ms: the pointer crosses a row's edge, moving little.
+    row.part = step / 15;
+    row.screen.y = 100 + step / 15 * 2;
+    RunTo(now_ + 10, row);
+  }
+  EXPECT_EQ(rec_.log, Log{});
+}
+
 TEST_F(PointerGateTest, NoDwellWhileAButtonIsDown) {
   Options({.dwellMs = 800});
   RunTo(3000, Over(*a_), true);
