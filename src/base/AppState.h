@@ -3,7 +3,9 @@
 // Flags are bytes holding 0 or 1 and are always tested against 1 or 0 exactly.
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "platform/Platform.h"
 #include "platform/WinConstants.h"
 
 namespace tastiera {
@@ -116,6 +118,9 @@ struct PickerState {
   // The last key's read-back waited in vain: the editor takes no characters (it is full or
   // read-only), so the next keys do not wait for theirs.
   bool keysUnseen = false;
+  // Where the pointer rested for the dwell time on other programs' windows since the last
+  // tick: each picks as a touch there would.
+  std::vector<Point> restedAt;
 };
 
 struct AppState {

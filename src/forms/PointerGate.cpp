@@ -66,6 +66,7 @@ void PointerGate::TouchUp(Control& pressed, const MouseEvent& atPressed, Control
   }
   const Touch t = *found;
   touches_.erase(touches_.begin() + (found - touches_.data()));
+  touched_ = true;
   if (progressOn_ == t.control) Progress(nullptr, 0);
   if (t.ignored || t.done) return;
   if (t.pressed) {
@@ -167,6 +168,7 @@ void PointerGate::Tick(const PointerSpot& spot, bool buttonDown, std::uint64_t n
 void PointerGate::DwellTick(const PointerSpot& spot, bool buttonDown, std::uint64_t now) {
   // A pointer whose button is down is touching, not resting.
   if (buttonDown || !touches_.empty() || (!spot.control && !spot.outside)) {
+    if (buttonDown) touched_ = true;
     rest_ = Rest{};
     Progress(nullptr, 0);
     return;
@@ -178,13 +180,15 @@ void PointerGate::DwellTick(const PointerSpot& spot, bool buttonDown, std::uint6
                         std::abs(spot.screen.y - rest_.anchor.y) > kDwellTolerance;
   if (!sameElement || (wandered && spot.outside)) {
     // A new element (outside the program, a point far enough from the last rest is one).
-    rest_ = Rest{true, spot.control, spot.part, spot.outside, spot.screen, now, false};
+    // The finger that just touched the element rests on it: that is not a second choice.
+    rest_ = Rest{true, spot.control, spot.part, spot.outside, spot.screen, now, touched_};
   } else if (wandered) {
     // Still moving over the element: the time starts again where the pointer stops. After a
     // dwell has acted the pointer must leave the element first.
     rest_.anchor = spot.screen;
     rest_.start = now;
   }
+  touched_ = false;
   if (rest_.acted) {
     Progress(nullptr, 0);
     return;

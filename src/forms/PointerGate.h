@@ -63,6 +63,9 @@ class PointerGate {
   // in it.
   void TouchUp(Control& pressed, const MouseEvent& atPressed, Control* under,
                const MouseEvent& atUnder, std::uint64_t now);
+  // A press the gate does not take (every option but dwell off) landed on the program: the
+  // finger resting on after it has chosen already.
+  void Touched() { touched_ = true; }
   // Every few milliseconds while NeedsTicks(): where the pointer is, whether a button is down.
   void Tick(const PointerSpot& spot, bool buttonDown, std::uint64_t now);
   bool NeedsTicks() const;
@@ -102,6 +105,7 @@ class PointerGate {
   bool anyActed_ = false;
   Rest rest_;
   Control* latched_ = nullptr;  // a Shift pressed by dwell, released after the next key
+  bool touched_ = false;        // a touch ended since the pointer last rested
   Control* progressOn_ = nullptr;
   int progressShown_ = -1;
 };

@@ -28,6 +28,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -354,6 +355,36 @@ void MouseButton(POINT p, bool down, bool right = false) {
   if (right) in.mi.dwFlags |= down ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_RIGHTUP;
   else in.mi.dwFlags |= down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
   if (SendInput(1, &in, sizeof in) != 1) Fail(Format("SendInput failed, error %lu", GetLastError()));
+}
+
+// The pointer moved with no button down, as a head pointer or a trackball moves it: the
+// program under it sees mouse moves, never a press.
+void MoveCursor(POINT p) {
+  SetCursorPos(p.x, p.y);
+  INPUT in = {};
+  in.type = INPUT_MOUSE;
+  const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+  in.mi.dx = static_cast<LONG>((p.x * 65535 + (width - 1) / 2) / std::max(1, width - 1));
+  in.mi.dy = static_cast<LONG>((p.y * 65535 + (height - 1) / 2) / std::max(1, height - 1));
+  in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  SendInput(1, &in, sizeof in);
+}
+
+// In a straight line from where the pointer is to `to`, at `speed` pixels a second (0: at
+// once), a step every 10 ms, on the clock (a late step moves further).
+void Glide(POINT to, int speed) {
+  POINT from{};
+  GetCursorPos(&from);
+  const double dx = to.x - from.x, dy = to.y - from.y;
+  const double totalMs = speed > 0 ? std::sqrt(dx * dx + dy * dy) * 1000.0 / speed : 0;
+  const double start = NowMs();
+  for (double t = 0; t < totalMs; t = NowMs() - start) {
+    const double f = t / totalMs;
+    MoveCursor(POINT{from.x + static_cast<LONG>(std::lround(dx * f)),
+                     from.y + static_cast<LONG>(std::lround(dy * f))});
+    Sleep(10);
+  }
+  MoveCursor(to);
 }
 
 BOOL CALLBACK CollectAll(HWND w, LPARAM lp) {
@@ -847,6 +878,26 @@ const std::map<std::string, Command>& Commands() {
       {"press", {1, 1, "press ADDR", [](const Args& a) { Tap(a[0], true, false); }}},
       {"release", {1, 1, "release ADDR", [](const Args& a) { Tap(a[0], false, true); }}},
       {"tap", {1, 1, "tap ADDR", [](const Args& a) { Tap(a[0], true, true); }}},
+      {"hold", {2, 2, "hold ADDR MS", [](const Args& a) { Tap(a[0], true, true, ToInt(a[1], "MS")); }}},
+      // Two landings on a control, the second GAP_MS after the first (a tremor's double touch).
+      {"double-tap", {2, 2, "double-tap ADDR GAP_MS", [](const Args& a) {
+         const POINT p = TargetPoint(Locate(a[0]), a[0]);
+         const double start = NowMs();
+         MouseButton(p, true);
+         Sleep(20);
+         MouseButton(p, false);
+         while (NowMs() - start < ToInt(a[1], "GAP_MS")) Sleep(1);
+         MouseButton(p, true);
+         Sleep(20);
+         MouseButton(p, false);
+         Sleep(gSettings.afterMs);
+       }}},
+      {"hover", {1, 2, "hover ADDR [SPEED]", [](const Args& a) {
+         Glide(TargetPoint(Locate(a[0]), a[0]), a.size() > 1 ? ToInt(a[1], "SPEED") : 0);
+       }}},
+      {"hover-at", {2, 3, "hover-at X Y [SPEED]", [](const Args& a) {
+         Glide(POINT{ToInt(a[0], "X"), ToInt(a[1], "Y")}, a.size() > 2 ? ToInt(a[2], "SPEED") : 0);
+       }}},
       {"click", {1, 1, "click ADDR", [](const Args& a) { Tap(a[0], true, true, gSettings.clickHoldMs); }}},
       {"rpress", {1, 1, "rpress ADDR", [](const Args& a) { Tap(a[0], true, false, 0, true); }}},
       {"rrelease", {1, 1, "rrelease ADDR", [](const Args& a) { Tap(a[0], false, true, 0, true); }}},

@@ -248,6 +248,16 @@ TEST_F(PointerGateTest, EachRowOfAListIsAnElementOfItsOwn) {
   EXPECT_EQ(rec_.log, Log{});
 }
 
+TEST_F(PointerGateTest, AKeyTouchedWithDwellOnIsNotChosenAgainByTheFingerRestingOnIt) {
+  Options({.dwellMs = 800});
+  RunTo(1100, Over(*b_, 300, 100));
+  Down(*aFace_);
+  RunTo(1150, Over(*a_), true);
+  Up(*aFace_);
+  RunTo(3000, Over(*a_));
+  EXPECT_EQ(rec_.log, (Log{"press ImA", "release ImA"}));
+}
+
 TEST_F(PointerGateTest, NoDwellWhileAButtonIsDown) {
   Options({.dwellMs = 800});
   RunTo(3000, Over(*a_), true);
