@@ -108,7 +108,6 @@ void FormImpostazioni::Open() {
   IWindowSystem& w = app_.GetPlatform().windows;
   SetTop(0);
   SetLeft(LeftOnScreen((w.ScreenWidth() - Width()) / 2, Width(), w.ScreenWidth()));
-  ShowValues();
   Show();
 }
 
