@@ -8,7 +8,8 @@
 ; The file list defines two macros: TASTIERA_INSTALL_FILES (File lines, the program folder
 ; without the user's words) and TASTIERA_REMOVE_FILES (Delete and RMDir lines for the same).
 ;
-; The program keeps its word list, default.txt and BUFFER21.WAV in its own folder, so it is
+; The program keeps its word list, its settings (impostazioni.ini, never shipped: an upgrade
+; leaves the user's), default.txt and BUFFER21.WAV in its own folder, so it is
 ; installed in a folder of the user (default %LOCALAPPDATA%\Programs\Tastiera), never under
 ; Program Files, which only an administrator may write.
 ;
@@ -17,8 +18,9 @@
 ;   /AVVIO=1|0     start the keyboard at login (default 0; an upgrade keeps the earlier choice)
 ;   /D=FOLDER      the folder (last on the command line; an upgrade keeps the earlier folder)
 ; Switches of the uninstaller (disinstalla.exe):
-;   /S             silent: the user's words are kept unless /ELIMINAPAROLE is given
-;   /AGGIORNAMENTO removes the program files only (words, shortcuts and registry entries stay);
+;   /S             silent: the user's words and settings are kept unless /ELIMINAPAROLE is given
+;   /AGGIORNAMENTO removes the program files only (words, settings, shortcuts and registry
+;                  entries stay);
 ;                  run by a newer installer before it puts its own files in place
 
 ; A 64-bit installer for 64-bit programs (it runs where they run).
@@ -301,7 +303,8 @@ Section "Uninstall"
       "Eliminare anche le parole imparate dalla tastiera?$\r$\n$\r$\n\
       Rispondendo No, l'elenco delle parole (VocabAuto.txt) e le parole registrate \
       (utente.db, cartella utente) restano in$\r$\n$INSTDIR$\r$\n\
-      e una nuova installazione nella stessa cartella le ritrova." IDNO keep
+      con le impostazioni (impostazioni.ini), e una nuova installazione nella stessa \
+      cartella le ritrova." IDNO keep
     StrCpy $RemoveWords 1
     keep:
   ${EndIf}
@@ -311,6 +314,9 @@ Section "Uninstall"
     Delete "$INSTDIR\utente.db"
     Delete "$INSTDIR\utente.db.tmp"
     RMDir /r "$INSTDIR\utente"
+    ; The user's settings go with the words, and stay with them.
+    Delete "$INSTDIR\impostazioni.ini"
+    Delete "$INSTDIR\impostazioni.ini.tmp"
   ${Else}
     DetailPrint "Le parole imparate restano in $INSTDIR"
   ${EndIf}

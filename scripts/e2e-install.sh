@@ -8,15 +8,18 @@
 #    the user's %LOCALAPPDATA%\Programs\Tastiera, both Start-menu entries, the desktop
 #    shortcut, the Run value and the uninstall entry.
 # 2. The keyboard, started from its Start-menu shortcut as the user starts it, types a sentence
-#    into the test editor and learns two words (tests/e2e/install/learn.scn).
+#    into the test editor and learns two words (tests/e2e/install/learn.scn). The user's
+#    settings (impostazioni.ini) are written beside them.
 # 3. A newer installer (the same programs under the next version, scripts/package.sh with
 #    PACKAGE_VERSION) runs silently while the keyboard runs: the keyboard is closed, the learned
-#    words and the user dictionary survive, a damaged program file is whole again, the choices
-#    of the first installation (login start, desktop shortcut) stay, the uninstall entry shows
-#    the new version. The keyboard started by the Run value's command, as at login, works.
-# 4. The uninstaller runs silently: the words are kept and nothing else is left (no program
-#    file, shortcut, Run value or uninstall entry).
-# 5. Installing again finds the words; uninstalling with /ELIMINAPAROLE leaves nothing at all.
+#    words, the user dictionary and the settings survive, a damaged program file is whole
+#    again, the choices of the first installation (login start, desktop shortcut) stay, the
+#    uninstall entry shows the new version. The keyboard started by the Run value's command, as
+#    at login, works and shows the user's settings.
+# 4. The uninstaller runs silently: the words and the settings are kept and nothing else is
+#    left (no program file, shortcut, Run value or uninstall entry).
+# 5. Installing again finds the words and the settings; uninstalling with /ELIMINAPAROLE
+#    leaves nothing at all.
 # 6. The portable zip, unpacked into a folder of its own (as on a USB stick), holds the same
 #    program folder as the installer; the keyboard runs from it and learns into it.
 # 7. The installer puts the program into a folder named outside Windows-1252 and 270
@@ -96,7 +99,7 @@ check() {  # DESCRIPTION COMMAND...
 }
 step() { echo "== $*" >>"$log"; }
 # The folder holds exactly these entries (names, sorted).
-folder_is() { [[ "$(cd "$dir" && ls -A | sort | tr '\n' ' ')" == "$*" ]]; }
+folder_is() { [[ "$(cd "$dir" && ls -A | LC_ALL=C sort | tr '\n' ' ')" == "$*" ]]; }
 has_word() { grep -qx "$1 "$'\r' "$dir/VocabAuto.txt"; }
 no_file() { [[ ! -e "$1" ]]; }
 same_file() { cmp -s "$1" "$2"; }
@@ -111,10 +114,12 @@ keyboard_runs() {
 }
 keyboard_gone() { ! keyboard_runs; }
 robot_in_folder() { (cd "$2" && exec wine "$ROBOT" "$(winpath "$1")"); }
-# The program's files below a folder, sorted: all but the user's words and the uninstaller.
+# The program's files below a folder, sorted: all but the user's words and settings and the
+# uninstaller.
 files_of() {
   (cd "$1" && find . -type f | sort) |
-    grep -v -e '^\./disinstalla\.exe$' -e '^\./VocabAuto\.txt$' -e '^\./utente\.db$' -e '^\./utente/'
+    grep -v -e '^\./disinstalla\.exe$' -e '^\./VocabAuto\.txt$' -e '^\./utente\.db$' -e '^\./utente/' \
+      -e '^\./impostazioni\.ini$'
 }
 no_uninstall_entry() { ! wine reg query "$uninstall_key" >/dev/null 2>&1; }
 
@@ -128,6 +133,7 @@ check "the program folder is the build's (a key picture, the voice index)" \
   same_file "$dir/LibrCh5.jpg" "$REPO/dist/tastiera/LibrCh5.jpg"
 check "the first-run word list is the build's" same_file "$dir/VocabAuto.txt" "$REPO/data/VocabAuto.txt"
 check "the user dictionary is there, empty" test -f "$dir/utente.db" -a ! -s "$dir/utente.db" -a -d "$dir/utente"
+check "no settings file is shipped" no_file "$dir/impostazioni.ini"
 check "Start menu: Tastiera and Elenco dei file" test -f "$menu/Tastiera.lnk" -a -f "$menu/Elenco dei file.lnk"
 check "desktop shortcut (chosen by default)" test -f "$desktop_link"
 check "start at login: the Run value names the installed program" \
@@ -143,6 +149,9 @@ check "the running keyboard wrote its default.txt" test -f "$dir/default.txt"
 cp "$dir/VocabAuto.txt" "$E2E_OUT/install-vocab-before-upgrade.txt"
 printf 'parola registrata' >"$dir/utente/prova.PCM"
 printf 'PROVA=prova\r\n' >"$dir/utente.db"
+# The user's settings, as the settings window writes them (read again by login.scn).
+printf '; impostazioni di prova\r\ntasto_al_rilascio=si\r\n' >"$dir/impostazioni.ini"
+cp "$dir/impostazioni.ini" "$E2E_OUT/install-settings.ini"
 # Damage: a picture emptied, a key picture gone.
 key_picture="$(cd "$dir/tasti" && ls | head -n1)"
 : >"$dir/LibrCh5.jpg"
@@ -157,6 +166,7 @@ check "the learned words survive" same_file "$dir/VocabAuto.txt" "$E2E_OUT/insta
 check "SCRIVO and BENE are in the list" has_word SCRIVO
 check "the user dictionary survives" equals "$(cat "$dir/utente.db")" $'PROVA=prova\r'
 check "the user's recordings survive" equals "$(cat "$dir/utente/prova.PCM")" "parola registrata"
+check "the user's settings survive" same_file "$dir/impostazioni.ini" "$E2E_OUT/install-settings.ini"
 check "the damaged picture is whole again" same_file "$dir/LibrCh5.jpg" "$REPO/dist/tastiera/LibrCh5.jpg"
 check "the missing key picture is back" test -f "$dir/tasti/$key_picture"
 check "the uninstall entry shows $newer" equals "$(reg_value "$uninstall_key" DisplayVersion)" "$newer"
@@ -165,18 +175,20 @@ check "start at login is still chosen" test -n "$(reg_value "$run_key" Tastiera)
 login_command="$(reg_value "$run_key" Tastiera)"
 login_command="${login_command//\"/}"
 (cd "$WINEPREFIX/drive_c/windows/system32" && exec wine "$login_command") >>"$log" 2>&1 &
-check "the keyboard started by the Run value finds its files (login.scn)" \
+check "the keyboard started by the Run value finds its files and settings (login.scn)" \
   robot_in_folder "$REPO/tests/e2e/install/login.scn" "$dir"
 wine_env_kill
 check "the desktop shortcut is still there" test -f "$desktop_link"
 
-step "4. uninstall, keeping the words"
+step "4. uninstall, keeping the words and the settings"
 wine_env_kill
 # The uninstaller runs on from a copy of itself: wait for the prefix to be idle.
 wine "$dir/disinstalla.exe" /S >>"$log" 2>&1
 wineserver -w
-check "only the words are left: VocabAuto.txt, utente.db, utente" folder_is "VocabAuto.txt utente utente.db "
+check "only the words and settings are left: VocabAuto.txt, impostazioni.ini, utente.db, utente" \
+  folder_is "VocabAuto.txt impostazioni.ini utente utente.db "
 check "the words are the learned ones" has_word BENE
+check "the settings are the user's" same_file "$dir/impostazioni.ini" "$E2E_OUT/install-settings.ini"
 check "the recordings are left" test -f "$dir/utente/prova.PCM"
 check "no Start-menu entries" no_file "$menu"
 check "no desktop shortcut" no_file "$desktop_link"
@@ -186,6 +198,7 @@ check "no uninstall entry" no_uninstall_entry
 step "5. install again: the words are found; uninstall removing them"
 check "the installer ends silently with success" wine "$installer" /S /DESKTOP=0
 check "the learned words are the ones kept" has_word SCRIVO
+check "the settings are the ones kept" same_file "$dir/impostazioni.ini" "$E2E_OUT/install-settings.ini"
 check "no desktop shortcut with /DESKTOP=0" no_file "$desktop_link"
 check "no Run value by default" equals "$(reg_value "$run_key" Tastiera)" ""
 files_of "$dir" >"$usb/installed.txt"
@@ -198,6 +211,7 @@ check "the zip unpacks" unzip -q "$zipfile" -d "$usb"
 check "it holds the installed program folder" cmp -s <(files_of "$usb/tastiera") "$usb/installed.txt"
 check "with the first-run word list and an empty user dictionary" \
   test -f "$usb/tastiera/VocabAuto.txt" -a -f "$usb/tastiera/utente.db" -a -d "$usb/tastiera/utente"
+check "and no settings file" no_file "$usb/tastiera/impostazioni.ini"
 (cd "$usb" && exec wine "$TESTEDITOR") >>"$log" 2>&1 &
 (cd "$usb/tastiera" && exec wine ./tastiera.exe) >>"$log" 2>&1 &
 check "the keyboard runs from the unpacked folder and learns into it" \

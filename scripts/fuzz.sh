@@ -34,7 +34,8 @@ FUZZ_MAX_FINDINGS="${FUZZ_MAX_FINDINGS:-5}"
 FUZZ_OUT="${FUZZ_OUT:-$REPO/build/fuzz-findings}"
 BUILD="$REPO/build/fuzz"
 
-all_targets=(word_file word_search read_text engine_config word_db index_text synth_word picture_bmp)
+all_targets=(word_file word_search read_text engine_config word_db index_text synth_word picture_bmp
+  settings_file)
 if [[ $# -gt 0 ]]; then targets=("$@"); else targets=("${all_targets[@]}"); fi
 for t in "${targets[@]}"; do
   if [[ " ${all_targets[*]} " != *" $t "* ]]; then

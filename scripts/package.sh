@@ -5,8 +5,9 @@
 #   dist/tastiera-<version>.zip         the portable program folder "tastiera"
 # Both hold the same folder: tastiera.exe, filelist.exe beside it, the pictures, the voice and
 # a first-run word list. What the program writes while it runs (default.txt, BUFFER21.WAV,
-# temporary files, the words learned by ./run) never goes in: the word list is the build's
-# data/VocabAuto.txt and the user dictionary (utente.db, utente/) is empty.
+# the settings impostazioni.ini, temporary files, the words learned by ./run) never goes in:
+# the word list is the build's data/VocabAuto.txt and the user dictionary (utente.db, utente/)
+# is empty.
 #
 #   scripts/package.sh        called by scripts/build.sh; quick when nothing changed
 #
@@ -48,7 +49,8 @@ rm -rf "$stage"
 mkdir -p "$stage"
 cp -al "$REPO/dist/tastiera" "$stage/tastiera" 2>/dev/null || cp -a "$REPO/dist/tastiera" "$stage/tastiera"
 folder="$stage/tastiera"
-rm -f "$folder/default.txt" "$folder/BUFFER21.WAV" "$folder/VocabAuto.txt" "$folder/utente.db"
+rm -f "$folder/default.txt" "$folder/BUFFER21.WAV" "$folder/VocabAuto.txt" "$folder/utente.db" \
+  "$folder/impostazioni.ini"
 find "$folder" -name '*.tmp' -delete
 rm -rf "$folder/utente"
 cp "$REPO/data/VocabAuto.txt" "$folder/VocabAuto.txt"

@@ -1,9 +1,11 @@
 #include "app/Application.h"
 
 #include "app/FormHndl.h"
+#include "app/FormImpostazioni.h"
 #include "app/TargetPicker.h"
 #include "base/AppState.h"
 #include "base/ProgramFolder.h"
+#include "base/SettingsStore.h"
 #include "desktop/FormDesktop.h"
 #include "dictionary/FormPred.h"
 #include "dictionary/FrmGuidaDiz.h"
@@ -41,6 +43,8 @@ void Application::Start(const std::function<void(forms::Form&)>& realise) {
     k.FolderReadOnly = 1;
     platform_.ui.ShowError(ReadOnlyFolderText(k.AppDir, *reason));
   }
+  // The pointer options hold from the first touch on.
+  LoadSettings(platform_, *state_);
   // Each form is built, realised and given its creation handler before the next one exists.
   auto create = [&](auto& slot, auto make) {
     slot = make();
@@ -61,6 +65,7 @@ void Application::Start(const std::function<void(forms::Form&)>& realise) {
   // TakeFocus armed, a pointer resting on another program's editor picks it, as a touch would.
   platform_.ui.OnPointerRestedOutside([this](Point p) { PointerRestedOutside(*this, p); });
   create(tst2_, [&] { return std::make_unique<FormTst2>(*this); });
+  create(impostazioni_, [&] { return std::make_unique<FormImpostazioni>(*this); });
   Wire();
   // Fitted to a narrow screen before it is first shown: the user never sees it shrink.
   tst1_->ShrinkToFit();
@@ -82,12 +87,15 @@ IDictionary& Application::Dictionary() { return *pred_; }
 IDesktopWriting& Application::DesktopWriting() { return *desktop_; }
 ISpeaker* Application::Speaker() { return reader_.get(); }
 
+void Application::ShowSettings() { impostazioni_->Open(); }
+
 void Application::Exit() {
   hndl_->Timer1Hndl().SetEnabled(false);
   state_->picker.Picking = false;
   desktop_->TimerDskFocus().SetEnabled(false);
   // Closing desktop writing puts the user's clipboard back before the program ends.
   if (state_->kb.DesktopMode == 1) desktop_->Close();
+  impostazioni_->Close();
   guidaDiz_->Close();
   pred_->Close();
   keybHelp_->Close();
@@ -162,8 +170,8 @@ void Application::MirrorTargetText(WindowHandle wnd, bool keyPosted) {
 void Application::MoveTargetCaretToEnd() { tastiera::MoveTargetCaretToEnd(*this); }
 
 std::vector<forms::Form*> Application::Forms() {
-  return {tst1_.get(), hndl_.get(), keybHelp_.get(), pred_.get(), guidaDiz_.get(),
-          desktop_.get(), form1_.get(), gDesk_.get(), tst2_.get()};
+  return {tst1_.get(),    hndl_.get(),  keybHelp_.get(), pred_.get(), guidaDiz_.get(),
+          desktop_.get(), form1_.get(), gDesk_.get(),    tst2_.get(), impostazioni_.get()};
 }
 
 forms::Form* Application::FindForm(const std::string& name) {

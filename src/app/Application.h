@@ -1,6 +1,6 @@
 #pragma once
 // The running program and its composition root: the one place that knows every form. It makes
-// the nine forms in their creation order and wires them to each other through the narrow
+// the ten forms in their creation order and wires them to each other through the narrow
 // interfaces of base/Program.h (it is the keyboards' switchboard and the target picker itself).
 // One Application per run; tests build a fresh one on a recording fake of the platform.
 #include <functional>
@@ -27,6 +27,7 @@ class FormDesktop;
 class Form1;
 class FormGDesk;
 class FormTst2;
+class FormImpostazioni;
 class ISpeechBackend;
 class TextReader;
 
@@ -36,9 +37,9 @@ class Application : public Program, private IKeyboards, private ITargetPicker {
   Application(Platform& platform, std::string programPath);
   ~Application() override;
 
-  // Creates the nine forms in their fixed order. For each form, `realise` is called once its
-  // controls exist and before its creation handler runs (the shell creates its windows there);
-  // then the main form is shown. Pass an empty function in tests.
+  // Loads the user's settings, then creates the ten forms in their fixed order. For each form,
+  // `realise` is called once its controls exist and before its creation handler runs (the shell
+  // creates its windows there); then the main form is shown. Pass an empty function in tests.
   void Start(const std::function<void(forms::Form&)>& realise = {});
 
   // The forms in creation order (valid after Start).
@@ -54,6 +55,7 @@ class Application : public Program, private IKeyboards, private ITargetPicker {
   IDesktopWriting& DesktopWriting() override;
   ITargetPicker& Picker() override { return *this; }
   ISpeaker* Speaker() override;
+  void ShowSettings() override;
   void Exit() override;
 
   FormTst1& Tst1() { return *tst1_; }
@@ -65,6 +67,7 @@ class Application : public Program, private IKeyboards, private ITargetPicker {
   Form1& Reader() { return *form1_; }
   FormGDesk& GDesk() { return *gDesk_; }
   FormTst2& Tst2() { return *tst2_; }
+  FormImpostazioni& Impostazioni() { return *impostazioni_; }
 
   // Attaches the speech engine the keys are spoken through (null detaches it). Until one is
   // attached the reader does not exist and ReadText only keeps the text in SpeakText.
@@ -99,6 +102,7 @@ class Application : public Program, private IKeyboards, private ITargetPicker {
   std::unique_ptr<Form1> form1_;
   std::unique_ptr<FormGDesk> gDesk_;
   std::unique_ptr<FormTst2> tst2_;
+  std::unique_ptr<FormImpostazioni> impostazioni_;
   std::unique_ptr<TextReader> reader_;
 };
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Settings.h"
 #include "platform/Platform.h"
 #include "platform/WinConstants.h"
 
@@ -123,8 +124,21 @@ struct PickerState {
   std::vector<Point> restedAt;
 };
 
+// The user's settings (impostazioni.ini) and what became of their file.
+struct SettingsState {
+  Settings current;
+  // Lines of the file that were not understood (or kept from earlier), written back at its end.
+  std::vector<std::string> keptLines;
+  // The file is never written in this run: it could not be read (writing would lose what it
+  // holds), or something that is not a file stands in its place. Told at start.
+  bool writeBlocked = false;
+  // A failed write was told; the next successful one clears it.
+  bool writeFailureTold = false;
+};
+
 struct AppState {
   KeyboardState kb;
+  SettingsState settings;
   PickerState picker;
   DictionaryState dict;
   CompactState compact;

@@ -108,6 +108,8 @@ class Program {
   virtual ITargetPicker& Picker() = 0;
   // Null until a speech engine is attached.
   virtual ISpeaker* Speaker() = 0;
+  // Opens the settings window ("Impostazioni") above the keyboards.
+  virtual void ShowSettings() = 0;
   // The Exit key: every window closes (desktop writing first, so the clipboard is put back)
   // and the program ends.
   virtual void Exit() = 0;

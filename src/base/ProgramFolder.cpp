@@ -12,8 +12,9 @@ std::string ComputeAppDir(const std::string& programPath) {
 
 std::string ReadOnlyFolderText(const std::string& folder, const std::string& reason) {
   return "Nella cartella del programma non si pu\xF2 scrivere:\n" + folder +
-         "\n\nCos\xEC la voce dei tasti resta muta e le parole nuove non vengono salvate (restano "
-         "proposte solo fino alla chiusura del programma).\n\n"
+         "\n\nCos\xEC la voce dei tasti resta muta, le parole nuove non vengono salvate (restano "
+         "proposte solo fino alla chiusura del programma) e nemmeno le impostazioni (quelle "
+         "cambiate valgono fino alla chiusura).\n\n"
          "Per avere la voce e conservare le parole, installare la tastiera in una cartella "
          "dove si pu\xF2 scrivere (l'installazione propone quella dell'utente), oppure copiare "
          "l'intera cartella del programma in una cartella propria, per esempio in Documenti, "

@@ -11,7 +11,7 @@ namespace tastiera {
 std::string ComputeAppDir(const std::string& programPath);
 
 // The one message of a program folder that refuses new files: which folder, what does not work
-// there (the voice, saving words), what to do; then the system's reason.
+// there (the voice, saving words and settings), what to do; then the system's reason.
 std::string ReadOnlyFolderText(const std::string& folder, const std::string& reason);
 
 // The taskbar margin for a screen height: 30 for 720..864, 48 for 865..1100, otherwise 35.

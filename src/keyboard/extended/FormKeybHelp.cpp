@@ -90,6 +90,20 @@ const char* const kGuideText[] = {
     "Ogni tasto toccato si abbassa per un attimo, come un tasto vero: la striscia scura "
     "sotto il tasto sparisce finch\xE9 il dito resta appoggiato.",
     "",
+    "IMPOSTAZIONI",
+    "Il pulsante \"Impostazioni\", in alto in questa finestra, adatta il tocco a chi ha un "
+    "tremore o usa un puntatore comandato con la testa. \"Tempo di pressione\": il tasto "
+    "scrive solo se il dito resta appoggiato per il tempo scelto, cos\xEC un tocco "
+    "involontario non conta; mentre il tempo passa, il tasto lo mostra. \"Ignora "
+    "ripetizioni\": i tocchi che arrivano subito dopo un tasto non contano, cos\xEC un dito "
+    "che trema non scrive due volte. \"Tasto al rilascio del dito\": conta il tasto da cui il "
+    "dito si stacca, cos\xEC si pu\xF2 appoggiare il dito e farlo scivolare fino al tasto "
+    "giusto. \"Sosta (clic automatico)\": il tasto agisce quando il puntatore vi resta fermo "
+    "per il tempo scelto, senza premere nulla; serve a chi muove il puntatore con la testa o "
+    "non pu\xF2 fare clic. \"Ripeti la sosta\": restando fermi sul tasto, questo agisce "
+    "ancora. Ogni modifica vale subito e resta anche per le volte successive (file "
+    "impostazioni.ini nella cartella del programma).",
+    "",
     "EDITOR PROVATI",
     "Le tastiere scrivono negli editor comuni di Windows (Blocco note, WordPad, "
     "elaboratori di testi), nelle barre degli indirizzi dei browser e negli editor di "
@@ -134,6 +148,11 @@ FormKeybHelp::FormKeybHelp(Program& app) : AppForm(app, "TFormKeybHelp") {
   auto& close = Place(box, Kind::kButton, "Button1", 203, 348, 90, 28);
   close.SetCaption("Chiudi");
   close.onClick = [this] { Close(); };
+  // The settings: in the free corner above the title, large enough for a finger.
+  auto& settings = Place(box, Kind::kButton, "BtnImpostazioni", 367, 4, 120, 48);
+  settings.SetCaption("Impostazioni");
+  settings.SetFont({"Tahoma", 12, clr::kBlack, true});
+  settings.onClick = [this] { app_.ShowSettings(); };
   SetBounds(100, 1, box.Width() + 20, box.Height() + 40);
 }
 

@@ -29,10 +29,10 @@ TEST(AppDir, KeepsThePathUpToTheLastBackslash) {
 
 using Startup = AppFixture;
 
-TEST_F(Startup, CreatesNineFormsInOrderAndShowsOnlyTheMainOne) {
-  const std::vector<std::string> expected = {"TFormTst1",    "TFormHndl",   "TFormKeybHelp",
-                                             "TFormPred",    "TFrmGuidaDiz", "TFormDesktop",
-                                             "TForm1",       "TFormGDesk",  "TFormTst2"};
+TEST_F(Startup, CreatesTenFormsInOrderAndShowsOnlyTheMainOne) {
+  const std::vector<std::string> expected = {
+      "TFormTst1",    "TFormHndl", "TFormKeybHelp", "TFormPred", "TFrmGuidaDiz",
+      "TFormDesktop", "TForm1",    "TFormGDesk",    "TFormTst2", "TFormImpostazioni"};
   auto forms = app->Forms();
   ASSERT_EQ(forms.size(), expected.size());
   for (std::size_t i = 0; i < forms.size(); ++i) {

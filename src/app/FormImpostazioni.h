@@ -1,0 +1,36 @@
+#pragma once
+// The settings window ("Impostazioni"), opened from the keyboard help: one row per setting of
+// the settings table (base/Settings.h), each with its name, its value, "-" and "+" (a time) or
+// "Cambia" (yes or no), and a line saying what it does. Every change holds at once and is
+// written to impostazioni.ini (base/SettingsStore.h). Every control is large enough for a
+// finger (buttons of 56 pixels a side, text of 12 points or more) and answers a click, so a
+// resting pointer works it too once the dwell is on.
+#include <string>
+
+#include "base/AppForm.h"
+#include "base/Settings.h"
+
+namespace tastiera {
+
+class FormImpostazioni : public AppForm {
+ public:
+  explicit FormImpostazioni(Program& app);
+  void FormCreate() override;
+  // Shows the window at the top of the screen, centred, with the values in force.
+  void Open();
+
+  // The controls of a setting's row: "Btn" + row.name + "Piu" and so on.
+  forms::Control& ValueOf(const SettingRow& row) { return C("Pnl" + std::string(row.name)); }
+  forms::Control& PlusOf(const SettingRow& row);
+  forms::Control& MinusOf(const SettingRow& row);
+  forms::Control& ToggleOf(const SettingRow& row);
+  forms::Control& BtnChiudi() { return C("BtnChiudi"); }
+
+ private:
+  // Gives the row's setting a new value: held, applied and saved at once.
+  void SetValue(const SettingRow& row, unsigned value);
+  // Every value caption from the settings in force.
+  void ShowValues();
+};
+
+}  // namespace tastiera

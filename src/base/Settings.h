@@ -1,0 +1,108 @@
+#pragma once
+// The user's settings and their file, impostazioni.ini in the program folder.
+//
+// Every setting is one row of one table (SettingRows): its key in the file, its label and
+// explanation in the settings window, its kind and range, and how it is read from and written
+// to the Settings struct. The file, the window and the messages are all made from the table,
+// so a new setting is a field of Settings and a row.
+//
+// The file is plain text, one setting a line, "chiave=valore" (blanks around both are
+// ignored, keys in any case), in Windows-1252 with CR LF line ends as the program writes it;
+// LF alone, a UTF-8 byte-order mark and UTF-8 "s\xC3\xAC" are read too. Lines beginning with
+// ';' or '#' are comments, blank lines are ignored. Times are milliseconds, "0" for off (a
+// trailing "ms" is allowed); yes/no settings are "si" or "no" ("s\xEC", "1" and "0" also
+// read).
+//
+// Reading never throws and never gives up on the whole file: a line that is not understood
+// (no '=', an unknown key, a value that is no number or outside its range, a key given a
+// second time) leaves that setting at its default, is named in one message, and is kept: the
+// program writes it back at the end of the file, commented out under a heading, so nothing
+// the user wrote is lost. The first line of a key decides; a later one is a repeat.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "platform/Platform.h"
+
+namespace tastiera {
+
+// The file's name in the program folder.
+inline constexpr char kSettingsFileName[] = "impostazioni.ini";
+
+struct Settings {
+  PointerOptions pointer;
+
+  bool operator==(const Settings& o) const { return pointer == o.pointer; }
+  bool operator!=(const Settings& o) const { return !(*this == o); }
+};
+
+enum class SettingKind {
+  kMilliseconds,  // 0 (off) or minimum..maximum, in steps of `step`
+  kYesNo,         // 0 (no) or 1 (yes)
+};
+
+struct SettingRow {
+  const char* key;          // in the file: lower-case ASCII
+  const char* name;         // the mnemonic of its controls in the window: "Tenuta" -> BtnTenutaPiu
+  const char* label;        // what the window calls it (Windows-1252)
+  const char* explanation;  // one line under it in the window, and in the file (Windows-1252)
+  SettingKind kind;
+  unsigned minimum = 0;  // milliseconds: the smallest time that is not off
+  unsigned maximum = 1;
+  unsigned step = 1;   // "+" and "-" move by this much
+  unsigned start = 1;  // "+" from off gives this
+  unsigned (*get)(const Settings&) = nullptr;
+  void (*set)(Settings&, unsigned) = nullptr;
+};
+
+// The table, in the order of the window and the file.
+const std::vector<SettingRow>& SettingRows();
+// The row of a key (compared without regard to ASCII case); null when there is none.
+const SettingRow* FindSettingRow(const std::string& key);
+
+// Whether a value is one the setting can hold (0 is off, or no).
+bool SettingValueAllowed(const SettingRow& row, unsigned value);
+// "+" and "-" of a time: "+" from off gives the row's start and stops at the maximum; "-"
+// stops at off, and a time that would fall below the minimum turns the setting off.
+unsigned SettingStepUp(const SettingRow& row, unsigned value);
+unsigned SettingStepDown(const SettingRow& row, unsigned value);
+// The value as the window shows it: "Spento", "500 ms", "S\xEC", "No".
+std::string SettingValueText(const SettingRow& row, unsigned value);
+// The range as the file's comments and the messages give it: "0 = spento, oppure da 100 a
+// 3000 ms", "si oppure no".
+std::string SettingRangeText(const SettingRow& row);
+
+// One line of the file that was not understood.
+struct SettingsProblem {
+  enum class What { kNoEquals, kUnknownKey, kNotANumber, kOutOfRange, kNotYesNo, kRepeated };
+  What what = What::kNoEquals;
+  std::size_t line = 0;       // 1 for the first line
+  std::string key;            // trimmed as written (empty for a line without '=')
+  std::string value;          // trimmed as written (the whole line for a line without '=')
+  std::size_t firstLine = 0;  // kRepeated: the line that decides
+};
+
+struct SettingsFile {
+  Settings settings;  // the file's good values, the defaults for the rest
+  std::vector<SettingsProblem> problems;
+  // Lines kept for the next write, already commented out: the lines not understood, and
+  // those kept by an earlier write (below the heading of kept lines).
+  std::vector<std::string> keptLines;
+};
+
+// Reads the file's bytes. Never throws; any bytes at all give a result.
+SettingsFile ParseSettingsFile(const std::string& bytes);
+
+// The bytes the program writes: a heading comment, every setting with its comment, then the
+// kept lines under their own heading. ParseSettingsFile gives the settings and the kept lines
+// back, with no problem.
+std::string SerialiseSettingsFile(const Settings& settings,
+                                  const std::vector<std::string>& keptLines);
+
+// The one message about a file with problems: the file, each bad key (or line) with its value
+// cut to a readable length and what is wrong with it, that the defaults hold for those and the
+// file's other settings stay, and what becomes of the lines (kept at its end as comments).
+std::string SettingsProblemsText(const std::string& path,
+                                 const std::vector<SettingsProblem>& problems);
+
+}  // namespace tastiera

@@ -1,0 +1,253 @@
+// impostazioni.ini: what any text makes of the settings, which lines the message names, the
+// steps of "+" and "-", and that what the program writes reads back the same.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/Settings.h"
+
+namespace tastiera::testing {
+namespace {
+
+using What = SettingsProblem::What;
+
+PointerOptions Options(unsigned hold, unsigned ignore, bool lift, unsigned dwell, bool repeat) {
+  PointerOptions o;
+  o.holdMs = hold;
+  o.ignoreRepeatsMs = ignore;
+  o.keyAtLift = lift;
+  o.dwellMs = dwell;
+  o.dwellRepeat = repeat;
+  return o;
+}
+
+std::string Describe(const PointerOptions& o) {
+  return "hold " + std::to_string(o.holdMs) + ", ignore " + std::to_string(o.ignoreRepeatsMs) +
+         ", lift " + std::to_string(o.keyAtLift) + ", dwell " + std::to_string(o.dwellMs) +
+         ", repeat " + std::to_string(o.dwellRepeat);
+}
+
+struct Named {
+  What what;
+  std::string key;
+  bool operator==(const Named& o) const { return what == o.what && key == o.key; }
+};
+std::ostream& operator<<(std::ostream& out, const Named& n) {
+  return out << static_cast<int>(n.what) << ":" << n.key;
+}
+
+const std::string kGood =
+    "tenuta_ms=500\r\nignora_ripetizioni_ms=300\r\ntasto_al_rilascio=si\r\nsosta_ms=1200\r\n"
+    "sosta_ripeti=no\r\n";
+
+TEST(SettingsFile, EveryKindOfTextGivesTheGoodValuesAndNamesTheBadLines) {
+  const struct {
+    const char* name;
+    std::string text;
+    PointerOptions expected;
+    std::vector<Named> problems;
+  } cases[] = {
+      {"empty", "", {}, {}},
+      {"only blanks and comments", "\r\n  \r\n; tenuta_ms=500\r\n# sosta_ms=800\r\n\t\r\n", {}, {}},
+      {"all good, CR LF", kGood, Options(500, 300, true, 1200, false), {}},
+      {"LF, blanks around, any case, ms, Notepad's UTF-8 mark",
+       "\xEF\xBB\xBF  Tenuta_MS =  700 ms \nSOSTA_MS=300MS\nsosta_ripeti = S\xC3\xAC\n",
+       Options(700, 0, false, 300, true),
+       {}},
+      {"no final line end", "sosta_ms=5000", Options(0, 0, false, 5000, false), {}},
+      {"yes and no as written by hand",
+       "tasto_al_rilascio=S\xEC\r\nsosta_ripeti=1\r\n",
+       Options(0, 0, true, 0, true),
+       {}},
+      {"zero is off, the bounds are in range",
+       "tenuta_ms=0\nignora_ripetizioni_ms=2000\nsosta_ms=300\n",
+       Options(0, 2000, false, 300, false),
+       {}},
+      {"not a number; the other values stay",
+       "tenuta_ms=abc\nignora_ripetizioni_ms=1.5\nsosta_ms=800\nsosta_ripeti=\n",
+       Options(0, 0, false, 800, false),
+       {{What::kNotANumber, "tenuta_ms"},
+        {What::kNotANumber, "ignora_ripetizioni_ms"},
+        {What::kNotYesNo, "sosta_ripeti"}}},
+      {"a negative time and an empty one",
+       "tenuta_ms=-5\nsosta_ms=\n",
+       {},
+       {{What::kNotANumber, "tenuta_ms"}, {What::kNotANumber, "sosta_ms"}}},
+      {"out of range, below and above, and far above",
+       "tenuta_ms=50\nignora_ripetizioni_ms=2100\nsosta_ms=99999999999999999999\n"
+       "tasto_al_rilascio=si\n",
+       Options(0, 0, true, 0, false),
+       {{What::kOutOfRange, "tenuta_ms"},
+        {What::kOutOfRange, "ignora_ripetizioni_ms"},
+        {What::kOutOfRange, "sosta_ms"}}},
+      {"not yes or no",
+       "tasto_al_rilascio=forse\nsosta_ripeti=2\n",
+       {},
+       {{What::kNotYesNo, "tasto_al_rilascio"}, {What::kNotYesNo, "sosta_ripeti"}}},
+      {"unknown key",
+       "colore=rosso\r\ntenuta_ms=200\r\n",
+       Options(200, 0, false, 0, false),
+       {{What::kUnknownKey, "colore"}}},
+      {"a line without =",
+       "tenuta_ms 200\r\nsosta_ms=400\r\n",
+       Options(0, 0, false, 400, false),
+       {{What::kNoEquals, ""}}},
+      {"the first line of a key decides",
+       "tenuta_ms=200\ntenuta_ms=400\nsosta_ms=x\nsosta_ms=900\n",
+       Options(200, 0, false, 0, false),
+       {{What::kRepeated, "tenuta_ms"},
+        {What::kNotANumber, "sosta_ms"},
+        {What::kRepeated, "sosta_ms"}}},
+      {"binary junk around a good line",
+       std::string("\x00\x01\xFF\xFE=\x80\n\x00\x00\x00\ntenuta_ms=200\n\x1A", 26),
+       Options(200, 0, false, 0, false),
+       {{What::kUnknownKey, std::string("\x00\x01\xFF\xFE", 4)},
+        {What::kNoEquals, ""},
+        {What::kNoEquals, ""}}},
+      {"a lone CR does not end a line",
+       "tenuta_ms=200\rsosta_ms=400\n",
+       {},
+       {{What::kNotANumber, "tenuta_ms"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const SettingsFile file = ParseSettingsFile(c.text);
+    EXPECT_EQ(file.settings.pointer, c.expected) << Describe(file.settings.pointer);
+    std::vector<Named> named;
+    for (const SettingsProblem& p : file.problems) named.push_back({p.what, p.key});
+    EXPECT_EQ(named, c.problems);
+    EXPECT_EQ(file.keptLines.size(), c.problems.size()) << "every bad line is kept";
+  }
+}
+
+TEST(SettingsFile, AProblemKnowsItsLineAndValue) {
+  const SettingsFile file =
+      ParseSettingsFile("; commento\r\n\r\n tenuta_ms = 12x \r\ntenuta_ms=300\r\n");
+  ASSERT_EQ(file.problems.size(), 2u);
+  EXPECT_EQ(file.problems[0].line, 3u);
+  EXPECT_EQ(file.problems[0].value, "12x");
+  EXPECT_EQ(file.problems[1].what, What::kRepeated);
+  EXPECT_EQ(file.problems[1].line, 4u);
+  EXPECT_EQ(file.problems[1].firstLine, 3u);
+  EXPECT_EQ(file.keptLines, (std::vector<std::string>{";  tenuta_ms = 12x ", "; tenuta_ms=300"}));
+}
+
+TEST(SettingsFile, AHugeLineIsOneProblem) {
+  const std::string text =
+      "tenuta_ms=" + std::string(2'000'000, '7') + "\nsosta_ms=600\n" + std::string(1'000'000, 'x');
+  const SettingsFile file = ParseSettingsFile(text);
+  EXPECT_EQ(file.settings.pointer, Options(0, 0, false, 600, false));
+  ASSERT_EQ(file.problems.size(), 2u);
+  EXPECT_EQ(file.problems[0].what, What::kOutOfRange);
+  EXPECT_EQ(file.problems[1].what, What::kNoEquals);
+  const std::string message = SettingsProblemsText("C:\\Prog\\impostazioni.ini", file.problems);
+  EXPECT_LT(message.size(), 2000u) << "the values are cut in the message";
+}
+
+TEST(SettingsFile, WhatTheProgramWritesReadsBackTheSame) {
+  const std::vector<std::string> kept = {"; colore=rosso", std::string("; \x00\xFF junk", 9)};
+  const struct {
+    PointerOptions options;
+    std::vector<std::string> kept;
+  } cases[] = {
+      {{}, {}},
+      {Options(3000, 2000, true, 5000, true), {}},
+      {Options(100, 0, false, 300, true), kept},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Describe(c.options));
+    Settings settings;
+    settings.pointer = c.options;
+    const std::string bytes = SerialiseSettingsFile(settings, c.kept);
+    const SettingsFile back = ParseSettingsFile(bytes);
+    EXPECT_EQ(back.settings, settings);
+    EXPECT_TRUE(back.problems.empty());
+    EXPECT_EQ(back.keptLines, c.kept) << "kept lines survive every later write";
+    for (std::size_t i = bytes.find('\n'); i != std::string::npos; i = bytes.find('\n', i + 1)) {
+      ASSERT_TRUE(i > 0 && bytes[i - 1] == '\r') << "CR LF at byte " << i;
+    }
+    for (const SettingRow& row : SettingRows()) {
+      EXPECT_NE(bytes.find(std::string("\r\n") + row.key + "="), std::string::npos) << row.key;
+    }
+  }
+}
+
+TEST(SettingsFile, BadLinesAreKeptThroughTwoWritesAndNamedNoMore) {
+  const SettingsFile first = ParseSettingsFile("colore=rosso\ntenuta_ms=abc\nsosta_ms=700\n");
+  ASSERT_EQ(first.problems.size(), 2u);
+  const SettingsFile second =
+      ParseSettingsFile(SerialiseSettingsFile(first.settings, first.keptLines));
+  const SettingsFile third =
+      ParseSettingsFile(SerialiseSettingsFile(second.settings, second.keptLines));
+  EXPECT_TRUE(third.problems.empty());
+  EXPECT_EQ(third.settings.pointer.dwellMs, 700u);
+  EXPECT_EQ(third.keptLines, (std::vector<std::string>{"; colore=rosso", "; tenuta_ms=abc"}));
+}
+
+TEST(SettingsFile, TheMessageNamesEachBadKeyAndValueAndSaysTheDefaultsHold) {
+  const std::string path = "C:\\Users\\Nicol\xC3\xB2\\Tastiera\\impostazioni.ini";
+  const SettingsFile file = ParseSettingsFile(
+      "tenuta_ms=abc\nsosta_ms=800\nignora_ripetizioni_ms=9000\ncolore=rosso\n@@@\n"
+      "tasto_al_rilascio=forse\nsosta_ms=900\nsosta_ripeti=a\x01\x7F"
+      "b\n");
+  const std::string message = SettingsProblemsText(path, file.problems);
+  for (const char* part :
+       {path.c_str(), "tenuta_ms = \"abc\"", "ignora_ripetizioni_ms = \"9000\"", "da 100 a 2000 ms",
+        "colore = \"rosso\"", "riga 5, \"@@@\"", "tasto_al_rilascio = \"forse\"", "alla riga 7",
+        "vale la riga 2", "sosta_ripeti = \"a??b\"", "valori predefiniti", "restano come sono",
+        "commento"}) {
+    EXPECT_NE(message.find(part), std::string::npos) << part << " in:\n" << message;
+  }
+  EXPECT_EQ(message.find("\"800\""), std::string::npos) << "a good value is not named";
+}
+
+TEST(SettingsFile, ALongListOfProblemsIsCut) {
+  std::string text;
+  for (int i = 0; i < 25; ++i) text += "chiave" + std::to_string(i) + "=1\n";
+  const std::string message =
+      SettingsProblemsText("impostazioni.ini", ParseSettingsFile(text).problems);
+  EXPECT_NE(message.find("chiave9 "), std::string::npos);
+  EXPECT_EQ(message.find("chiave10 "), std::string::npos);
+  EXPECT_NE(message.find("e altre 15 righe"), std::string::npos) << message;
+}
+
+TEST(SettingRows, StepsTurnOffAtTheBottomStartFromOffAndStopAtTheTop) {
+  const struct {
+    const char* key;
+    unsigned from, up, down;
+  } cases[] = {
+      {"tenuta_ms", 0, 300, 0},
+      {"tenuta_ms", 100, 200, 0},
+      {"tenuta_ms", 150, 250, 0},
+      {"tenuta_ms", 200, 300, 100},
+      {"tenuta_ms", 3000, 3000, 2900},
+      {"tenuta_ms", 2950, 3000, 2850},
+      {"ignora_ripetizioni_ms", 0, 300, 0},
+      {"ignora_ripetizioni_ms", 2000, 2000, 1900},
+      {"sosta_ms", 0, 1000, 0},
+      {"sosta_ms", 300, 400, 0},
+      {"sosta_ms", 400, 500, 300},
+      {"sosta_ms", 5000, 5000, 4900},
+      {"tasto_al_rilascio", 0, 1, 0},
+      {"sosta_ripeti", 1, 1, 0},
+  };
+  for (const auto& c : cases) {
+    const SettingRow* row = FindSettingRow(c.key);
+    ASSERT_NE(row, nullptr) << c.key;
+    EXPECT_EQ(SettingStepUp(*row, c.from), c.up) << c.key << " + from " << c.from;
+    EXPECT_EQ(SettingStepDown(*row, c.from), c.down) << c.key << " - from " << c.from;
+  }
+}
+
+TEST(SettingRows, ValuesReadAsTheWindowShowsThem) {
+  const SettingRow& hold = *FindSettingRow("TENUTA_MS");
+  const SettingRow& lift = *FindSettingRow("tasto_al_rilascio");
+  EXPECT_EQ(SettingValueText(hold, 0), "Spento");
+  EXPECT_EQ(SettingValueText(hold, 500), "500 ms");
+  EXPECT_EQ(SettingValueText(lift, 1), "S\xEC");
+  EXPECT_EQ(SettingValueText(lift, 0), "No");
+}
+
+}  // namespace
+}  // namespace tastiera::testing
