@@ -150,6 +150,8 @@ void Shell::Realise(Form& form) {
     ShowWindow(node.hwnd, SW_SHOW);
     ApplyTopMost(node);
   }
+  // Options given before the first window existed start their tick now.
+  StartGateTicks();
 }
 
 void Shell::RealiseDeferredChildren(Node& formNode) {
