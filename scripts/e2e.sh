@@ -13,6 +13,8 @@
 #   # vocab: FILE                tests/e2e/data/FILE becomes the program's VocabAuto.txt;
 #                                @witalian: Debian's Italian word list (116,758 words)
 #   # remove: FILE...            these files (or folders) are taken out of the program folder copy
+#   # settings: KEY=VALUE...     the copy gets an impostazioni.ini holding these settings (the
+#                                touch and pointer options the scenario runs with)
 #   # start: PROGRAM...          the programs to start instead of the test editor: `testeditor`
 #                                (with its editor-args) or a program of Wine's own, run as
 #                                `wine PROGRAM` (e.g. wordpad, notepad); default: testeditor
@@ -153,6 +155,7 @@ while ((next < ${#scenarios[@]})); do
   editor_args="$(header "$scn" editor-args)"
   vocab="$(header "$scn" vocab)"
   remove="$(header "$scn" remove)"
+  settings="$(header "$scn" settings)"
   start="$(header "$scn" start)"
   read -ra start_programs <<<"${start:-testeditor}"
   bad_program=""
@@ -243,6 +246,11 @@ while ((next < ${#scenarios[@]})); do
       fail_scenario "no vocabulary file $DATA_DIR/$vocab"
       continue
     fi
+  fi
+
+  if [[ -n "$settings" ]]; then
+    read -ra setting_lines <<<"$settings"
+    printf '%s\r\n' "${setting_lines[@]}" >"$work/impostazioni.ini"
   fi
 
   read -ra removed_files <<<"$remove"

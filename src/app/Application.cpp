@@ -62,6 +62,8 @@ void Application::Start(const std::function<void(forms::Form&)>& realise) {
   // From now on every key is read through the engine the window has started.
   SetSpeechBackend(&form1_->Backend());
   create(gDesk_, [&] { return std::make_unique<FormGDesk>(*this); });
+  // TakeFocus armed, a pointer resting on another program's editor picks it, as a touch would.
+  platform_.ui.OnPointerRestedOutside([this](Point p) { PointerRestedOutside(*this, p); });
   create(tst2_, [&] { return std::make_unique<FormTst2>(*this); });
   create(impostazioni_, [&] { return std::make_unique<FormImpostazioni>(*this); });
   Wire();

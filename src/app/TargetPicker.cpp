@@ -51,6 +51,7 @@ void Arm(Application& app, KeyboardId id) {
   // Presses are recorded from here on (earlier ones forgotten), before the first tick.
   app.State().picker.recordingPresses = app.GetPlatform().windows.RecordLeftButtonDowns(true);
   SetPicking(app, true);
+  app.State().picker.restedAt.clear();
   keyboard.SetCaption(kArmCaption);
 }
 
@@ -59,10 +60,17 @@ void Arm(Application& app, KeyboardId id) {
 // now, and a busy machine may report the cursor where it was a moment before.
 std::vector<Point> PressesSinceLastTick(Application& app) {
   IWindowSystem& w = app.GetPlatform().windows;
-  if (app.State().picker.recordingPresses) return w.TakeLeftButtonDowns();
-  if (!w.IsLeftButtonDown()) return {};
-  if (auto pos = w.GetCursorPos()) return {*pos};
-  return {};
+  PickerState& picker = app.State().picker;
+  std::vector<Point> presses;
+  if (picker.recordingPresses) {
+    presses = w.TakeLeftButtonDowns();
+  } else if (w.IsLeftButtonDown()) {
+    if (auto pos = w.GetCursorPos()) presses.push_back(*pos);
+  }
+  // A pointer resting on a window counts as a touch there.
+  presses.insert(presses.end(), picker.restedAt.begin(), picker.restedAt.end());
+  picker.restedAt.clear();
+  return presses;
 }
 
 // One keyboard's share of the tick: `ownId` is the keyboard being handled, whose TakeFocus
@@ -106,6 +114,10 @@ void Timer1HndlTimer(Application& app) {
   const std::vector<Point> presses = PressesSinceLastTick(app);
   if (app.Tst1().Visible()) TickFor(app, KeyboardId::kExtended, presses);
   if (app.Tst2().Visible()) TickFor(app, KeyboardId::kCompact, presses);
+}
+
+void PointerRestedOutside(Application& app, Point p) {
+  if (app.State().picker.Picking) app.State().picker.restedAt.push_back(p);
 }
 
 void Pick(Application& app, Point p) {

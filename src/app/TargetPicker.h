@@ -17,6 +17,9 @@ void Timer1HndlTimer(Application& app);
 // Takes the window at a screen point as the target (only while the timer is enabled). A point
 // over no window or over one of the program's own windows picks nothing: picking stays armed.
 void Pick(Application& app, Point p);
+// The pointer rested for the dwell time on another program's window: while picking is armed,
+// the next tick takes it as a touch at that point.
+void PointerRestedOutside(Application& app, Point p);
 // Retitles the visible keyboards when the picked handle text changes.
 void EdHndl2Change(Application& app);
 // True while a picked editor still exists. When the picked editor has been closed, the

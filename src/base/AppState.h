@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/Settings.h"
+#include "platform/Platform.h"
 #include "platform/WinConstants.h"
 
 namespace tastiera {
@@ -118,6 +119,9 @@ struct PickerState {
   // The last key's read-back waited in vain: the editor takes no characters (it is full or
   // read-only), so the next keys do not wait for theirs.
   bool keysUnseen = false;
+  // Where the pointer rested for the dwell time on other programs' windows since the last
+  // tick: each picks as a touch there would.
+  std::vector<Point> restedAt;
 };
 
 // The user's settings (impostazioni.ini) and what became of their file.

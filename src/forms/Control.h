@@ -172,6 +172,11 @@ class Control {
   // time. Set before the control's form is shown.
   bool Windowless() const { return windowless_; }
   void SetWindowless(bool w) { windowless_ = w; }
+  // A key held down while another is touched (Shift): with the pointer accommodations it
+  // stays pressed until the finger lifts, and one chosen by resting the pointer on it stays
+  // pressed until the next key has acted.
+  bool Modifier() const { return modifier_; }
+  void SetModifier(bool m) { modifier_ = m; }
 
   // --- text of edits and rich edits (memos: the lines joined with CR LF)
   std::string Text() const;
@@ -230,6 +235,7 @@ class Control {
   bool readOnly_ = false;
   bool wordWrap_ = true;
   bool windowless_ = false;
+  bool modifier_ = false;
   std::string text_;
   std::vector<std::string> lines_;
   std::vector<std::string> items_;

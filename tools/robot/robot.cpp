@@ -28,6 +28,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -354,6 +355,36 @@ void MouseButton(POINT p, bool down, bool right = false) {
   if (right) in.mi.dwFlags |= down ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_RIGHTUP;
   else in.mi.dwFlags |= down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
   if (SendInput(1, &in, sizeof in) != 1) Fail(Format("SendInput failed, error %lu", GetLastError()));
+}
+
+// The pointer moved with no button down, as a head pointer or a trackball moves it: the
+// program under it sees mouse moves, never a press.
+void MoveCursor(POINT p) {
+  SetCursorPos(p.x, p.y);
+  INPUT in = {};
+  in.type = INPUT_MOUSE;
+  const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+  in.mi.dx = static_cast<LONG>((p.x * 65535 + (width - 1) / 2) / std::max(1, width - 1));
+  in.mi.dy = static_cast<LONG>((p.y * 65535 + (height - 1) / 2) / std::max(1, height - 1));
+  in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  SendInput(1, &in, sizeof in);
+}
+
+// In a straight line from where the pointer is to `to`, at `speed` pixels a second (0: at
+// once), a step every 10 ms, on the clock (a late step moves further).
+void Glide(POINT to, int speed) {
+  POINT from{};
+  GetCursorPos(&from);
+  const double dx = to.x - from.x, dy = to.y - from.y;
+  const double totalMs = speed > 0 ? std::sqrt(dx * dx + dy * dy) * 1000.0 / speed : 0;
+  const double start = NowMs();
+  for (double t = 0; t < totalMs; t = NowMs() - start) {
+    const double f = t / totalMs;
+    MoveCursor(POINT{from.x + static_cast<LONG>(std::lround(dx * f)),
+                     from.y + static_cast<LONG>(std::lround(dy * f))});
+    Sleep(10);
+  }
+  MoveCursor(to);
 }
 
 BOOL CALLBACK CollectAll(HWND w, LPARAM lp) {
@@ -830,6 +861,35 @@ struct Command {
   std::function<void(const Args&)> run;
 };
 
+// The screen point at the middle of a list's item (shown in the list), waiting for the item.
+POINT ItemPoint(const Args& a) {
+  HWND w = Find(a[0]);
+  int index = -1;
+  Eventually([&]() -> std::string {
+    int count = ListCount(w);
+    for (int i = 0; i < count; ++i) {
+      std::string item;
+      if (ListItem(w, i, item) && item == a[1]) {
+        index = i;
+        return "";
+      }
+    }
+    return a[0] + " has no item " + Quote(a[1]);
+  });
+  DWORD_PTR top = 0, height = 0;
+  SendMessageTimeoutA(w, LB_GETTOPINDEX, 0, 0, SMTO_ABORTIFHUNG, 1000, &top);
+  SendMessageTimeoutA(w, LB_GETITEMHEIGHT, 0, 0, SMTO_ABORTIFHUNG, 1000, &height);
+  RECT client;
+  GetClientRect(w, &client);
+  const int row = index - static_cast<int>(top);
+  const int h = static_cast<int>(height);
+  if (h <= 0 || row < 0 || (row + 1) * h > client.bottom)
+    Fail(Format("item %d of %s is not in view", index, a[0].c_str()));
+  POINT p = {client.right / 2, row * h + h / 2};
+  ClientToScreen(w, &p);
+  return p;
+}
+
 const std::map<std::string, Command>& Commands() {
   static const std::map<std::string, Command> commands = {
       {"wait-window", {1, 2, "wait-window FORM [TIMEOUT_MS]", [](const Args& a) {
@@ -847,6 +907,26 @@ const std::map<std::string, Command>& Commands() {
       {"press", {1, 1, "press ADDR", [](const Args& a) { Tap(a[0], true, false); }}},
       {"release", {1, 1, "release ADDR", [](const Args& a) { Tap(a[0], false, true); }}},
       {"tap", {1, 1, "tap ADDR", [](const Args& a) { Tap(a[0], true, true); }}},
+      {"hold", {2, 2, "hold ADDR MS", [](const Args& a) { Tap(a[0], true, true, ToInt(a[1], "MS")); }}},
+      // Two landings on a control, the second GAP_MS after the first (a tremor's double touch).
+      {"double-tap", {2, 2, "double-tap ADDR GAP_MS", [](const Args& a) {
+         const POINT p = TargetPoint(Locate(a[0]), a[0]);
+         const double start = NowMs();
+         MouseButton(p, true);
+         Sleep(20);
+         MouseButton(p, false);
+         while (NowMs() - start < ToInt(a[1], "GAP_MS")) Sleep(1);
+         MouseButton(p, true);
+         Sleep(20);
+         MouseButton(p, false);
+         Sleep(gSettings.afterMs);
+       }}},
+      {"hover", {1, 2, "hover ADDR [SPEED]", [](const Args& a) {
+         Glide(TargetPoint(Locate(a[0]), a[0]), a.size() > 1 ? ToInt(a[1], "SPEED") : 0);
+       }}},
+      {"hover-at", {2, 3, "hover-at X Y [SPEED]", [](const Args& a) {
+         Glide(POINT{ToInt(a[0], "X"), ToInt(a[1], "Y")}, a.size() > 2 ? ToInt(a[2], "SPEED") : 0);
+       }}},
       {"click", {1, 1, "click ADDR", [](const Args& a) { Tap(a[0], true, true, gSettings.clickHoldMs); }}},
       {"rpress", {1, 1, "rpress ADDR", [](const Args& a) { Tap(a[0], true, false, 0, true); }}},
       {"rrelease", {1, 1, "rrelease ADDR", [](const Args& a) { Tap(a[0], false, true, 0, true); }}},
@@ -1054,34 +1134,21 @@ const std::map<std::string, Command>& Commands() {
          });
        }}},
       {"tap-item", {2, 2, "tap-item ADDR \"TEXT\"", [](const Args& a) {
-         HWND w = Find(a[0]);
-         int index = -1;
-         Eventually([&]() -> std::string {
-           int count = ListCount(w);
-           for (int i = 0; i < count; ++i) {
-             std::string item;
-             if (ListItem(w, i, item) && item == a[1]) {
-               index = i;
-               return "";
-             }
-           }
-           return a[0] + " has no item " + Quote(a[1]);
-         });
-         DWORD_PTR top = 0, height = 0;
-         SendMessageTimeoutA(w, LB_GETTOPINDEX, 0, 0, SMTO_ABORTIFHUNG, 1000, &top);
-         SendMessageTimeoutA(w, LB_GETITEMHEIGHT, 0, 0, SMTO_ABORTIFHUNG, 1000, &height);
-         RECT client;
-         GetClientRect(w, &client);
-         const int row = index - static_cast<int>(top);
-         const int h = static_cast<int>(height);
-         if (h <= 0 || row < 0 || (row + 1) * h > client.bottom)
-           Fail(Format("item %d of %s is not in view", index, a[0].c_str()));
-         POINT p = {client.right / 2, row * h + h / 2};
-         ClientToScreen(w, &p);
+         const POINT p = ItemPoint(a);
          MouseButton(p, true);
          Sleep(gSettings.holdMs);
          MouseButton(p, false);
          Sleep(gSettings.afterMs);
+       }}},
+      {"hold-item", {3, 3, "hold-item ADDR \"TEXT\" MS", [](const Args& a) {
+         const POINT p = ItemPoint(a);
+         MouseButton(p, true);
+         Sleep(ToInt(a[2], "MS"));
+         MouseButton(p, false);
+         Sleep(gSettings.afterMs);
+       }}},
+      {"hover-item", {2, 3, "hover-item ADDR \"TEXT\" [SPEED]", [](const Args& a) {
+         Glide(ItemPoint(a), a.size() > 2 ? ToInt(a[2], "SPEED") : 0);
        }}},
       {"expect-wav", {1, 1, "expect-wav PATH", [](const Args& a) { ExpectWav(a[0]); }}},
       {"expect-file-includes", {2, 2, "expect-file-includes PATH PART",
@@ -1425,6 +1492,127 @@ int Usage() {
   return 2;
 }
 
+// The pointer accommodations measured (the keyboard runs with the option set in its settings):
+//   hold EDITOR ARM MS KEY...     a press held until the key's character is in the editor:
+//                                 hold_activation_error_* (that time minus MS)
+//   dwell EDITOR ARM MS KEY...    the pointer put on a key and left there, no button:
+//                                 dwell_activation_error_* (arrival to character, minus MS)
+//   sweep EDITOR ARM SPEED KEY... the pointer glides through the keys' centres at SPEED px/s:
+//                                 dwell_false_activations (characters typed on the way)
+//   repeats EDITOR ARM GAP KEY... a double landing GAP ms apart on each key in turn:
+//                                 ignore_repeats_false_accepts (second characters), and
+//                                 ignore_repeats_lost (tries that typed nothing)
+int RunPointerBench(const Args& args) {
+  int count = 100;
+  Args rest;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--count" && i + 1 < args.size()) count = std::atoi(args[++i].c_str());
+    else rest.push_back(args[i]);
+  }
+  if (rest.size() < 5 || count <= 0) {
+    std::fprintf(stderr, "usage: robot.exe pointer-bench hold|dwell|sweep|repeats EDITOR ARM VALUE KEY... [--count N]\n");
+    return 2;
+  }
+  const std::string mode = rest[0], editorAddress = rest[1], armAddress = rest[2];
+  const int value = std::atoi(rest[3].c_str());
+  try {
+    HWND editor = Find(editorAddress);
+    std::vector<POINT> keys;
+    for (size_t i = 4; i < rest.size(); ++i) keys.push_back(TargetPoint(Locate(rest[i]), rest[i]));
+    const POINT away = TargetPoint(Locate(editorAddress), editorAddress);
+    // The keyboard picks the editor: TakeFocus (held long enough when presses must be held),
+    // then a touch on the editor.
+    Tap(armAddress, true, true, mode == "hold" ? value + 300 : gSettings.holdMs);
+    Settle(200);
+    Tap(editorAddress, true, true, gSettings.clickHoldMs);
+    SendMessageA(editor, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
+    Settle(300);
+    auto waitLonger = [&](size_t than, double limitMs) {
+      const double start = NowMs();
+      while (TextLength(editor) <= than && NowMs() - start < limitMs) Sleep(1);
+      return NowMs();
+    };
+    auto clearEditor = [&] {
+      SendMessageA(editor, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
+      Settle(50);
+    };
+    std::vector<double> samples;
+    int lost = 0, extra = 0;
+    if (mode == "hold" || mode == "dwell") {
+      for (int i = 0; i < count; ++i) {
+        if (i % 40 == 0) clearEditor();
+        const POINT key = keys[i % keys.size()];
+        MoveCursor(away);
+        Sleep(150);
+        const size_t before = TextLength(editor);
+        double start;
+        if (mode == "hold") {
+          SetCursorPos(key.x, key.y);
+          start = NowMs();
+          MouseButton(key, true);
+        } else {
+          start = NowMs();
+          MoveCursor(key);
+        }
+        const double seen = waitLonger(before, value + 5000.0);
+        if (mode == "hold") MouseButton(key, false);
+        MoveCursor(away);
+        if (TextLength(editor) <= before) {
+          ++lost;
+          continue;
+        }
+        samples.push_back(seen - start - value);
+      }
+      if (samples.empty()) throw std::runtime_error("no key acted");
+      const std::string name = mode + "_activation_error";
+      std::printf("bench %s_median: %.2f ms\n", name.c_str(), Percentile(samples, 0.5));
+      std::printf("bench %s_p99: %.2f ms\n", name.c_str(), Percentile(samples, 0.99));
+      std::printf("bench %s_lost: %d keys\n", name.c_str(), lost);
+    } else if (mode == "sweep") {
+      clearEditor();
+      MoveCursor(away);
+      Sleep(150);
+      MoveCursor(keys.front());
+      for (const POINT& key : keys) Glide(key, value);
+      MoveCursor(away);
+      Settle(300);
+      std::printf("bench dwell_false_activations: %zu characters\n", TextLength(editor));
+      std::printf("bench dwell_sweep_keys: %zu keys\n", keys.size());
+    } else if (mode == "repeats") {
+      clearEditor();
+      for (int i = 0; i < count; ++i) {
+        const POINT key = keys[i % keys.size()];
+        const size_t before = TextLength(editor);
+        const double start = NowMs();
+        MouseButton(key, true);
+        Sleep(20);
+        MouseButton(key, false);
+        while (NowMs() - start < value) Sleep(1);
+        MouseButton(key, true);
+        Sleep(20);
+        MouseButton(key, false);
+        waitLonger(before, 5000.0);
+        // A second character would come within the delivery of the second landing.
+        Settle(400);
+        const size_t typed = TextLength(editor) - before;
+        if (typed == 0) ++lost;
+        if (typed > 1) extra += static_cast<int>(typed - 1);
+      }
+      std::printf("bench ignore_repeats_false_accepts: %d of %d\n", extra, count);
+      std::printf("bench ignore_repeats_lost: %d of %d\n", lost, count);
+    } else {
+      throw std::runtime_error("unknown mode " + mode);
+    }
+  } catch (const Failure& f) {
+    std::fprintf(stderr, "robot: pointer-bench: %s\n", f.message.c_str());
+    return 1;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "robot: pointer-bench: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -1433,6 +1621,7 @@ int main(int argc, char** argv) {
   std::string first = argv[1];
   if (first == "latency") return RunLatency(Args(argv + 2, argv + argc));
   if (first == "latency-sound") return RunSoundLatency(Args(argv + 2, argv + argc));
+  if (first == "pointer-bench") return RunPointerBench(Args(argv + 2, argv + argc));
   if (first == "-c") {
     for (int i = 1; i < argc; i += 2) {
       if (std::string(argv[i]) != "-c" || i + 1 >= argc) return Usage();

@@ -70,9 +70,7 @@ void FormTst2::BindHandlers() {
   BindSharedKeys();
   BindKey("2BarraSp", [this](const MouseEvent&) { SpaceMouseDown("2BarraSp"); },
           [this](const MouseEvent& ev) { SpaceMouseUp("2BarraSp", ev); });
-  BindKey(
-      "2SchiftS", [this](const MouseEvent&) { ShiftMouseDown("2SchiftS"); },
-      [this](const MouseEvent&) { ShiftMouseUp("2SchiftS"); });
+  BindShiftKey("2SchiftS");
   BindKey("2Canc", [this](const MouseEvent& ev) { BackspaceMouseDown("2Canc", ev); },
           [this](const MouseEvent&) { BackspaceMouseUp("2Canc", false, true); });
   BindKey("2Del", [this](const MouseEvent& ev) { DelMouseDown("2Del", ev); },

@@ -70,11 +70,7 @@ void FormTst1::BindHandlers() {
   BindKey(
       "BarraSp2", [this](const MouseEvent&) { SpaceMouseDown("BarraSp2"); },
       [this](const MouseEvent& ev) { SpaceMouseUp("BarraSp2", ev); });
-  for (std::string s : {"SchiftS", "SchiftD"}) {
-    BindKey(
-        s, [this, s](const MouseEvent&) { ShiftMouseDown(s); },
-        [this, s](const MouseEvent&) { ShiftMouseUp(s); });
-  }
+  for (std::string s : {"SchiftS", "SchiftD"}) BindShiftKey(s);
   for (std::string s : {"BCanc", "BnCanc"}) {
     BindKey(
         s, [this, s](const MouseEvent& ev) { BackspaceMouseDown(s, ev); },

@@ -342,6 +342,14 @@ void KeyboardForm::ShiftMouseUp(const std::string& key) {
   StripUp(key);
 }
 
+void KeyboardForm::BindShiftKey(const std::string& key) {
+  BindKey(
+      key, [this, key](const MouseEvent&) { ShiftMouseDown(key); },
+      [this, key](const MouseEvent&) { ShiftMouseUp(key); });
+  Key(key).face->SetModifier(true);
+  Key(key).panel->SetModifier(true);
+}
+
 void KeyboardForm::CapsClick() {
   if (kb().ShiftOn == 0) {
     kb().ShiftOn = 1;

@@ -59,6 +59,8 @@ class KeyboardForm : public AppForm {
   void SpaceMouseUp(const std::string& key, const forms::MouseEvent& ev);
   void ShiftMouseDown(const std::string& key);
   void ShiftMouseUp(const std::string& key);
+  // Binds a Shift key: held while another key is touched.
+  void BindShiftKey(const std::string& key);
   void CapsClick();
   void SetCapsLook(bool lit);
   forms::Control& CapsPanel() { return *Key(capsKey_).panel; }

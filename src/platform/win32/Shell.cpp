@@ -347,6 +347,11 @@ void Shell::PaintNow() {
 }
 
 void Shell::DestroyWindows() {
+  progressNode_ = nullptr;
+  progressWindow_ = nullptr;
+  gate_.Reset();
+  if (gateTicking_ && MainWindow()) KillTimer(MainWindow(), kGateTimerId);
+  gateTicking_ = false;
   for (Node* form : forms_) {
     static_cast<Form*>(form->control)->SetObserver(nullptr);
   }

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "forms/Control.h"
+#include "forms/PointerGate.h"
 #include "platform/Platform.h"
 #include "platform/win32/ErrorBoxes.h"
 #include "platform/win32/HeldChanges.h"
@@ -38,7 +39,9 @@ namespace tastiera::win32 {
 
 class PictureCache;
 
-class Shell : public forms::IFormObserver, private HeldChanges<ShellNode>::Windows {
+class Shell : public forms::IFormObserver,
+              private HeldChanges<ShellNode>::Windows,
+              private forms::IPointerActions {
  public:
   // programDir: the folder relative picture paths are taken from.
   Shell(HINSTANCE instance, std::string programDir);
@@ -67,6 +70,11 @@ class Shell : public forms::IFormObserver, private HeldChanges<ShellNode>::Windo
   }
 
   void SetCursorShape(CursorShape shape);
+  // The pointer accommodations (ShellPointer.cpp): how touches and a resting pointer act.
+  void SetPointerOptions(const PointerOptions& options);
+  void OnPointerRestedOutside(std::function<void(Point)> rested) {
+    restedOutside_ = std::move(rested);
+  }
   // A warning box over the program, now (a nested message loop runs while it is open).
   void ShowErrorBox(const std::string& text) { errors_.ShowErrorBox(text); }
   // Sends error texts somewhere else than a message box (the shell's self-test reads them).
@@ -153,6 +161,26 @@ class Shell : public forms::IFormObserver, private HeldChanges<ShellNode>::Windo
   static double NowMs();
   void WriteTouchProbe(const std::string& name, const char* what, double started);
 
+  // ShellPointer.cpp: presses and releases through the pointer gate, its ticks, the time
+  // running drawn on the control that waits.
+  // A left press or release on `target` (a window's control or a windowless one of `window`)
+  // taken by the gate; false when it is not the gate's (options off, an edit, a form).
+  bool GatePress(Node& target, WPARAM wParam, LPARAM local);
+  bool GateRelease(Node& target, Node& window, POINT windowPoint, WPARAM wParam, LPARAM local);
+  bool GateTakes(const Node& target) const;
+  // The control of ours under a screen point that a touch there would act on, and the point
+  // in it; null when none.
+  Node* ActableAt(POINT screen, POINT* local);
+  void StartGateTicks();
+  void GateTick();
+  void DrawProgress();
+  void ErasePressProgress();
+  // IPointerActions
+  void Press(forms::Control& c, const forms::MouseEvent& ev) override;
+  void Release(forms::Control& c, const forms::MouseEvent& ev) override;
+  void ShowProgress(forms::Control* c, int permille) override;
+  void RestedOutside(Point screen) override;
+
   // ShellRows.cpp: memos and list boxes, rows of text scrolled by rows.
   // Their own messages (text, list queries, scrolling, keys); empty when not theirs.
   std::optional<LRESULT> HandleRowsMessage(Node& n, UINT msg, WPARAM wParam, LPARAM lParam);
@@ -194,6 +222,13 @@ class Shell : public forms::IFormObserver, private HeldChanges<ShellNode>::Windo
   std::string touchProbe_;
   int handlerDepth_ = 0;
   HeldChanges<Node> held_{*this};
+  forms::PointerGate gate_{*this};
+  bool gateTicking_ = false;
+  Node* progressNode_ = nullptr;
+  int progressPermille_ = 0;
+  RECT progressRect_{};
+  HWND progressWindow_ = nullptr;
+  std::function<void(Point)> restedOutside_;
   ErrorBoxes errors_;
   std::unique_ptr<PictureCache> pictures_;
   Painter painter_;

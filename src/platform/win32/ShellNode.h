@@ -20,6 +20,9 @@ constexpr DWORD kTabletFlags = 0x00000001 /* press and hold */ | 0x00010000 /* f
                                0x00100000 /* flick fallback keys */;
 constexpr char kTabletProperty[] = "MicrosoftTabletPenServiceProperty";
 
+// The pointer gate's tick, a timer of the main form's window (the forms' timers count from 1).
+constexpr UINT_PTR kGateTimerId = 0x7A7E0000;
+
 // Tells our nodes apart from anything else stored in GWLP_USERDATA.
 constexpr std::uint32_t kNodeMagic = 0x54617374;  // "Tast"
 

@@ -221,6 +221,10 @@ LRESULT Shell::HandleForm(Node& n, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_TIMER: {
+      if (wParam == kGateTimerId) {
+        GateTick();
+        return 0;
+      }
       auto found = timers_.find(static_cast<UINT_PTR>(wParam));
       if (found == timers_.end()) break;
       Control& timer = *found->second->control;
@@ -344,7 +348,9 @@ bool Shell::LetsMouseThrough(const Node& n) const {
 void Shell::Press(Node& n, MouseButton button, WPARAM wParam, LPARAM lParam) {
   POINT pt{XOf(lParam), YOf(lParam)};
   Node* target = PartAt(n, pt);
+  if (gate_.Dwells()) gate_.Touched();
   if (!target) {
+    if (button == MouseButton::kLeft && GatePress(n, wParam, lParam)) return;
     MouseDown(n, button, wParam, lParam, true);
     return;
   }
@@ -352,8 +358,9 @@ void Shell::Press(Node& n, MouseButton button, WPARAM wParam, LPARAM lParam) {
   if (!EnabledWithin(*target, n)) return;
   n.buttons |= ButtonBit(button);
   n.pressedPart = target;
-  MouseDown(*target, button, wParam,
-            MAKELPARAM(pt.x - target->placed.left, pt.y - target->placed.top), true);
+  const LPARAM local = MAKELPARAM(pt.x - target->placed.left, pt.y - target->placed.top);
+  if (button == MouseButton::kLeft && GatePress(*target, wParam, local)) return;
+  MouseDown(*target, button, wParam, local, true);
 }
 
 void Shell::Release(Node& n, MouseButton button, WPARAM wParam, LPARAM lParam) {
@@ -362,6 +369,7 @@ void Shell::Release(Node& n, MouseButton button, WPARAM wParam, LPARAM lParam) {
   // The release belongs to the control that was pressed, wherever the finger is now.
   Node* target = n.pressedPart && (n.pressedPart->buttons & bit) ? n.pressedPart : PartAt(n, pt);
   if (!target) {
+    if (button == MouseButton::kLeft && GateRelease(n, n, pt, wParam, lParam)) return;
     MouseUp(n, button, wParam, lParam);
     return;
   }
@@ -372,8 +380,9 @@ void Shell::Release(Node& n, MouseButton button, WPARAM wParam, LPARAM lParam) {
     if (n.buttons == 0 && GetCapture() == n.hwnd) ReleaseCapture();
     return;
   }
-  MouseUp(*target, button, wParam,
-          MAKELPARAM(pt.x - target->placed.left, pt.y - target->placed.top));
+  const LPARAM local = MAKELPARAM(pt.x - target->placed.left, pt.y - target->placed.top);
+  if (button == MouseButton::kLeft && GateRelease(*target, n, pt, wParam, local)) return;
+  MouseUp(*target, button, wParam, local);
 }
 
 void Shell::MouseDown(Node& n, MouseButton button, WPARAM wParam, LPARAM lParam, bool capture) {

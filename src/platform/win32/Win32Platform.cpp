@@ -730,6 +730,14 @@ void Win32UserInterface::ShowError(const std::string& message) { shell_.ReportEr
 
 void Win32UserInterface::SetCursor(CursorShape shape) { shell_.SetCursorShape(shape); }
 
+void Win32UserInterface::SetPointerOptions(const PointerOptions& options) {
+  shell_.SetPointerOptions(options);
+}
+
+void Win32UserInterface::OnPointerRestedOutside(std::function<void(Point)> rested) {
+  shell_.OnPointerRestedOutside(std::move(rested));
+}
+
 void Win32UserInterface::FocusControl(forms::Control& control) {
   if (control.shellHandle) SetFocus(reinterpret_cast<HWND>(control.shellHandle));
 }

@@ -196,6 +196,8 @@ class Win32UserInterface : public IUserInterface {
   void FocusControl(forms::Control& control) override;
   void MoveCaretToEnd(forms::Control& edit) override;
   std::optional<std::pair<std::string, int>> ChooseFont() override;
+  void SetPointerOptions(const PointerOptions& options) override;
+  void OnPointerRestedOutside(std::function<void(Point)> rested) override;
 
  private:
   Shell& shell_;

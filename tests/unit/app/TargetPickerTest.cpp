@@ -128,6 +128,24 @@ TEST_F(Picking, ARecordedPressPicksWhereItLandedHoweverLateTheTickRuns) {
   EXPECT_FALSE(fake.recordingPresses) << "recording ends with the pick";
 }
 
+// A person who cannot press rests the pointer on the editor: the pick is the same as a touch's,
+// and a rest while TakeFocus is not armed picks nothing.
+TEST_F(Picking, APointerRestingOnAnEditorPicksItOnlyWhileArmed) {
+  const WindowHandle editor = fake.AddEditor("Edit", "ciao");
+  fake.PlaceWindowAt({500, 300}, editor);
+  ASSERT_TRUE(fake.restedOutside);
+  fake.restedOutside({500, 300});
+  Click(tst1().PnlTakeF());
+  app->Hndl().Timer1Hndl().onTimer();
+  EXPECT_EQ(kb().TargetWnd, 0u) << "a rest before arming is no pick";
+  fake.cursor = Point{40, 700};
+  fake.restedOutside({500, 300});
+  app->Hndl().Timer1Hndl().onTimer();
+  EXPECT_EQ(kb().TargetWnd, editor);
+  EXPECT_EQ(tst1().PnlTakeF().Caption(), "Focused");
+  EXPECT_FALSE(app->Hndl().Timer1Hndl().Enabled());
+}
+
 TEST_F(Picking, PressesBeforeArmingAreForgotten) {
   const WindowHandle first = fake.AddEditor("Edit", "uno");
   fake.PlaceWindowAt({500, 300}, first);

@@ -1,0 +1,206 @@
+// The pointer accommodations in the shell: left presses and releases on the program's controls
+// go through the pointer gate (forms/PointerGate) while a touch option is on, a timer of the
+// main window ticks it while it waits or dwell is on, and the control that waits shows its time
+// running as a bar growing along its bottom edge.
+
+#include <cstdlib>
+
+#include "platform/win32/DpiScale.h"
+#include "platform/win32/Shell.h"
+
+namespace tastiera::win32 {
+
+using forms::Control;
+using forms::Kind;
+using forms::MouseButton;
+using forms::MouseEvent;
+
+namespace {
+
+// The gate's events keep the message's own values: the point in the control's window pixels
+// and the message's key flags, handed back unchanged when the press or release is run.
+MouseEvent GateEvent(WPARAM wParam, LPARAM local) {
+  return MouseEvent{MouseButton::kLeft, static_cast<ShiftState>(wParam & 0xFFFF), XOf(local),
+                    YOf(local)};
+}
+WPARAM WParamOf(const MouseEvent& ev) { return static_cast<WPARAM>(ev.shift); }
+LPARAM LParamOf(const MouseEvent& ev) { return MAKELPARAM(ev.x, ev.y); }
+
+std::uint64_t Now() { return GetTickCount64(); }
+
+constexpr COLORREF kProgressColour = RGB(0, 84, 214);
+constexpr COLORREF kProgressEdge = RGB(255, 255, 255);
+
+}  // namespace
+
+void Shell::SetPointerOptions(const PointerOptions& options) {
+  gate_.SetOptions(options);
+  StartGateTicks();
+}
+
+bool Shell::GateTakes(const Node& target) const {
+  if (!gate_.RoutesTouches()) return false;
+  const Kind kind = target.control->GetKind();
+  // Typing into the program's own text boxes, and dragging a window by its body, stay as
+  // they are.
+  return !IsEditKind(kind) && kind != Kind::kForm;
+}
+
+bool Shell::GatePress(Node& target, WPARAM wParam, LPARAM local) {
+  if (!GateTakes(target)) return false;
+  // The press is the target's as far as the release goes (Release finds it by its button),
+  // and the window keeps the mouse until the finger lifts.
+  target.buttons |= shift::kLeft;
+  Node& host = HostOf(target);
+  if (GetCapture() != host.hwnd) SetCapture(host.hwnd);
+  Guard([&] { gate_.TouchDown(*target.control, GateEvent(wParam, local), Now()); });
+  StartGateTicks();
+  return true;
+}
+
+bool Shell::GateRelease(Node& target, Node& window, POINT windowPoint, WPARAM wParam,
+                        LPARAM local) {
+  if (!GateTakes(target)) return false;
+  target.buttons &= ~shift::kLeft;
+  POINT screen = windowPoint;
+  ClientToScreen(window.hwnd, &screen);
+  POINT underLocal{};
+  Node* under = ActableAt(screen, &underLocal);
+  Node& host = HostOf(target);
+  if (host.buttons == 0 && target.buttons == 0 && GetCapture() == host.hwnd) ReleaseCapture();
+  Control* underControl = under ? under->control : nullptr;
+  const MouseEvent atUnder =
+      GateEvent(wParam, MAKELPARAM(underLocal.x, underLocal.y));
+  Guard([&] {
+    gate_.TouchUp(*target.control, GateEvent(wParam, local), underControl, atUnder, Now());
+  });
+  return true;
+}
+
+Shell::Node* Shell::ActableAt(POINT screen, POINT* local) {
+  HWND under = ::WindowFromPoint(screen);
+  Node* window = under ? NodeOf(under) : nullptr;
+  if (!window || window->shell != this) return nullptr;
+  POINT pt = screen;
+  ScreenToClient(window->hwnd, &pt);
+  Node* node = PartAt(*window, pt);
+  if (node && !EnabledWithin(*node, *window)) return nullptr;
+  if (!node) node = window;
+  const Control& c = *node->control;
+  if (!c.Enabled() || !c.Visible() || IsEditKind(c.GetKind()) || c.GetKind() == Kind::kForm)
+    return nullptr;
+  if (!c.onMouseDown && !c.onMouseUp && !c.onClick) return nullptr;
+  // A key's face and the panel around it are one key: the panel is the element.
+  if (node->windowless && node->parentNode && node->parentNode->windowless) {
+    const Control& p = *node->parentNode->control;
+    if (p.GetKind() == Kind::kPanel && (p.onMouseDown || p.onMouseUp || p.onClick)) {
+      node = node->parentNode;
+    }
+  }
+  *local = node->windowless ? POINT{pt.x - node->placed.left, pt.y - node->placed.top} : pt;
+  return node;
+}
+
+void Shell::StartGateTicks() {
+  const bool wanted = gate_.NeedsTicks();
+  HWND main = MainWindow();
+  if (!main) return;
+  if (wanted && !gateTicking_) {
+    gateTicking_ = SetTimer(main, kGateTimerId, 10, nullptr) != 0;
+  } else if (!wanted && gateTicking_) {
+    KillTimer(main, kGateTimerId);
+    gateTicking_ = false;
+  }
+}
+
+void Shell::GateTick() {
+  forms::PointerSpot spot;
+  POINT cursor{};
+  if (GetCursorPos(&cursor)) {
+    spot.screen = Point{dpi::ToModel(cursor.x), dpi::ToModel(cursor.y)};
+    POINT local{};
+    if (Node* node = ActableAt(cursor, &local)) {
+      spot.control = node->control;
+      spot.event = GateEvent(0, MAKELPARAM(local.x, local.y));
+      if (HasRows(node->control->GetKind())) spot.part = RowAt(*node, local.y);
+    } else if (HWND under = ::WindowFromPoint(cursor)) {
+      DWORD pid = 0;
+      GetWindowThreadProcessId(under, &pid);
+      spot.outside = pid != GetCurrentProcessId();
+    }
+  }
+  const bool buttonDown =
+      (GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0 || (GetAsyncKeyState(VK_RBUTTON) & 0x8000) != 0;
+  Guard([&] { gate_.Tick(spot, buttonDown, Now()); });
+  // A repaint of the control since the last tick covered the bar.
+  DrawProgress();
+  StartGateTicks();
+}
+
+void Shell::Press(Control& c, const MouseEvent& ev) {
+  Node* n = FindNode(c);
+  if (!n) return;
+  MouseDown(*n, MouseButton::kLeft, WParamOf(ev), LParamOf(ev), false);
+}
+
+void Shell::Release(Control& c, const MouseEvent& ev) {
+  Node* n = FindNode(c);
+  if (!n) return;
+  // Pressed by the gate: the release at a point inside it is a click.
+  n->buttons |= shift::kLeft;
+  MouseUp(*n, MouseButton::kLeft, WParamOf(ev), LParamOf(ev));
+}
+
+void Shell::RestedOutside(Point screen) {
+  if (restedOutside_) restedOutside_(screen);
+}
+
+void Shell::ShowProgress(Control* c, int permille) {
+  Node* n = c ? FindNode(*c) : nullptr;
+  if (n != progressNode_) ErasePressProgress();
+  progressNode_ = n;
+  progressPermille_ = permille;
+  DrawProgress();
+}
+
+void Shell::ErasePressProgress() {
+  if (progressWindow_ && IsWindow(progressWindow_)) {
+    InvalidateRect(progressWindow_, &progressRect_, FALSE);
+  }
+  progressWindow_ = nullptr;
+  progressNode_ = nullptr;
+}
+
+void Shell::DrawProgress() {
+  Node* n = progressNode_;
+  if (!n) return;
+  Node& host = HostOf(*n);
+  if (!host.hwnd || !IsWindowVisible(host.hwnd)) return;
+  RECT r{};
+  if (n->windowless) {
+    r = n->placed;
+  } else {
+    GetClientRect(host.hwnd, &r);
+  }
+  const int width = r.right - r.left;
+  const int height = r.bottom - r.top;
+  if (width <= 0 || height <= 0) return;
+  // A bar along the bottom, a third of the control's height (a thick one at every zoom),
+  // growing from the left as the time runs.
+  const int barHeight = std::max(dpi::ToScreen(6), height / 3);
+  RECT bar{r.left, r.bottom - barHeight, r.left + width * progressPermille_ / 1000, r.bottom};
+  RECT band{r.left, bar.top, r.right, r.bottom};
+  progressWindow_ = host.hwnd;
+  progressRect_ = band;
+  HDC dc = GetDC(host.hwnd);
+  if (!dc) return;
+  HBRUSH edge = CreateSolidBrush(kProgressEdge);
+  HBRUSH fill = CreateSolidBrush(kProgressColour);
+  FrameRect(dc, &band, edge);
+  if (bar.right > bar.left) FillRect(dc, &bar, fill);
+  DeleteObject(edge);
+  DeleteObject(fill);
+  ReleaseDC(host.hwnd, dc);
+}
+
+}  // namespace tastiera::win32
