@@ -12,8 +12,20 @@ void PointerGate::SetOptions(const PointerOptions& options) {
   if (options == options_) return;
   options_ = options;
   // A control pressed by the gate keeps its press until its release comes: that one is passed
-  // on (TouchUp on an unknown touch). Waits and rests start again under the new options.
+  // on (TouchUp on an unknown touch). Waits and rests start again under the new options. A
+  // touch that has acted or was ignored, and a rest that has acted, stay known: the settings
+  // window's buttons change the options in their own action, and would otherwise act again at
+  // the lift, or again and again under a pointer resting on.
+  std::vector<Touch> settled;
+  if (RoutesTouches()) {
+    for (const Touch& t : touches_) {
+      if (t.done || t.ignored) settled.push_back(t);
+    }
+  }
+  const Rest rest = rest_;
   Reset();
+  touches_ = std::move(settled);
+  if (Dwells() && rest.acted) rest_ = rest;
 }
 
 void PointerGate::Reset() {

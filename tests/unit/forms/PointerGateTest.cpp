@@ -15,7 +15,10 @@ struct Recorder : IPointerActions {
     log.push_back("press " + c.Name());
     if (onPress) onPress(c);
   }
-  void Release(Control& c, const MouseEvent&) override { log.push_back("release " + c.Name()); }
+  void Release(Control& c, const MouseEvent&) override {
+    log.push_back("release " + c.Name());
+    if (onRelease) onRelease(c);
+  }
   void ShowProgress(Control* c, int permille) override {
     progress.push_back(c ? c->Name() + " " + std::to_string(permille) : "none");
   }
@@ -25,6 +28,8 @@ struct Recorder : IPointerActions {
   std::vector<std::string> log;
   std::vector<std::string> progress;
   std::function<void(Control&)> onPress;
+  // A click's own action (the settings window's buttons change the options there).
+  std::function<void(Control&)> onRelease;
 };
 
 using Log = std::vector<std::string>;
@@ -315,6 +320,73 @@ TEST_F(PointerGateTest, APressMadeBeforeTheOptionsChangedKeepsItsRelease) {
   Options({.keyAtLift = true});
   Up(*shift_);
   EXPECT_EQ(rec_.log, (Log{"press Shift", "release Shift"}));
+}
+
+TEST_F(PointerGateTest, AControlWhoseActionChangesTheOptionsActsOnceForOneTouch) {
+  const struct {
+    const char* name;
+    PointerOptions before, after;
+  } cases[] = {
+      {"a longer hold", {.holdMs = 300}, {.holdMs = 400}},
+      {"a hold and repeats ignored", {.holdMs = 300}, {.holdMs = 300, .ignoreRepeatsMs = 100}},
+      {"ignoring repeats longer", {.ignoreRepeatsMs = 300}, {.ignoreRepeatsMs = 400}},
+      {"key at lift, then a hold", {.keyAtLift = true}, {.holdMs = 200, .keyAtLift = true}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    rec_.log.clear();
+    gate_.SetOptions({});
+    Options(c.before);
+    rec_.onRelease = [&](Control&) { Options(c.after); };
+    Down(*a_);
+    RunTo(now_ + 700, {}, true);
+    Up(*a_);
+    RunTo(now_ + 1000);
+    EXPECT_EQ(rec_.log, (Log{"press A", "release A"}));
+    // A touch ignored before the change is not let through by it.
+    rec_.log.clear();
+    rec_.onRelease = nullptr;
+    Options(c.before);
+    if (c.before.ignoreRepeatsMs == 0) continue;
+    Down(*a_);
+    Up(*a_);
+    Down(*b_);
+    Options(c.after);
+    Up(*b_);
+    EXPECT_EQ(rec_.log, (Log{"press A", "release A"}));
+    RunTo(now_ + 1000);
+  }
+}
+
+TEST_F(PointerGateTest, AHeldButtonThatTurnsTheTouchOptionsOffLeavesTheDwellWorking) {
+  Options({.holdMs = 300});
+  rec_.onRelease = [&](Control&) { Options({.dwellMs = 800}); };
+  Down(*a_);
+  RunTo(now_ + 300, {}, true);
+  // The shell no longer hands the gate this lift: the options route no touch. The finger
+  // rests where it lifted, then the pointer goes to another key and rests there.
+  rec_.onRelease = nullptr;
+  RunTo(now_ + 100, Over(*a_));
+  RunTo(now_ + 100, Over(*b_, 300, 100));
+  RunTo(now_ + 800, Over(*b_, 300, 100));
+  EXPECT_EQ(rec_.log, (Log{"press A", "release A", "press B", "release B"}));
+}
+
+TEST_F(PointerGateTest, ADwellWhoseActionChangesTheOptionsActsOnceWhileThePointerRests) {
+  unsigned dwell = 800;
+  Options({.dwellMs = dwell});
+  rec_.onRelease = [&](Control&) {
+    dwell += 100;
+    Options({.dwellMs = dwell});
+  };
+  RunTo(now_ + 5000, Over(*a_));
+  EXPECT_EQ(rec_.log, (Log{"press A", "release A"}));
+  // Leaving and coming back chooses it again, under the new time.
+  RunTo(now_ + 100, Over(*b_, 300, 100));
+  RunTo(now_ + 800, Over(*a_));
+  EXPECT_EQ(rec_.log.size(), 2u);
+  RunTo(now_ + 100, Over(*a_));
+  EXPECT_EQ(rec_.log.size(), 4u);
 }
 
 }  // namespace
