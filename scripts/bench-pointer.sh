@@ -11,7 +11,7 @@
 #     "Ignora ripetizioni" 300 ms, in 200 tries (and ignore_repeats_lost: tries that typed
 #     nothing at all).
 # The times include the delivery of the character (touch_to_text_* of bench-wine.sh). Exits
-# non-zero when a figure could not be measured. About four minutes.
+# non-zero when a figure could not be measured. About six minutes.
 set -uo pipefail
 REPO="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 ROBOT="$REPO/build/mingw/tools/robot/robot.exe"
@@ -49,8 +49,8 @@ measure() {
   wine_env_kill
 }
 
-measure tenuta_ms=500 -- hold editor.edit TFormTst1.PnlTakeF 500 "${keys[@]}" --count 60
-measure sosta_ms=800 -- dwell editor.edit TFormTst1.PnlTakeF 800 "${keys[@]}" --count 40
+measure tenuta_ms=500 -- hold editor.edit TFormTst1.PnlTakeF 500 "${keys[@]}" --count 100
+measure sosta_ms=800 -- dwell editor.edit TFormTst1.PnlTakeF 800 "${keys[@]}" --count 100
 measure sosta_ms=800 -- sweep editor.edit TFormTst1.PnlTakeF 200 "${sweep[@]}"
 measure ignora_ripetizioni_ms=300 -- repeats editor.edit TFormTst1.PnlTakeF 60 "${keys[@]}" --count 200
 wine_env_kill
