@@ -87,9 +87,14 @@ void PointerGate::TouchUp(Control& pressed, const MouseEvent& atPressed, Control
     return;
   }
   // Not acted yet: with "key at lift" the key under the finger acts now, once the press was
-  // held long enough; otherwise the press was let go too soon and does nothing.
-  if (!options_.keyAtLift || t.control->Modifier()) return;
-  if (options_.holdMs != 0 && now - t.start < options_.holdMs) return;
+  // held long enough. Without it, a press held long enough whose tick has not come yet (a
+  // busy program handles the lift before its timer) acts now; a shorter one does nothing.
+  const bool heldLongEnough = options_.holdMs == 0 || now - t.start >= options_.holdMs;
+  if (!heldLongEnough) return;
+  if (!options_.keyAtLift || t.control->Modifier()) {
+    if (options_.holdMs != 0) ActWhole(*t.control, t.event, now);
+    return;
+  }
   if (under) ActWhole(*under, atUnder, now);
 }
 

@@ -28,6 +28,14 @@ LPARAM LParamOf(const MouseEvent& ev) { return MAKELPARAM(ev.x, ev.y); }
 
 std::uint64_t Now() { return GetTickCount64(); }
 
+// When the message being handled happened (a touch's own time, however late a busy program
+// handles it), on Now()'s clock.
+std::uint64_t MessageTime() {
+  const std::uint64_t now = GetTickCount64();
+  const DWORD age = GetTickCount() - static_cast<DWORD>(GetMessageTime());
+  return age < 60000 && age <= now ? now - age : now;
+}
+
 constexpr COLORREF kProgressColour = RGB(0, 84, 214);
 constexpr COLORREF kProgressEdge = RGB(255, 255, 255);
 
@@ -53,7 +61,7 @@ bool Shell::GatePress(Node& target, WPARAM wParam, LPARAM local) {
   target.buttons |= shift::kLeft;
   Node& host = HostOf(target);
   if (GetCapture() != host.hwnd) SetCapture(host.hwnd);
-  Guard([&] { gate_.TouchDown(*target.control, GateEvent(wParam, local), Now()); });
+  Guard([&] { gate_.TouchDown(*target.control, GateEvent(wParam, local), MessageTime()); });
   StartGateTicks();
   return true;
 }
@@ -72,7 +80,8 @@ bool Shell::GateRelease(Node& target, Node& window, POINT windowPoint, WPARAM wP
   const MouseEvent atUnder =
       GateEvent(wParam, MAKELPARAM(underLocal.x, underLocal.y));
   Guard([&] {
-    gate_.TouchUp(*target.control, GateEvent(wParam, local), underControl, atUnder, Now());
+    gate_.TouchUp(*target.control, GateEvent(wParam, local), underControl, atUnder,
+                  MessageTime());
   });
   return true;
 }

@@ -103,6 +103,17 @@ TEST_F(PointerGateTest, AKeyLetGoBeforeItsHoldTimeDoesNothing) {
   EXPECT_FALSE(gate_.NeedsTicks());
 }
 
+TEST_F(PointerGateTest, APressHeldLongEnoughActsAtItsLiftWhenNoTickCameInTime) {
+  // A busy program handles the lift before the timer that would have acted.
+  Options({.holdMs = 500});
+  Down(*a_);
+  now_ += 600;
+  Up(*a_);
+  EXPECT_EQ(rec_.log, (Log{"press A", "release A"}));
+  RunTo(now_ + 1000);
+  EXPECT_EQ(rec_.log.size(), 2u);
+}
+
 TEST_F(PointerGateTest, ShiftHeldByOneFingerWhileAnotherHoldsALetterWorksWithEveryOption) {
   for (PointerOptions o :
        {PointerOptions{.holdMs = 300}, PointerOptions{.ignoreRepeatsMs = 300},
