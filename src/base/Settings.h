@@ -31,8 +31,9 @@ inline constexpr char kSettingsFileName[] = "impostazioni.ini";
 
 struct Settings {
   PointerOptions pointer;
+  ScanOptions scan;
 
-  bool operator==(const Settings& o) const { return pointer == o.pointer; }
+  bool operator==(const Settings& o) const { return pointer == o.pointer && scan == o.scan; }
   bool operator!=(const Settings& o) const { return !(*this == o); }
 };
 

@@ -201,6 +201,26 @@ class IFileSystem {
 
 enum class CursorShape { kDefault, kAppStarting };
 
+// Switch scanning, for a person who can press only one or two switches: a highlight steps over
+// the keyboard's groups of keys and then over the keys of the group chosen, and a switch
+// chooses. A switch is a key of the computer's keyboard (switch interfaces send one), taken by
+// the program wherever the focus is, or a press of the left button on the keyboard's window.
+struct ScanOptions {
+  bool on = false;
+  // One switch moves the highlight a step, the other chooses; otherwise the highlight steps by
+  // itself every stepMs and the one switch chooses.
+  bool twoSwitches = false;
+  unsigned stepMs = 1000;    // 300-5000
+  unsigned chooseVk = 0x20;  // the switch that chooses (Space)
+  unsigned stepVk = 0x0D;    // with two switches, the one that steps (Enter)
+
+  bool operator==(const ScanOptions& o) const {
+    return on == o.on && twoSwitches == o.twoSwitches && stepMs == o.stepMs &&
+           chooseVk == o.chooseVk && stepVk == o.stepVk;
+  }
+  bool operator!=(const ScanOptions& o) const { return !(*this == o); }
+};
+
 // How a touch or a resting pointer acts on the program's own controls (keys, suggestions,
 // buttons). Every option off (the default) is the plain touch: a press acts at once, on the
 // control it lands on. Times in milliseconds, 0 meaning off.
