@@ -263,6 +263,18 @@ class IUserInterface {
   // Called when the pointer has rested for the dwell time on a window of another program,
   // with the point (TakeFocus picks there, when armed).
   virtual void OnPointerRestedOutside(std::function<void(Point)> rested) {}
+  // Scanning: a thick frame around each of these controls (a list's row when `row` >= 0),
+  // drawn over them until the next call (none: no frame).
+  virtual void SetScanHighlight(const std::vector<std::pair<forms::Control*, int>>& items) {}
+  // A touch on a control (a list's row when `row` >= 0): its press and its release, as a
+  // finger's would run them.
+  virtual void PressControl(forms::Control& control, int row) {}
+  // The switches of scanning: while `options.on`, the keys options.chooseVk and (two switches)
+  // options.stepVk are taken wherever the focus is and never reach the focused program, and a
+  // left press on one of the `surfaces` is the choosing switch; each press calls `pressed`
+  // (true: choose, false: step). Off: keys and presses are as they always were.
+  virtual void SetSwitches(const ScanOptions& options, std::vector<forms::Control*> surfaces,
+                           std::function<void(bool choose)> pressed) {}
 };
 
 // One clipboard format with its data, as the clipboard held it.
@@ -308,6 +320,12 @@ class IForeignFocus {
   virtual void BringToForeground(WindowHandle wnd) = 0;
   // High bit of the right button's asynchronous key state (the logical right button).
   virtual bool IsRightButtonDown() = 0;
+  // The control that has the keyboard focus in the window of another program that was active
+  // most recently (the window itself when none of its controls has it); 0 when there is none.
+  virtual WindowHandle FocusOfLastActiveWindow() { return 0; }
+  // The title of the top-level window holding a window (for telling the user which one was
+  // taken); "" when it has none.
+  virtual std::string TitleOf(WindowHandle wnd) { return {}; }
 };
 
 // Everything the core needs from the platform, handed in at start-up.
