@@ -48,11 +48,11 @@ void Scanning::Apply() {
   timer.SetEnabled(options.on && !options.twoSwitches);
   std::vector<Control*> surfaces{&app_.Tst1(), &app_.Tst2(), &app_.Pred()};
   app_.GetPlatform().ui.SetSwitches(options, surfaces,
-                                     [this](bool choose) { SwitchPressed(choose); });
+                                     [this](bool choose, std::uint64_t at) {
+                                       scanner_.Switch(choose, Now(), at);
+                                     });
   scanner_.SetOptions(options, Now());
 }
-
-void Scanning::SwitchPressed(bool choose) { scanner_.Switch(choose, Now()); }
 
 std::vector<ScanGroup> Scanning::ScanGroups() {
   spoken_.clear();

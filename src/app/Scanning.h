@@ -19,8 +19,6 @@ class Scanning : private forms::IScanActions {
   // Takes the scanning settings as they stand (State().settings.current.scan).
   void Apply();
   const forms::Scanner& Scanner() const { return scanner_; }
-  // A switch press, as the shell reports it (true: the choosing switch).
-  void SwitchPressed(bool choose);
 
  private:
   std::vector<forms::ScanGroup> ScanGroups() override;

@@ -22,6 +22,7 @@ void Scanner::SetOptions(const ScanOptions& options, std::uint64_t now) {
 void Scanner::Restart(std::uint64_t now) {
   if (!options_.on) return;
   groups_ = actions_.ScanGroups();
+  haveBefore_ = false;
   groups_.erase(std::remove_if(groups_.begin(), groups_.end(),
                                [](const ScanGroup& g) { return g.empty(); }),
                 groups_.end());
@@ -49,6 +50,8 @@ void Scanner::Show() {
 }
 
 void Scanner::Step(std::uint64_t now) {
+  before_ = Place{onKeys_, group_, key_, passes_};
+  haveBefore_ = true;
   ++steps_;
   lastStep_ = now;
   if (groups_.empty()) {
@@ -78,12 +81,21 @@ void Scanner::Tick(std::uint64_t now) {
   Step(due);
 }
 
-void Scanner::Switch(bool choose, std::uint64_t now) {
+void Scanner::Switch(bool choose, std::uint64_t now, std::uint64_t pressedAt) {
   if (!options_.on) return;
   if (groups_.empty()) {
     Restart(now);
     return;
   }
+  if (choose && !options_.twoSwitches && haveBefore_ && pressedAt < lastStep_) {
+    // The highlight moved on between the press and its handling: the press meant the place
+    // shown when it was made.
+    onKeys_ = before_.onKeys;
+    group_ = before_.group;
+    key_ = before_.key;
+    passes_ = before_.passes;
+  }
+  haveBefore_ = false;
   if (!choose) {
     if (!options_.twoSwitches) return;
     Step(now);

@@ -49,8 +49,11 @@ class Scanner {
   void SetOptions(const ScanOptions& options, std::uint64_t now);
   const ScanOptions& Options() const { return options_; }
   bool Running() const { return options_.on; }
-  // A press of a switch: the one that chooses, or (two switches) the one that steps.
-  void Switch(bool choose, std::uint64_t now);
+  // A press of a switch: the one that chooses, or (two switches) the one that steps. `pressedAt`
+  // is when it was pressed: a press made before the last step (a busy program handles it
+  // late) chooses what was highlighted when the switch went down.
+  void Switch(bool choose, std::uint64_t now, std::uint64_t pressedAt);
+  void Switch(bool choose, std::uint64_t now) { Switch(choose, now, now); }
   // The clock: with one switch the highlight steps when its time has come.
   void Tick(std::uint64_t now);
   // Back to the first group (the groups changed under the highlight).
@@ -67,6 +70,11 @@ class Scanner {
  private:
   void Show();
   void Step(std::uint64_t now);
+  struct Place {
+    bool onKeys = false;
+    std::size_t group = 0, key = 0;
+    int passes = 0;
+  };
 
   IScanActions& actions_;
   ScanOptions options_;
@@ -75,6 +83,9 @@ class Scanner {
   std::size_t group_ = 0;
   std::size_t key_ = 0;
   int passes_ = 0;  // complete passes through the chosen group's keys
+  // Where the highlight was before the last step made by the clock.
+  Place before_;
+  bool haveBefore_ = false;
   std::uint64_t nextStep_ = 0;
   std::uint64_t lastStep_ = 0;
   std::uint64_t steps_ = 0;

@@ -272,9 +272,10 @@ class IUserInterface {
   // The switches of scanning: while `options.on`, the keys options.chooseVk and (two switches)
   // options.stepVk are taken wherever the focus is and never reach the focused program, and a
   // left press on one of the `surfaces` is the choosing switch; each press calls `pressed`
-  // (true: choose, false: step). Off: keys and presses are as they always were.
+  // (true: choose, false: step) with the moment it was made (IMessagePump::TickCount's clock;
+  // a busy program handles it later). Off: keys and presses are as they always were.
   virtual void SetSwitches(const ScanOptions& options, std::vector<forms::Control*> surfaces,
-                           std::function<void(bool choose)> pressed) {}
+                           std::function<void(bool choose, std::uint64_t at)> pressed) {}
 };
 
 // One clipboard format with its data, as the clipboard held it.

@@ -80,7 +80,7 @@ class Shell : public forms::IFormObserver,
   void SetScanHighlight(const std::vector<std::pair<forms::Control*, int>>& items);
   void PressControl(forms::Control& control, int row);
   void SetSwitches(const ScanOptions& options, std::vector<forms::Control*> surfaces,
-                   std::function<void(bool choose)> pressed);
+                   std::function<void(bool choose, std::uint64_t at)> pressed);
   // A warning box over the program, now (a nested message loop runs while it is open).
   void ShowErrorBox(const std::string& text) { errors_.ShowErrorBox(text); }
   // Sends error texts somewhere else than a message box (the shell's self-test reads them).
@@ -188,7 +188,8 @@ class Shell : public forms::IFormObserver,
   void DrawScanHighlight();
   // Where an item lies: the window drawing it and its rectangle there; false when not shown.
   bool ScanItemRect(const std::pair<forms::Control*, int>& item, HWND* window, RECT* rect);
-  void OnSwitchMessage(bool choose);
+  // `atTick`: GetTickCount when the switch was pressed.
+  void OnSwitchMessage(bool choose, DWORD atTick);
   // IPointerActions
   void Press(forms::Control& c, const forms::MouseEvent& ev) override;
   void Release(forms::Control& c, const forms::MouseEvent& ev) override;
@@ -247,7 +248,7 @@ class Shell : public forms::IFormObserver,
   std::vector<std::pair<HWND, RECT>> scanDrawn_;
   ScanOptions switchOptions_;
   std::vector<forms::Control*> switchSurfaces_;
-  std::function<void(bool)> switchPressed_;
+  std::function<void(bool, std::uint64_t)> switchPressed_;
   std::unique_ptr<SwitchKeys> switchKeys_;
   bool switchPressHeld_ = false;
   std::string scanProbe_;

@@ -221,7 +221,7 @@ LRESULT Shell::HandleForm(Node& n, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case kSwitchMessage:
-      OnSwitchMessage(wParam != 0);
+      OnSwitchMessage(wParam != 0, static_cast<DWORD>(lParam));
       return 0;
     case WM_TIMER: {
       if (wParam == kGateTimerId) {

@@ -42,6 +42,18 @@ void Shell::SetScanHighlight(const std::vector<std::pair<Control*, int>>& items)
                   first ? first->Name().c_str() : "-", items.empty() ? -1 : items.front().second);
     WriteProbeFile(scanProbe_, line, true);
   }
+  // What the highlight rests on, for the test robot: the first item's name ("PnlQ",
+  // "ListBoxPred#1") as an atom in the main window's property "TastieraScan".
+  if (HWND main = MainWindow()) {
+    if (items.empty() || !items.front().first) {
+      RemovePropA(main, "TastieraScan");
+    } else {
+      std::string name = items.front().first->Name();
+      if (items.front().second >= 0) name += "#" + std::to_string(items.front().second);
+      SetPropA(main, "TastieraScan",
+               reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(GlobalAddAtomA(name.c_str()))));
+    }
+  }
   // Painted now, under the frames the next tick draws.
   for (Node* form : forms_) {
     if (form->hwnd && IsWindowVisible(form->hwnd)) UpdateWindow(form->hwnd);
@@ -124,7 +136,7 @@ void Shell::PressControl(Control& control, int row) {
 }
 
 void Shell::SetSwitches(const ScanOptions& options, std::vector<Control*> surfaces,
-                        std::function<void(bool choose)> pressed) {
+                        std::function<void(bool choose, std::uint64_t at)> pressed) {
   switchOptions_ = options;
   switchSurfaces_ = options.on ? std::move(surfaces) : std::vector<Control*>{};
   switchPressed_ = options.on ? std::move(pressed) : nullptr;
@@ -142,10 +154,14 @@ void Shell::SetSwitches(const ScanOptions& options, std::vector<Control*> surfac
   }
 }
 
-void Shell::OnSwitchMessage(bool choose) {
+void Shell::OnSwitchMessage(bool choose, DWORD atTick) {
   if (!switchPressed_) return;
   auto pressed = switchPressed_;
-  Guard([&] { pressed(choose); });
+  // On the clock of the program's pump (GetTickCount64).
+  const std::uint64_t now = GetTickCount64();
+  const DWORD age = GetTickCount() - atTick;
+  const std::uint64_t at = age < 60000 && age <= now ? now - age : now;
+  Guard([&] { pressed(choose, at); });
   FlushBounds();
   errors_.ShowSoon();
 }
@@ -157,7 +173,7 @@ bool Shell::TakeSwitchPress(Node& n) {
     return false;
   // A switch wired as the mouse's button: any press on the keyboard is the choosing switch.
   switchPressHeld_ = true;
-  OnSwitchMessage(true);
+  OnSwitchMessage(true, static_cast<DWORD>(GetMessageTime()));
   return true;
 }
 

@@ -44,7 +44,9 @@ LRESULT CALLBACK LowLevelKeyboard(int code, WPARAM wParam, LPARAM lParam) {
   if (!choose && !step) return CallNextHookEx(nullptr, code, wParam, lParam);
   const bool down = wParam == WM_KEYDOWN || wParam == WM_SYSKEYDOWN;
   bool& held = choose ? s->chooseDown : s->stepDown;
-  if (down && !held) PostMessageA(s->window.load(), s->message.load(), choose ? 1 : 0, 0);
+  if (down && !held) {
+    PostMessageA(s->window.load(), s->message.load(), choose ? 1 : 0, static_cast<LPARAM>(info->time));
+  }
   held = down;
   return 1;  // the switch's key never reaches the focused program
 }

@@ -21,7 +21,8 @@ class SwitchKeys {
   SwitchKeys& operator=(const SwitchKeys&) = delete;
 
   // Takes `chooseVk` and `stepVk` (0: none) from now on; each press (not its repeats, not its
-  // release) posts `message` to `window`, wParam 1 for the choosing key and 0 for the other.
+  // release) posts `message` to `window`, wParam 1 for the choosing key and 0 for the other,
+  // lParam the press's time (GetTickCount's clock).
   // False when the system refuses the hook.
   bool Start(unsigned chooseVk, unsigned stepVk, HWND window, UINT message);
   // Every key reaches the programs again.

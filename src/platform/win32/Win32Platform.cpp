@@ -751,7 +751,7 @@ void Win32UserInterface::PressControl(forms::Control& control, int row) {
 
 void Win32UserInterface::SetSwitches(const ScanOptions& options,
                                      std::vector<forms::Control*> surfaces,
-                                     std::function<void(bool choose)> pressed) {
+                                     std::function<void(bool choose, std::uint64_t at)> pressed) {
   shell_.SetSwitches(options, std::move(surfaces), std::move(pressed));
 }
 

@@ -201,7 +201,7 @@ class Win32UserInterface : public IUserInterface {
   void SetScanHighlight(const std::vector<std::pair<forms::Control*, int>>& items) override;
   void PressControl(forms::Control& control, int row) override;
   void SetSwitches(const ScanOptions& options, std::vector<forms::Control*> surfaces,
-                   std::function<void(bool choose)> pressed) override;
+                   std::function<void(bool choose, std::uint64_t at)> pressed) override;
 
  private:
   Shell& shell_;

@@ -18,9 +18,9 @@ class Scanning : public DictionaryFixture {
     o.stepMs = 500;
     app->ScanOptionsChanged();
   }
-  void Choose() { fake.switchPressed(true); }
+  void Choose() { fake.switchPressed(true, fake.clockMs); }
   void StepSwitch(int times = 1) {
-    for (int i = 0; i < times; ++i) fake.switchPressed(false);
+    for (int i = 0; i < times; ++i) fake.switchPressed(false, fake.clockMs);
   }
   std::vector<std::string> Highlighted() {
     std::vector<std::string> names;

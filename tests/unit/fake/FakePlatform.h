@@ -211,13 +211,13 @@ class FakePlatform : public IWindowSystem,
   std::vector<std::pair<forms::Control*, int>> scanHighlight;
   ScanOptions switchOptions;
   std::vector<forms::Control*> switchSurfaces;
-  std::function<void(bool)> switchPressed;
+  std::function<void(bool, std::uint64_t)> switchPressed;
   void SetScanHighlight(const std::vector<std::pair<forms::Control*, int>>& items) override {
     scanHighlight = items;
   }
   void PressControl(forms::Control& control, int row) override;
   void SetSwitches(const ScanOptions& options, std::vector<forms::Control*> surfaces,
-                   std::function<void(bool choose)> pressed) override {
+                   std::function<void(bool choose, std::uint64_t at)> pressed) override {
     switchOptions = options;
     switchSurfaces = std::move(surfaces);
     switchPressed = std::move(pressed);

@@ -82,6 +82,18 @@ TEST_F(ScannerTest, OneSwitchStepsOverTheGroupsThenTheKeysOfTheOneChosen) {
   EXPECT_FALSE(scanner_.OnKeys());
 }
 
+TEST_F(ScannerTest, APressHandledAfterTheNextStepChoosesWhatWasShownWhenItWasMade) {
+  Start();
+  Run(500);
+  Choose();  // "A S": A
+  // The switch went down at 480 ms; the busy program handles it after the step to "S".
+  const std::uint64_t pressed = now_ + 480;
+  Run(500);
+  EXPECT_EQ(highlighted_, "S");
+  scanner_.Switch(true, now_, pressed);
+  EXPECT_EQ(chosen_, std::vector<std::string>{"A"});
+}
+
 TEST_F(ScannerTest, AGroupSteppedThroughTwiceGoesBackToTheFirstGroup) {
   Start();
   Run(500);
