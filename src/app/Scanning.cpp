@@ -120,7 +120,21 @@ void Scanning::Choose(const ScanItem& item) {
     TakeFocusedEditor(app_);
     return;
   }
-  app_.GetPlatform().ui.PressControl(*item.control, item.row);
+  Control& c = *item.control;
+  const forms::MouseEvent ev{};
+  if (c.Modifier()) {
+    // No finger holds it: pressed until the next key has acted, or until chosen again.
+    Control* latched = latched_;
+    latched_ = latched == &c ? nullptr : &c;
+    if (latched && latched->onMouseUp) latched->onMouseUp(ev);
+    if (latched != &c && c.onMouseDown) c.onMouseDown(ev);
+    return;
+  }
+  app_.GetPlatform().ui.PressControl(c, item.row);
+  if (Control* latched = latched_) {
+    latched_ = nullptr;
+    if (latched->onMouseUp) latched->onMouseUp(ev);
+  }
 }
 
 }  // namespace tastiera

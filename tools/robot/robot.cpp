@@ -953,6 +953,23 @@ const std::map<std::string, Command>& Commands() {
            return now == a[1] ? "" : "the highlight is on " + Quote(now) + ", not " + Quote(a[1]);
          }, timeout);
        }}},
+      // Two switches: presses the stepping key until the highlight rests on NAME (at most 60).
+      {"scan-to", {3, 3, "scan-to FORM NAME STEPKEY", [](const Args& a) {
+         for (int i = 0; i < 60; ++i) {
+           std::string now;
+           Eventually([&]() -> std::string {
+             now = ScanHighlight(a[0]);
+             return now.empty() ? "no scanning highlight" : "";
+           });
+           if (now == a[1]) return;
+           SendSwitchKey(a[2]);
+           // The step is taken when the highlight has moved.
+           Eventually([&]() -> std::string {
+             return ScanHighlight(a[0]) != now ? "" : "the highlight stays on " + Quote(now);
+           });
+         }
+         Fail("the highlight never came to " + a[1]);
+       }}},
       {"hold", {2, 2, "hold ADDR MS", [](const Args& a) { Tap(a[0], true, true, ToInt(a[1], "MS")); }}},
       // Two landings on a control, the second GAP_MS after the first (a tremor's double touch).
       {"double-tap", {2, 2, "double-tap ADDR GAP_MS", [](const Args& a) {
