@@ -35,6 +35,7 @@ class Scanning : private forms::IScanActions {
   std::map<const forms::Control*, std::string> spoken_;
   // A Shift chosen by scanning: pressed until the next key has acted.
   forms::Control* latched_ = nullptr;
+  std::uint64_t focusSeen_ = 0;
 };
 
 // TakeFocus chosen by scanning: the control with the keyboard focus in the window of another
