@@ -72,6 +72,8 @@ void Application::Start(const std::function<void(forms::Form&)>& realise) {
   // Fitted to a narrow screen before it is first shown: the user never sees it shrink.
   tst1_->ShrinkToFit();
   tst1_->Show();
+  // The scanning settings read at start take hold now that the keyboards exist.
+  ScanOptionsChanged();
 }
 
 void Application::Wire() {
