@@ -121,6 +121,14 @@ std::wstring Wide(const std::string& text) {
   return std::wstring(wide.begin(), wide.end());
 }
 
+// A name without the blanks around it (a suggestion ends with the space it types).
+std::wstring WideName(const std::string& text) {
+  std::wstring name = Wide(text);
+  const auto first = name.find_first_not_of(L" \t\r\n");
+  if (first == std::wstring::npos) return {};
+  return name.substr(first, name.find_last_not_of(L" \t\r\n") - first + 1);
+}
+
 std::string Joined(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) {
@@ -671,7 +679,7 @@ Shell::AccessibleFacts Shell::FactsOf(const AccessibleElement& e) {
     // A list's row: its text, chosen or not, where it is drawn (scrolled away: off the screen).
     f.role = ROLE_SYSTEM_LISTITEM;
     const auto row = static_cast<std::size_t>(e.row);
-    if (row < c.Items().size()) f.name = Wide(c.Items()[row]);
+    if (row < c.Items().size()) f.name = WideName(c.Items()[row]);
     f.state = STATE_SYSTEM_SELECTABLE;
     if (c.ItemIndex() == e.row) f.state |= STATE_SYSTEM_SELECTED;
     RECT client{};
@@ -689,7 +697,7 @@ Shell::AccessibleFacts Shell::FactsOf(const AccessibleElement& e) {
     return f;
   }
   f.role = RoleOf(c);
-  f.name = Wide(NameOf(c));
+  f.name = WideName(NameOf(c));
   f.description = Wide(HintOf(c));
   f.rect = ScreenRectOf(n);
   f.pressable = TakesTouch(c) && !IsTextOrList(c.GetKind());
@@ -726,7 +734,7 @@ Shell::AccessibleFacts Shell::FactsOfWindow(Node& window) {
   // A form or a container: its client area.
   AccessibleFacts f;
   f.role = ROLE_SYSTEM_CLIENT;
-  f.name = Wide(c.GetKind() == Kind::kForm ? c.Caption() : NameOf(c));
+  f.name = WideName(c.GetKind() == Kind::kForm ? c.Caption() : NameOf(c));
   RECT client{};
   GetClientRect(window.hwnd, &client);
   MapWindowPoints(window.hwnd, nullptr, reinterpret_cast<POINT*>(&client), 2);
