@@ -80,13 +80,16 @@ std::string Text(IAccessible* acc, long id,
   return text;
 }
 
-Item Describe(IAccessible* acc, long id, int depth) {
+// Name, role, state and place; with `everything`, value, default action and description too.
+Item Describe(IAccessible* acc, long id, int depth, bool everything = true) {
   Item item;
   item.depth = depth;
   item.name = Text(acc, id, &IAccessible::get_accName);
-  item.value = Text(acc, id, &IAccessible::get_accValue);
-  item.defaultAction = Text(acc, id, &IAccessible::get_accDefaultAction);
-  item.description = Text(acc, id, &IAccessible::get_accDescription);
+  if (everything) {
+    item.value = Text(acc, id, &IAccessible::get_accValue);
+    item.defaultAction = Text(acc, id, &IAccessible::get_accDefaultAction);
+    item.description = Text(acc, id, &IAccessible::get_accDescription);
+  }
   VARIANT v;
   VariantInit(&v);
   if (SUCCEEDED(acc->get_accRole(ChildId(id), &v)) && v.vt == VT_I4) item.role = v.lVal;
@@ -99,10 +102,12 @@ Item Describe(IAccessible* acc, long id, int depth) {
   return item;
 }
 
-// Calls `visit` for every object and element below `acc`, depth first; stops when it returns
-// true. The object and child id are those to call for the element.
-bool Walk(const Ref& acc, int depth,
-          const std::function<bool(const Ref&, long, const Item&)>& visit) {
+// Calls `visit` for every object and element below `acc`, depth first, with the object and
+// child id to ask about it; stops when it returns true. Each question is a call into the other
+// process: the visitor asks only what it needs.
+using Visitor = std::function<bool(const Ref& acc, long id, int depth)>;
+
+bool Walk(const Ref& acc, int depth, const Visitor& visit) {
   if (depth > 8) return false;  // a loop in someone's tree
   long count = 0;
   if (FAILED(acc->get_accChildCount(&count)) || count <= 0) return false;
@@ -113,19 +118,22 @@ bool Walk(const Ref& acc, int depth,
   for (long i = 0; i < got; ++i) {
     VARIANT& v = children[static_cast<std::size_t>(i)];
     if (!stop && v.vt == VT_I4) {
-      stop = visit(acc, v.lVal, Describe(acc.get(), v.lVal, depth));
+      stop = visit(acc, v.lVal, depth);
     } else if (!stop && v.vt == VT_DISPATCH && v.pdispVal) {
       IAccessible* child = nullptr;
       if (SUCCEEDED(
               v.pdispVal->QueryInterface(IidAccessible(), reinterpret_cast<void**>(&child)))) {
         Ref sub(child);
-        stop = visit(sub, CHILDID_SELF, Describe(child, CHILDID_SELF, depth)) ||
-               Walk(sub, depth + 1, visit);
+        stop = visit(sub, CHILDID_SELF, depth) || Walk(sub, depth + 1, visit);
       }
     }
     VariantClear(&v);
   }
   return stop;
+}
+
+std::string NameOf(const Ref& acc, long id) {
+  return Text(acc.get(), id, &IAccessible::get_accName);
 }
 
 std::string Root(HWND window, Ref& root) {
@@ -154,16 +162,33 @@ std::string Names(const std::vector<Item>& items) {
 
 }  // namespace
 
-std::string List(HWND window, std::vector<Item>& items) {
+std::string List(HWND window, std::vector<Item>& items, bool everything) {
   items.clear();
   Ref root;
   std::string problem = Root(window, root);
   if (!problem.empty()) return problem;
-  Walk(root, 0, [&](const Ref&, long, const Item& item) {
-    items.push_back(item);
+  Walk(root, 0, [&](const Ref& acc, long id, int depth) {
+    items.push_back(Describe(acc.get(), id, depth, everything));
     return false;
   });
   return {};
+}
+
+std::string Find(HWND window, const std::string& name, Item& found) {
+  Ref root;
+  std::string problem = Root(window, root);
+  if (!problem.empty()) return problem;
+  std::vector<Item> seen;
+  const bool ok = Walk(root, 0, [&](const Ref& acc, long id, int depth) {
+    Item item;
+    item.name = NameOf(acc, id);
+    seen.push_back(item);
+    if (item.name != name) return false;
+    found = Describe(acc.get(), id, depth);
+    return true;
+  });
+  return ok ? std::string()
+            : "no accessible object named \"" + name + "\"; there are " + Names(seen);
 }
 
 std::string RoleText(long role) {
@@ -192,7 +217,10 @@ std::string Press(HWND window, const std::string& name) {
   HRESULT result = E_FAIL;
   bool found = false;
   std::vector<Item> seen;
-  Walk(root, 0, [&](const Ref& acc, long id, const Item& item) {
+  Walk(root, 0, [&](const Ref& acc, long id, int depth) {
+    Item item;
+    item.depth = depth;
+    item.name = NameOf(acc, id);
     seen.push_back(item);
     if (item.name != name) return false;
     found = true;

@@ -23,8 +23,11 @@ struct Item {
   std::string description;
 };
 
-// Every object and element below the client object of `window`.
-std::string List(HWND window, std::vector<Item>& items);
+// Every object and element below the client object of `window`; without `everything`, only
+// their names, roles, states and places (fewer questions to the other process).
+std::string List(HWND window, std::vector<Item>& items, bool everything = true);
+// The first object or element named `name` below the client object of `window`.
+std::string Find(HWND window, const std::string& name, Item& found);
 // The role and state as words ("pulsante", "premuto, selezionato"), as the system names them.
 std::string RoleText(long role);
 std::string StateText(long state);

@@ -1227,7 +1227,7 @@ const std::map<std::string, Command>& Commands() {
            HWND w = TryFind(a[0]);
            if (!w) return "no window named " + a[0];
            std::vector<robot_access::Item> items;
-           std::string problem = robot_access::List(w, items);
+           std::string problem = robot_access::List(w, items, false);
            return problem.empty() ? robot_access::ExpectShown(w, a[1], items) : problem;
          });
        }}},
@@ -1245,15 +1245,11 @@ const std::map<std::string, Command>& Commands() {
          Eventually([&]() -> std::string {
            HWND w = TryFind(a[0]);
            if (!w) return "no window named " + a[0];
-           std::vector<robot_access::Item> items;
-           std::string problem = robot_access::List(w, items);
+           robot_access::Item item;
+           std::string problem = robot_access::Find(w, a[1], item);
            if (!problem.empty()) return problem;
-           for (const robot_access::Item& item : items) {
-             if (item.name != a[1]) continue;
-             if (((item.state & bit->second) != 0) == wanted) return "";
-             return Quote(a[1]) + " is " + robot_access::StateText(item.state);
-           }
-           return "no accessible object named " + Quote(a[1]);
+           if (((item.state & bit->second) != 0) == wanted) return "";
+           return "\"" + a[1] + "\" is " + robot_access::StateText(item.state);
          });
        }}},
       {"acc-press", {2, 2, "acc-press FORM \"NAME\"", [](const Args& a) {
@@ -1284,7 +1280,7 @@ const std::map<std::string, Command>& Commands() {
              HWND w = TryFind(a[0]);
              if (!w) return "no window named " + a[0];
              std::vector<robot_access::Item> items;
-             std::string problem = robot_access::List(w, items);
+             std::string problem = robot_access::List(w, items, false);
              if (!problem.empty()) return problem;
              std::string missing;
              found = 0;

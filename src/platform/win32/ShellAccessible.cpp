@@ -194,6 +194,17 @@ HRESULT Answer(BSTR* out, const std::wstring& s) {
 
 POINT Centre(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 
+// Nothing may be thrown back through the caller's COM call (the system's code lies between):
+// a failure is an error code.
+template <class F>
+HRESULT Safely(F&& call) noexcept {
+  try {
+    return call();
+  } catch (...) {
+    return E_FAIL;
+  }
+}
+
 }  // namespace
 
 // [SECTION] The object of a window (IAccessible) ------------------------------------------------
@@ -326,16 +337,18 @@ class AccessibleWindow final : public IAccessible, public IOleWindow {
 };
 
 HRESULT AccessibleWindow::Facts(const VARIANT& child, Shell::AccessibleFacts* facts) {
-  Node* self = Self();
-  if (!self) return CO_E_OBJNOTCONNECTED;
-  if (IsSelf(child)) {
-    *facts = shell_->FactsOfWindow(*self);
+  return Safely([&]() -> HRESULT {
+    Node* self = Self();
+    if (!self) return CO_E_OBJNOTCONNECTED;
+    if (IsSelf(child)) {
+      *facts = shell_->FactsOfWindow(*self);
+      return S_OK;
+    }
+    Element e;
+    if (!ElementOf(*self, child, &e)) return E_INVALIDARG;
+    *facts = shell_->FactsOf(e);
     return S_OK;
-  }
-  Element e;
-  if (!ElementOf(*self, child, &e)) return E_INVALIDARG;
-  *facts = shell_->FactsOf(e);
-  return S_OK;
+  });
 }
 
 HRESULT AccessibleWindow::ChildVariant(Node& self, long id, VARIANT* out) {
@@ -355,33 +368,39 @@ HRESULT AccessibleWindow::ChildVariant(Node& self, long id, VARIANT* out) {
 }
 
 HRESULT AccessibleWindow::get_accParent(IDispatch** out) {
-  if (!out) return E_POINTER;
-  *out = nullptr;
-  Node* self = Self();
-  if (!self) return CO_E_OBJNOTCONNECTED;
-  *out = shell_->AccessibleParentOf(*self);
-  return *out ? S_OK : S_FALSE;
+  return Safely([&]() -> HRESULT {
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    Node* self = Self();
+    if (!self) return CO_E_OBJNOTCONNECTED;
+    *out = shell_->AccessibleParentOf(*self);
+    return *out ? S_OK : S_FALSE;
+  });
 }
 
 HRESULT AccessibleWindow::get_accChildCount(long* count) {
-  if (!count) return E_POINTER;
-  *count = 0;
-  Node* self = Self();
-  if (!self) return CO_E_OBJNOTCONNECTED;
-  *count = static_cast<long>(shell_->AccessibleCountOf(*self));
-  return S_OK;
+  return Safely([&]() -> HRESULT {
+    if (!count) return E_POINTER;
+    *count = 0;
+    Node* self = Self();
+    if (!self) return CO_E_OBJNOTCONNECTED;
+    *count = static_cast<long>(shell_->AccessibleCountOf(*self));
+    return S_OK;
+  });
 }
 
 HRESULT AccessibleWindow::get_accChild(VARIANT child, IDispatch** out) {
-  if (!out) return E_POINTER;
-  *out = nullptr;
-  Node* self = Self();
-  if (!self) return CO_E_OBJNOTCONNECTED;
-  Element e;
-  if (!ElementOf(*self, child, &e)) return E_INVALIDARG;
-  if (e.row >= 0 || e.node->windowless || !e.node->hwnd) return S_FALSE;  // a simple element
-  *out = shell_->AccessibleObjectOf(*e.node);
-  return *out ? S_OK : S_FALSE;
+  return Safely([&]() -> HRESULT {
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    Node* self = Self();
+    if (!self) return CO_E_OBJNOTCONNECTED;
+    Element e;
+    if (!ElementOf(*self, child, &e)) return E_INVALIDARG;
+    if (e.row >= 0 || e.node->windowless || !e.node->hwnd) return S_FALSE;  // a simple element
+    *out = shell_->AccessibleObjectOf(*e.node);
+    return *out ? S_OK : S_FALSE;
+  });
 }
 
 HRESULT AccessibleWindow::get_accName(VARIANT child, BSTR* out) {
@@ -431,17 +450,20 @@ HRESULT AccessibleWindow::get_accState(VARIANT child, VARIANT* out) {
 }
 
 HRESULT AccessibleWindow::get_accSelection(VARIANT* out) {
-  if (!out) return E_POINTER;
-  VariantInit(out);
-  Node* self = Self();
-  if (!self) return CO_E_OBJNOTCONNECTED;
-  // A list's chosen row.
-  if (self->control->GetKind() != Kind::kListBox) return S_FALSE;
-  const int index = self->control->ItemIndex();
-  if (index < 0 || static_cast<std::size_t>(index) >= self->control->Items().size()) return S_FALSE;
-  out->vt = VT_I4;
-  out->lVal = index + 1;
-  return S_OK;
+  return Safely([&]() -> HRESULT {
+    if (!out) return E_POINTER;
+    VariantInit(out);
+    Node* self = Self();
+    if (!self) return CO_E_OBJNOTCONNECTED;
+    // A list's chosen row.
+    if (self->control->GetKind() != Kind::kListBox) return S_FALSE;
+    const int index = self->control->ItemIndex();
+    if (index < 0 || static_cast<std::size_t>(index) >= self->control->Items().size())
+      return S_FALSE;
+    out->vt = VT_I4;
+    out->lVal = index + 1;
+    return S_OK;
+  });
 }
 
 HRESULT AccessibleWindow::get_accDefaultAction(VARIANT child, BSTR* out) {
@@ -468,126 +490,132 @@ HRESULT AccessibleWindow::accLocation(long* left, long* top, long* width, long* 
 }
 
 HRESULT AccessibleWindow::accNavigate(long direction, VARIANT start, VARIANT* out) {
-  if (!out) return E_POINTER;
-  VariantInit(out);
-  Node* self = Self();
-  if (!self) return CO_E_OBJNOTCONNECTED;
-  const long count = static_cast<long>(shell_->AccessibleCountOf(*self));
-  if (IsSelf(start)) {
-    // From the object itself only into it; its siblings are its parent's to tell.
-    if (count == 0) return S_FALSE;
-    if (direction == NAVDIR_FIRSTCHILD) return ChildVariant(*self, 1, out);
-    if (direction == NAVDIR_LASTCHILD) return ChildVariant(*self, count, out);
-    return S_FALSE;
-  }
-  Element from;
-  if (!ElementOf(*self, start, &from)) return E_INVALIDARG;
-  const long id = start.lVal;
-  const bool list = from.row >= 0;
-  switch (direction) {
-    case NAVDIR_NEXT:
-      return id < count ? ChildVariant(*self, id + 1, out) : S_FALSE;
-    case NAVDIR_PREVIOUS:
-      return id > 1 ? ChildVariant(*self, id - 1, out) : S_FALSE;
-    case NAVDIR_FIRSTCHILD:
-    case NAVDIR_LASTCHILD:
-      return S_FALSE;  // simple elements hold nothing
-    case NAVDIR_UP:
-      if (list) return id > 1 ? ChildVariant(*self, id - 1, out) : S_FALSE;
-      break;
-    case NAVDIR_DOWN:
-      if (list) return id < count ? ChildVariant(*self, id + 1, out) : S_FALSE;
-      break;
-    case NAVDIR_LEFT:
-    case NAVDIR_RIGHT:
-      if (list) return S_FALSE;  // rows lie one above the other
-      break;
-    default:
-      return E_INVALIDARG;
-  }
-  // On the screen: the nearest shown element lying wholly that way, the distance across
-  // counting twice (the key above, not one far along the row above).
-  const RECT a = shell_->FactsOf(from).rect;
-  const POINT ca = Centre(a);
-  long long best = LLONG_MAX;
-  long found = 0;
-  for (long i = 1; i <= count; ++i) {
-    Element e;
-    if (i == id || !shell_->AccessibleChildAt(*self, i, &e)) continue;
-    const Shell::AccessibleFacts f = shell_->FactsOf(e);
-    if (f.state & (STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_OFFSCREEN)) continue;
-    const RECT& r = f.rect;
-    const POINT cb = Centre(r);
-    const long long dx = cb.x - ca.x, dy = cb.y - ca.y;
-    long long along = 0, across = 0;
-    bool past = false;
+  return Safely([&]() -> HRESULT {
+    if (!out) return E_POINTER;
+    VariantInit(out);
+    Node* self = Self();
+    if (!self) return CO_E_OBJNOTCONNECTED;
+    const long count = static_cast<long>(shell_->AccessibleCountOf(*self));
+    if (IsSelf(start)) {
+      // From the object itself only into it; its siblings are its parent's to tell.
+      if (count == 0) return S_FALSE;
+      if (direction == NAVDIR_FIRSTCHILD) return ChildVariant(*self, 1, out);
+      if (direction == NAVDIR_LASTCHILD) return ChildVariant(*self, count, out);
+      return S_FALSE;
+    }
+    Element from;
+    if (!ElementOf(*self, start, &from)) return E_INVALIDARG;
+    const long id = start.lVal;
+    const bool list = from.row >= 0;
     switch (direction) {
-      case NAVDIR_LEFT:
-        along = -dx, across = dy, past = r.right <= a.left + 1;
-        break;
-      case NAVDIR_RIGHT:
-        along = dx, across = dy, past = r.left >= a.right - 1;
-        break;
+      case NAVDIR_NEXT:
+        return id < count ? ChildVariant(*self, id + 1, out) : S_FALSE;
+      case NAVDIR_PREVIOUS:
+        return id > 1 ? ChildVariant(*self, id - 1, out) : S_FALSE;
+      case NAVDIR_FIRSTCHILD:
+      case NAVDIR_LASTCHILD:
+        return S_FALSE;  // simple elements hold nothing
       case NAVDIR_UP:
-        along = -dy, across = dx, past = r.bottom <= a.top + 1;
+        if (list) return id > 1 ? ChildVariant(*self, id - 1, out) : S_FALSE;
+        break;
+      case NAVDIR_DOWN:
+        if (list) return id < count ? ChildVariant(*self, id + 1, out) : S_FALSE;
+        break;
+      case NAVDIR_LEFT:
+      case NAVDIR_RIGHT:
+        if (list) return S_FALSE;  // rows lie one above the other
         break;
       default:
-        along = dy, across = dx, past = r.top >= a.bottom - 1;
-        break;
+        return E_INVALIDARG;
     }
-    if (along <= 0 || !past) continue;
-    const long long score = along + 2 * (across < 0 ? -across : across);
-    if (score < best) best = score, found = i;
-  }
-  return found ? ChildVariant(*self, found, out) : S_FALSE;
+    // On the screen: the nearest shown element lying wholly that way, the distance across
+    // counting twice (the key above, not one far along the row above).
+    const RECT a = shell_->FactsOf(from).rect;
+    const POINT ca = Centre(a);
+    long long best = LLONG_MAX;
+    long found = 0;
+    for (long i = 1; i <= count; ++i) {
+      Element e;
+      if (i == id || !shell_->AccessibleChildAt(*self, i, &e)) continue;
+      const Shell::AccessibleFacts f = shell_->FactsOf(e);
+      if (f.state & (STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_OFFSCREEN)) continue;
+      const RECT& r = f.rect;
+      const POINT cb = Centre(r);
+      const long long dx = cb.x - ca.x, dy = cb.y - ca.y;
+      long long along = 0, across = 0;
+      bool past = false;
+      switch (direction) {
+        case NAVDIR_LEFT:
+          along = -dx, across = dy, past = r.right <= a.left + 1;
+          break;
+        case NAVDIR_RIGHT:
+          along = dx, across = dy, past = r.left >= a.right - 1;
+          break;
+        case NAVDIR_UP:
+          along = -dy, across = dx, past = r.bottom <= a.top + 1;
+          break;
+        default:
+          along = dy, across = dx, past = r.top >= a.bottom - 1;
+          break;
+      }
+      if (along <= 0 || !past) continue;
+      const long long score = along + 2 * (across < 0 ? -across : across);
+      if (score < best) best = score, found = i;
+    }
+    return found ? ChildVariant(*self, found, out) : S_FALSE;
+  });
 }
 
 HRESULT AccessibleWindow::accHitTest(long x, long y, VARIANT* out) {
-  if (!out) return E_POINTER;
-  VariantInit(out);
-  Node* self = Self();
-  if (!self) return CO_E_OBJNOTCONNECTED;
-  const POINT pt{x, y};
-  const Shell::AccessibleFacts own = shell_->FactsOfWindow(*self);
-  if (!PtInRect(&own.rect, pt)) return S_FALSE;
-  out->vt = VT_I4;
-  out->lVal = CHILDID_SELF;
-  if (self->control->GetKind() == Kind::kListBox) {
-    // The row drawn there.
-    POINT local = pt;
-    ScreenToClient(self->hwnd, &local);
-    const int row = shell_->RowAt(*self, local.y);
-    if (row >= 0) out->lVal = row + 1;
+  return Safely([&]() -> HRESULT {
+    if (!out) return E_POINTER;
+    VariantInit(out);
+    Node* self = Self();
+    if (!self) return CO_E_OBJNOTCONNECTED;
+    const POINT pt{x, y};
+    const Shell::AccessibleFacts own = shell_->FactsOfWindow(*self);
+    if (!PtInRect(&own.rect, pt)) return S_FALSE;
+    out->vt = VT_I4;
+    out->lVal = CHILDID_SELF;
+    if (self->control->GetKind() == Kind::kListBox) {
+      // The row drawn there.
+      POINT local = pt;
+      ScreenToClient(self->hwnd, &local);
+      const int row = shell_->RowAt(*self, local.y);
+      if (row >= 0) out->lVal = row + 1;
+      return S_OK;
+    }
+    // Later controls lie above earlier ones.
+    const std::vector<Element> all = shell_->AccessibleChildrenOf(*self);
+    for (std::size_t i = all.size(); i-- > 0;) {
+      const Shell::AccessibleFacts f = shell_->FactsOf(all[i]);
+      if (f.state & (STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_OFFSCREEN)) continue;
+      if (PtInRect(&f.rect, pt)) return ChildVariant(*self, static_cast<long>(i) + 1, out);
+    }
     return S_OK;
-  }
-  // Later controls lie above earlier ones.
-  const std::vector<Element> all = shell_->AccessibleChildrenOf(*self);
-  for (std::size_t i = all.size(); i-- > 0;) {
-    const Shell::AccessibleFacts f = shell_->FactsOf(all[i]);
-    if (f.state & (STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_OFFSCREEN)) continue;
-    if (PtInRect(&f.rect, pt)) return ChildVariant(*self, static_cast<long>(i) + 1, out);
-  }
-  return S_OK;
+  });
 }
 
 HRESULT AccessibleWindow::accDoDefaultAction(VARIANT child) {
-  Node* self = Self();
-  if (!self) return CO_E_OBJNOTCONNECTED;
-  Element e;
-  if (IsSelf(child)) {
-    e.node = self;
-  } else if (!ElementOf(*self, child, &e)) {
-    return E_INVALIDARG;
-  }
-  const Shell::AccessibleFacts f = shell_->FactsOf(e);
-  if (!f.pressable) return DISP_E_MEMBERNOTFOUND;
-  if (f.state & (STATE_SYSTEM_UNAVAILABLE | STATE_SYSTEM_INVISIBLE)) return E_FAIL;
-  const HWND window = shell_->HostOf(*e.node).hwnd;
-  if (!PostMessageA(window, AccessibleActionMessage(), reinterpret_cast<WPARAM>(e.node->control),
-                    static_cast<LPARAM>(e.row))) {
-    return E_FAIL;
-  }
-  return S_OK;
+  return Safely([&]() -> HRESULT {
+    Node* self = Self();
+    if (!self) return CO_E_OBJNOTCONNECTED;
+    Element e;
+    if (IsSelf(child)) {
+      e.node = self;
+    } else if (!ElementOf(*self, child, &e)) {
+      return E_INVALIDARG;
+    }
+    const Shell::AccessibleFacts f = shell_->FactsOf(e);
+    if (!f.pressable) return DISP_E_MEMBERNOTFOUND;
+    if (f.state & (STATE_SYSTEM_UNAVAILABLE | STATE_SYSTEM_INVISIBLE)) return E_FAIL;
+    const HWND window = shell_->HostOf(*e.node).hwnd;
+    if (!PostMessageA(window, AccessibleActionMessage(), reinterpret_cast<WPARAM>(e.node->control),
+                      static_cast<LPARAM>(e.row))) {
+      return E_FAIL;
+    }
+    return S_OK;
+  });
 }
 
 // [SECTION] Which controls are elements, and what each is ----------------------------------------
