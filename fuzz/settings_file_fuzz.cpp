@@ -1,6 +1,6 @@
 // Fuzz target: impostazioni.ini as a user may have edited it (arbitrary bytes).
 // Invariants:
-//   - every setting read holds a value its row allows;
+//   - every setting read holds a value its row allows, and the two switches' keys differ;
 //   - each problem names a line of the file, a repeat a line before it; the lines kept are
 //     at least the problems;
 //   - writing the settings and kept lines back and reading them gives the same settings and
@@ -33,6 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const SettingRow& row : SettingRows()) {
     Check(SettingValueAllowed(row, row.get(file.settings)), "a value outside its range");
   }
+  Check(file.settings.scan.chooseVk != file.settings.scan.stepVk, "both switches on one key");
   std::size_t lines = 1;
   for (char c : bytes) lines += c == '\n';
   for (const SettingsProblem& p : file.problems) {

@@ -1,6 +1,7 @@
 #include "app/Application.h"
 
 #include "app/FormHndl.h"
+#include "app/Scanning.h"
 #include "app/FormImpostazioni.h"
 #include "app/TargetPicker.h"
 #include "base/AppState.h"
@@ -64,12 +65,16 @@ void Application::Start(const std::function<void(forms::Form&)>& realise) {
   create(gDesk_, [&] { return std::make_unique<FormGDesk>(*this); });
   // TakeFocus armed, a pointer resting on another program's editor picks it, as a touch would.
   platform_.ui.OnPointerRestedOutside([this](Point p) { PointerRestedOutside(*this, p); });
+  scanning_ = std::make_unique<Scanning>(*this);
+  ScanOptionsChanged();
   create(tst2_, [&] { return std::make_unique<FormTst2>(*this); });
   create(impostazioni_, [&] { return std::make_unique<FormImpostazioni>(*this); });
   Wire();
   // Fitted to a narrow screen before it is first shown: the user never sees it shrink.
   tst1_->ShrinkToFit();
   tst1_->Show();
+  // The scanning settings read at start take hold now that the keyboards exist.
+  ScanOptionsChanged();
 }
 
 void Application::Wire() {
@@ -88,6 +93,10 @@ IDesktopWriting& Application::DesktopWriting() { return *desktop_; }
 ISpeaker* Application::Speaker() { return reader_.get(); }
 
 void Application::ShowSettings() { impostazioni_->Open(); }
+
+void Application::ScanOptionsChanged() {
+  if (scanning_) scanning_->Apply();
+}
 
 void Application::Exit() {
   hndl_->Timer1Hndl().SetEnabled(false);

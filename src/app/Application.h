@@ -28,6 +28,7 @@ class Form1;
 class FormGDesk;
 class FormTst2;
 class FormImpostazioni;
+class Scanning;
 class ISpeechBackend;
 class TextReader;
 
@@ -56,6 +57,8 @@ class Application : public Program, private IKeyboards, private ITargetPicker {
   ITargetPicker& Picker() override { return *this; }
   ISpeaker* Speaker() override;
   void ShowSettings() override;
+  void ScanOptionsChanged() override;
+  Scanning* GetScanning() { return scanning_.get(); }
   void Exit() override;
 
   FormTst1& Tst1() { return *tst1_; }
@@ -103,6 +106,7 @@ class Application : public Program, private IKeyboards, private ITargetPicker {
   std::unique_ptr<FormGDesk> gDesk_;
   std::unique_ptr<FormTst2> tst2_;
   std::unique_ptr<FormImpostazioni> impostazioni_;
+  std::unique_ptr<Scanning> scanning_;
   std::unique_ptr<TextReader> reader_;
 };
 

@@ -14,6 +14,8 @@ FormHndl::FormHndl(Application& app) : AppForm(app, "TFormHndl") {
   timer_->SetInterval(20);
   timer_->SetEnabled(false);
   timer_->onTimer = [&app] { Timer1HndlTimer(app); };
+  // The clock of switch scanning (app/Scanning), running while it steps by itself.
+  Place(*this, Kind::kTimer, "TimerScan", 0, 0, 0, 0).SetEnabled(false);
   Place(*this, Kind::kMediaPlayer, "MdPlK", 0, 0, 0, 0);
   richFunzSp_ = &Place(*this, Kind::kRichEdit, "RichFunzSp", 8, 8, 250, 120);
   richFunzSp_->SetWordWrap(false);

@@ -1,5 +1,7 @@
 #include "app/FormImpostazioni.h"
 
+#include <algorithm>
+
 #include "base/Program.h"
 #include "base/ProgramFolder.h"
 #include "base/SettingsStore.h"
@@ -10,12 +12,16 @@ using forms::Kind;
 
 namespace {
 
-// The layout, in model pixels. Each row: the name and the value beside the buttons, the
-// explanation on a line of its own below.
+// The layout, in model pixels. At the top, the two pages' buttons and "Chiudi"; below, the
+// rows of the page shown. Each row: the name and the value beside the buttons, the
+// explanation on a line of its own below. Five rows a page keep the window within a screen
+// 600 pixels high.
 constexpr int kButton = 56;    // "-", "+" and the other buttons: square, for a finger
 constexpr int kRowPitch = 88;  // one row: the buttons, 4 pixels, the explanation, a gap
 constexpr int kTop = 12;
+constexpr int kRowsTop = kTop + kButton + 8;
 constexpr int kLeft = 16;
+constexpr int kPageButtonWidth = 232;
 constexpr int kValueLeft = 404;
 constexpr int kValueWidth = 140;
 constexpr int kMinusLeft = kValueLeft + kValueWidth + 12;
@@ -29,41 +35,81 @@ const forms::Font kValueFont{"Tahoma", 14, clr::kBlack, true};
 const forms::Font kSignFont{"Tahoma", 22, clr::kBlack, true};
 const forms::Font kWordFont{"Tahoma", 12, clr::kBlack, true};
 
+struct PageButton {
+  SettingPage page;
+  const char* name;
+  const char* caption;
+};
+constexpr PageButton kPageButtons[] = {
+    {SettingPage::kTouch, "BtnPaginaTocco", "Tocco e puntatore"},
+    {SettingPage::kScan, "BtnPaginaScansione", "Scansione"},
+};
+
 }  // namespace
 
 FormImpostazioni::FormImpostazioni(Program& app) : AppForm(app, "TFormImpostazioni") {
   // Hidden until asked for: its windows are made at its first showing, not at start.
   SetRealiseWhenShown(true);
   SetCaption("Impostazioni");
-  int top = kTop;
+  int pageLeft = kLeft;
+  for (const PageButton& page : kPageButtons) {
+    auto& button =
+        Place(*this, Kind::kButton, page.name, pageLeft, kTop, kPageButtonWidth, kButton);
+    button.SetCaption(page.caption);
+    button.SetLabel(std::string("Pagina ") + page.caption);
+    button.SetFont(kWordFont);
+    button.onClick = [this, which = page.page] { ShowPage(which); };
+    pageLeft += kPageButtonWidth + 8;
+  }
+  const int closeWidth = 2 * kButton + 8;
+  auto& close = Place(*this, Kind::kButton, "BtnChiudi", kClientWidth - kLeft - closeWidth, kTop,
+                      closeWidth, kButton);
+  close.SetCaption("Chiudi");
+  close.SetFont(kWordFont);
+  close.onClick = [this] { Close(); };
+  int rowsOnAPage[2] = {0, 0};
   for (const SettingRow& row : SettingRows()) {
     const std::string name = row.name;
-    auto& label = Place(*this, Kind::kLabel, "Lbl" + name, kLeft, top + (kButton - kTextHeight) / 2,
+    const int top = kRowsTop + kRowPitch * rowsOnAPage[static_cast<int>(row.page)]++;
+    // Every control of the row, shown with its page.
+    auto place = [&](Kind kind, const std::string& controlName, int x, int y, int width,
+                     int height) -> forms::Control& {
+      forms::Control& c = Place(*this, kind, controlName, x, y, width, height);
+      rowControls_.push_back({row.page, &c});
+      return c;
+    };
+    auto& label = place(Kind::kLabel, "Lbl" + name, kLeft, top + (kButton - kTextHeight) / 2,
                         kValueLeft - kLeft - 8, kTextHeight + 2);
     label.SetCaption(row.label);
     label.SetFont(kNameFont);
-    auto& value = Place(*this, Kind::kPanel, "Pnl" + name, kValueLeft, top, kValueWidth, kButton);
+    auto& value = place(Kind::kPanel, "Pnl" + name, kValueLeft, top, kValueWidth, kButton);
     value.SetBorderWidth(1);
     value.SetColor(clr::kWhite);
     value.SetFont(kValueFont);
-    if (row.kind == SettingKind::kYesNo) {
-      auto& toggle = Place(*this, Kind::kButton, "Btn" + name, kMinusLeft, top,
+    if (row.kind == SettingKind::kYesNo || row.kind == SettingKind::kChoice) {
+      auto& toggle = place(Kind::kButton, "Btn" + name, kMinusLeft, top,
                            kPlusLeft + kButton - kMinusLeft, kButton);
       toggle.SetCaption("Cambia");
       toggle.SetLabel(std::string(row.label) + ": cambia");
       toggle.SetFont(kWordFont);
-      toggle.onClick = [this, &row] { SetValue(row, row.get(st().settings.current) != 0 ? 0 : 1); };
+      if (row.kind == SettingKind::kYesNo) {
+        toggle.onClick = [this, &row] {
+          SetValue(row, row.get(st().settings.current) != 0 ? 0 : 1);
+        };
+      } else {
+        toggle.onClick = [this, &row] {
+          SetValue(row, SettingNextChoice(row, st().settings.current));
+        };
+      }
     } else {
-      auto& minus =
-          Place(*this, Kind::kButton, "Btn" + name + "Meno", kMinusLeft, top, kButton, kButton);
+      auto& minus = place(Kind::kButton, "Btn" + name + "Meno", kMinusLeft, top, kButton, kButton);
       minus.SetCaption("\x96");
       minus.SetLabel(std::string(row.label) + ": meno");
       minus.SetFont(kSignFont);
       minus.onClick = [this, &row] {
         SetValue(row, SettingStepDown(row, row.get(st().settings.current)));
       };
-      auto& plus =
-          Place(*this, Kind::kButton, "Btn" + name + "Piu", kPlusLeft, top, kButton, kButton);
+      auto& plus = place(Kind::kButton, "Btn" + name + "Piu", kPlusLeft, top, kButton, kButton);
       plus.SetCaption("+");
       plus.SetLabel(std::string(row.label) + ": pi\xF9");
       plus.SetFont(kSignFont);
@@ -71,20 +117,15 @@ FormImpostazioni::FormImpostazioni(Program& app) : AppForm(app, "TFormImpostazio
         SetValue(row, SettingStepUp(row, row.get(st().settings.current)));
       };
     }
-    auto& explanation = Place(*this, Kind::kLabel, "LblSpiega" + name, kLeft, top + kButton + 4,
+    auto& explanation = place(Kind::kLabel, "LblSpiega" + name, kLeft, top + kButton + 4,
                               kClientWidth - 2 * kLeft, kTextHeight + 2);
     explanation.SetCaption(row.explanation);
     explanation.SetFont(kExplanationFont);
-    top += kRowPitch;
   }
-  const int closeWidth = 2 * kButton + 8;
-  auto& close = Place(*this, Kind::kButton, "BtnChiudi", (kClientWidth - closeWidth) / 2, top,
-                      closeWidth, kButton);
-  close.SetCaption("Chiudi");
-  close.SetFont(kWordFont);
-  close.onClick = [this] { Close(); };
+  const int rows = std::max(rowsOnAPage[0], rowsOnAPage[1]);
   // The frame around the client area, as the other windows reckon it.
-  SetBounds(0, 0, kClientWidth + 20, top + kButton + kTop + 40);
+  SetBounds(0, 0, kClientWidth + 20, kRowsTop + rows * kRowPitch + 8 + 40);
+  ShowPage(SettingPage::kTouch);
   onShow = [this] { ShowValues(); };
 }
 
@@ -103,9 +144,28 @@ forms::Control& FormImpostazioni::MinusOf(const SettingRow& row) {
 forms::Control& FormImpostazioni::ToggleOf(const SettingRow& row) {
   return C("Btn" + std::string(row.name));
 }
+forms::Control& FormImpostazioni::PageButtonOf(SettingPage page) {
+  for (const PageButton& button : kPageButtons) {
+    if (button.page == page) return C(button.name);
+  }
+  return C("BtnPagina?");
+}
+
+void FormImpostazioni::ShowPage(SettingPage page) {
+  page_ = page;
+  for (const auto& [rowPage, control] : rowControls_) control->SetVisible(rowPage == page);
+  // The page shown has its button lit, as a pressed key is.
+  for (const PageButton& button : kPageButtons) {
+    forms::Control& c = C(button.name);
+    const bool shown = button.page == page;
+    c.SetColor(shown ? clr::kNavy : clr::kBtnFace);
+    c.SetFontColor(shown ? clr::kWhite : clr::kBlack);
+  }
+}
 
 void FormImpostazioni::Open() {
   IWindowSystem& w = app_.GetPlatform().windows;
+  ShowPage(SettingPage::kTouch);
   SetTop(0);
   SetLeft(LeftOnScreen((w.ScreenWidth() - Width()) / 2, Width(), w.ScreenWidth()));
   Show();
@@ -115,7 +175,7 @@ void FormImpostazioni::SetValue(const SettingRow& row, unsigned value) {
   Settings settings = st().settings.current;
   if (row.get(settings) == value) return;
   row.set(settings, value);
-  ChangeSettings(app_.GetPlatform(), st(), settings);
+  ChangeSettings(app_, settings);
   ShowValues();
 }
 

@@ -1,11 +1,15 @@
 #pragma once
 // The settings window ("Impostazioni"), opened from the keyboard help: one row per setting of
 // the settings table (base/Settings.h), each with its name, its value, "-" and "+" (a time) or
-// "Cambia" (yes or no), and a line saying what it does. Every change holds at once and is
-// written to impostazioni.ini (base/SettingsStore.h). Every control is large enough for a
-// finger (buttons of 56 pixels a side, text of 12 points or more) and answers a click, so a
-// resting pointer works it too once the dwell is on.
+// "Cambia" (yes or no, or the next of a choice), and a line saying what it does. The rows lie
+// on two pages, "Tocco e puntatore" and "Scansione", chosen by two large buttons at the top
+// (the page shown has its button lit); the window opens on the first. Every change holds at
+// once and is written to impostazioni.ini (base/SettingsStore.h). Every control is large
+// enough for a finger (buttons of 56 pixels a side, text of 12 points or more) and answers a
+// click, so a resting pointer works it too once the dwell is on.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/AppForm.h"
 #include "base/Settings.h"
@@ -16,14 +20,21 @@ class FormImpostazioni : public AppForm {
  public:
   explicit FormImpostazioni(Program& app);
   void FormCreate() override;
-  // Shows the window at the top of the screen, centred, with the values in force.
+  // Shows the window at the top of the screen, centred, on its first page, with the values in
+  // force.
   void Open();
+  // Shows the rows of one page and hides the others'.
+  void ShowPage(SettingPage page);
+  SettingPage CurrentPage() const { return page_; }
 
   // The controls of a setting's row: "Btn" + row.name + "Piu" and so on.
   forms::Control& ValueOf(const SettingRow& row) { return C("Pnl" + std::string(row.name)); }
   forms::Control& PlusOf(const SettingRow& row);
   forms::Control& MinusOf(const SettingRow& row);
+  // "Cambia" of a yes/no setting or a choice.
   forms::Control& ToggleOf(const SettingRow& row);
+  // BtnPaginaTocco, BtnPaginaScansione.
+  forms::Control& PageButtonOf(SettingPage page);
   forms::Control& BtnChiudi() { return C("BtnChiudi"); }
 
  private:
@@ -31,6 +42,10 @@ class FormImpostazioni : public AppForm {
   void SetValue(const SettingRow& row, unsigned value);
   // Every value caption from the settings in force.
   void ShowValues();
+
+  SettingPage page_ = SettingPage::kTouch;
+  // Every control of every row, with the row's page.
+  std::vector<std::pair<SettingPage, forms::Control*>> rowControls_;
 };
 
 }  // namespace tastiera

@@ -6,6 +6,7 @@
 
 #include "app/Application.h"
 #include "app/FormHndl.h"
+#include "app/Scanning.h"
 #include "base/AppState.h"
 #include "dictionary/FormPred.h"
 #include "keyboard/compact/FormTst2.h"
@@ -157,6 +158,43 @@ bool TargetAlive(Application& app) {
   app.Tst1().SetCaption(kTargetClosedCaption);
   app.Tst2().SetCaption(kTargetClosedCaption);
   return false;
+}
+
+void TakeFocusedEditor(Application& app) {
+  Platform& p = app.GetPlatform();
+  KeyboardState& kb = app.State().kb;
+  const WindowHandle wnd = p.foreign.FocusOfLastActiveWindow();
+  if (wnd == 0 || p.windows.IsOwnWindow(wnd)) {
+    const char* none = "   Nessun programma in cui scrivere: aprite un editor e scegliete di nuovo TakeFocus";
+    if (app.Tst1().Visible()) app.Tst1().SetCaption(none);
+    if (app.Tst2().Visible()) app.Tst2().SetCaption(none);
+    return;
+  }
+  // As a touch on it would pick it (Pick and the tick's completion).
+  kb.TargetWnd = wnd;
+  kb.TargetClosed = 0;
+  app.State().picker.keysUnseen = false;
+  app.State().picker.restedAt.clear();
+  SetPicking(app, false);
+  p.windows.RecordLeftButtonDowns(false);
+  app.State().picker.recordingPresses = false;
+  app.Hndl().EdHndl2().SetText(std::to_string(wnd));
+  for (KeyboardId id : {KeyboardId::kExtended, KeyboardId::kCompact}) {
+    SetArmed(app, id, false);
+    forms::Control& panel = KeyboardOf(app, id).TakeFocusPanel();
+    panel.SetCaption("Focused");
+    panel.SetFontColor(clr::kRed);
+  }
+  const auto name = p.windows.GetClassName(wnd);
+  app.State().picker.TargetClass = name ? *name : std::string();
+  app.Hndl().Label2().SetCaption(ClassRecordText(app.State().picker.TargetClass));
+  MirrorTargetText(app, wnd);
+  // No touch showed which editor it is: the caption says.
+  const std::string title = p.foreign.TitleOf(wnd);
+  const std::string caption = "   Scrivo in: " + (title.empty() ? std::string("(senza titolo)") : title) +
+                              " (" + app.State().picker.TargetClass + ")";
+  if (app.Tst1().Visible()) app.Tst1().SetCaption(caption);
+  if (app.Tst2().Visible()) app.Tst2().SetCaption(caption);
 }
 
 void EdHndl2Change(Application& app) {

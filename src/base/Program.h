@@ -110,6 +110,9 @@ class Program {
   virtual ISpeaker* Speaker() = 0;
   // Opens the settings window ("Impostazioni") above the keyboards.
   virtual void ShowSettings() = 0;
+  // The scanning settings (State().settings.current.scan) were loaded or changed: scanning
+  // starts, stops or takes them at once.
+  virtual void ScanOptionsChanged() {}
   // The Exit key: every window closes (desktop writing first, so the clipboard is put back)
   // and the program ends.
   virtual void Exit() = 0;

@@ -9,34 +9,74 @@ namespace {
 
 // [SECTION] The table --------------------------------------------------------------------------
 
+// The keys a switch can send (switch interfaces send one of these), as the two keys' rows
+// offer them. Values are virtual keys.
+std::vector<SettingChoice> SwitchKeys() {
+  std::vector<SettingChoice> keys = {{0x20, "spazio", "Spazio"}, {0x0D, "invio", "Invio"}};
+  static const char* const kWords[] = {"f1", "f2", "f3", "f4",  "f5",  "f6",
+                                       "f7", "f8", "f9", "f10", "f11", "f12"};
+  static const char* const kCaptions[] = {"F1", "F2", "F3", "F4",  "F5",  "F6",
+                                          "F7", "F8", "F9", "F10", "F11", "F12"};
+  for (unsigned i = 0; i < 12; ++i) keys.push_back({0x70 + i, kWords[i], kCaptions[i]});
+  return keys;
+}
+
+// How many switches scanning listens to.
+std::vector<SettingChoice> SwitchCounts() { return {{1, "uno", "Uno"}, {2, "due", "Due"}}; }
+
 // Every text in Windows-1252.
 const std::vector<SettingRow>& Rows() {
   static const std::vector<SettingRow> rows = {
       {"tenuta_ms", "Tenuta", "Tempo di pressione",
-       "Il tasto agisce solo se il dito lo tiene premuto per questo tempo.",
+       "Il tasto agisce solo se il dito lo tiene premuto per questo tempo.", SettingPage::kTouch,
        SettingKind::kMilliseconds, 100, 3000, 100, 300,
        [](const Settings& s) { return s.pointer.holdMs; },
        [](Settings& s, unsigned v) { s.pointer.holdMs = v; }},
       {"ignora_ripetizioni_ms", "Ignora", "Ignora ripetizioni",
-       "Dopo un tasto, i tocchi che arrivano entro questo tempo non contano.",
+       "Dopo un tasto, i tocchi che arrivano entro questo tempo non contano.", SettingPage::kTouch,
        SettingKind::kMilliseconds, 100, 2000, 100, 300,
        [](const Settings& s) { return s.pointer.ignoreRepeatsMs; },
        [](Settings& s, unsigned v) { s.pointer.ignoreRepeatsMs = v; }},
       {"tasto_al_rilascio", "Rilascio", "Tasto al rilascio del dito",
        "Agisce il tasto da cui il dito si stacca, non quello toccato per primo.",
-       SettingKind::kYesNo, 0, 1, 1, 1,
+       SettingPage::kTouch, SettingKind::kYesNo, 0, 1, 1, 1,
        [](const Settings& s) { return s.pointer.keyAtLift ? 1u : 0u; },
        [](Settings& s, unsigned v) { s.pointer.keyAtLift = v != 0; }},
       {"sosta_ms", "Sosta", "Sosta (clic automatico)",
-       "Il tasto agisce quando il puntatore vi resta fermo per questo tempo.",
+       "Il tasto agisce quando il puntatore vi resta fermo per questo tempo.", SettingPage::kTouch,
        SettingKind::kMilliseconds, 300, 5000, 100, 1000,
        [](const Settings& s) { return s.pointer.dwellMs; },
        [](Settings& s, unsigned v) { s.pointer.dwellMs = v; }},
       {"sosta_ripeti", "SostaRipeti", "Ripeti la sosta",
        "S\xEC: restando fermi sul tasto, agisce ancora. No: bisogna prima uscire dal tasto.",
-       SettingKind::kYesNo, 0, 1, 1, 1,
+       SettingPage::kTouch, SettingKind::kYesNo, 0, 1, 1, 1,
        [](const Settings& s) { return s.pointer.dwellRepeat ? 1u : 0u; },
        [](Settings& s, unsigned v) { s.pointer.dwellRepeat = v != 0; }},
+      {"scansione", "Scansione", "Scansione",
+       "S\xEC: una luce passa sui tasti e un interruttore sceglie quello illuminato.",
+       SettingPage::kScan, SettingKind::kYesNo, 0, 1, 1, 1,
+       [](const Settings& s) { return s.scan.on ? 1u : 0u; },
+       [](Settings& s, unsigned v) { s.scan.on = v != 0; }},
+      {"scansione_interruttori", "Interruttori", "Interruttori",
+       "Uno: la luce avanza da sola. Due: uno la fa avanzare, l'altro sceglie.", SettingPage::kScan,
+       SettingKind::kChoice, 0, 0, 0, 0,
+       [](const Settings& s) { return s.scan.twoSwitches ? 2u : 1u; },
+       [](Settings& s, unsigned v) { s.scan.twoSwitches = v == 2; }, SwitchCounts()},
+      {"scansione_ms", "TempoScansione", "Tempo di scansione",
+       "Con un interruttore: quanto resta la luce su ogni tasto o gruppo di tasti.",
+       SettingPage::kScan, SettingKind::kMillisecondsNoOff, 300, 5000, 100, 1000,
+       [](const Settings& s) { return s.scan.stepMs; },
+       [](Settings& s, unsigned v) { s.scan.stepMs = v; }},
+      {"tasto_scelta", "TastoScelta", "Tasto per scegliere",
+       "Il tasto del computer (o dell'interruttore) che sceglie il tasto illuminato.",
+       SettingPage::kScan, SettingKind::kChoice, 0, 0, 0, 0,
+       [](const Settings& s) { return s.scan.chooseVk; },
+       [](Settings& s, unsigned v) { s.scan.chooseVk = v; }, SwitchKeys()},
+      {"tasto_avanza", "TastoAvanza", "Tasto per avanzare (2 interruttori)",
+       "Con due interruttori: il tasto che porta la luce al tasto o gruppo seguente.",
+       SettingPage::kScan, SettingKind::kChoice, 0, 0, 0, 0,
+       [](const Settings& s) { return s.scan.stepVk; },
+       [](Settings& s, unsigned v) { s.scan.stepVk = v; }, SwitchKeys(), "tasto_scelta"},
   };
   return rows;
 }
@@ -65,7 +105,7 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-enum class ValueCheck { kGood, kNotANumber, kOutOfRange, kNotYesNo };
+enum class ValueCheck { kGood, kNotANumber, kOutOfRange, kNotYesNo, kNotAChoice };
 
 // A time: digits, then "ms" if the user likes ("500", "500 ms", "500MS").
 ValueCheck ReadMilliseconds(const SettingRow& row, std::string_view text, unsigned* value) {
@@ -104,6 +144,59 @@ ValueCheck ReadYesNo(std::string_view text, unsigned* value) {
   return ValueCheck::kNotYesNo;
 }
 
+// One of the row's words, in any case.
+ValueCheck ReadChoice(const SettingRow& row, std::string_view text, unsigned* value) {
+  for (const SettingChoice& choice : row.choices) {
+    if (EqualsIgnoringCase(text, choice.word)) {
+      *value = choice.value;
+      return ValueCheck::kGood;
+    }
+  }
+  return ValueCheck::kNotAChoice;
+}
+
+ValueCheck ReadValue(const SettingRow& row, std::string_view text, unsigned* value) {
+  switch (row.kind) {
+    case SettingKind::kMilliseconds:
+    case SettingKind::kMillisecondsNoOff:
+      return ReadMilliseconds(row, text, value);
+    case SettingKind::kYesNo:
+      return ReadYesNo(text, value);
+    case SettingKind::kChoice:
+      return ReadChoice(row, text, value);
+  }
+  return ValueCheck::kNotANumber;
+}
+
+const SettingChoice* FindChoice(const SettingRow& row, unsigned value) {
+  for (const SettingChoice& choice : row.choices) {
+    if (choice.value == value) return &choice;
+  }
+  return nullptr;
+}
+
+// Whether `value` may not be given to `row` because a row it must differ from holds it.
+bool TakenByOther(const SettingRow& row, const Settings& settings, unsigned value) {
+  for (const SettingRow& other : Rows()) {
+    if (&other == &row) continue;
+    const bool linked = (row.differsFrom && EqualsIgnoringCase(row.differsFrom, other.key)) ||
+                        (other.differsFrom && EqualsIgnoringCase(other.differsFrom, row.key));
+    if (linked && other.get(settings) == value) return true;
+  }
+  return false;
+}
+
+// The value the row takes from `from` on, round its choices, that no other row it must differ
+// from holds (`from` itself when it is free).
+unsigned FreeChoiceFrom(const SettingRow& row, const Settings& settings, unsigned from) {
+  unsigned value = from;
+  for (std::size_t i = 0; i < row.choices.size(); ++i) {
+    if (!TakenByOther(row, settings, value)) return value;
+    value = SettingStepUp(row, value);
+  }
+  return from;
+}
+
 // [SECTION] Messages ---------------------------------------------------------------------------
 
 // A key or value as the message shows it: control bytes become '?', and anything long is cut
@@ -134,10 +227,14 @@ std::string ProblemLine(const SettingsProblem& p) {
     case What::kOutOfRange:
       return Shown(p.key) + " = " + quoted + ": fuori dai limiti (" + SettingRangeText(*row) + ")";
     case What::kNotYesNo:
+    case What::kNotAChoice:
       return Shown(p.key) + " = " + quoted + ": si scrive " + SettingRangeText(*row);
     case What::kRepeated:
       return Shown(p.key) + " = " + quoted + " alla riga " + std::to_string(p.line) +
              ": nome ripetuto, vale la riga " + std::to_string(p.firstLine);
+    case What::kSameAsOther:
+      return Shown(p.key) + " = " + quoted + ": \xE8 lo stesso tasto di " + row->differsFrom +
+             ", e i due devono essere diversi";
   }
   return {};
 }
@@ -154,32 +251,98 @@ const SettingRow* FindSettingRow(const std::string& key) {
 }
 
 bool SettingValueAllowed(const SettingRow& row, unsigned value) {
-  if (row.kind == SettingKind::kYesNo) return value <= 1;
-  return value == 0 || (value >= row.minimum && value <= row.maximum);
+  switch (row.kind) {
+    case SettingKind::kMilliseconds:
+      return value == 0 || (value >= row.minimum && value <= row.maximum);
+    case SettingKind::kMillisecondsNoOff:
+      return value >= row.minimum && value <= row.maximum;
+    case SettingKind::kYesNo:
+      return value <= 1;
+    case SettingKind::kChoice:
+      return FindChoice(row, value) != nullptr;
+  }
+  return false;
 }
 
 unsigned SettingStepUp(const SettingRow& row, unsigned value) {
-  if (row.kind == SettingKind::kYesNo) return 1;
-  if (value == 0) return row.start;
-  return std::min(row.maximum, value + row.step);
+  switch (row.kind) {
+    case SettingKind::kMilliseconds:
+      if (value == 0) return row.start;
+      return std::min(row.maximum, value + row.step);
+    case SettingKind::kMillisecondsNoOff:
+      return std::min(row.maximum, std::max(row.minimum, value + row.step));
+    case SettingKind::kYesNo:
+      return 1;
+    case SettingKind::kChoice: {
+      const SettingChoice* choice = FindChoice(row, value);
+      if (!choice || choice + 1 == row.choices.data() + row.choices.size()) {
+        return row.choices.front().value;
+      }
+      return (choice + 1)->value;
+    }
+  }
+  return value;
 }
 
 unsigned SettingStepDown(const SettingRow& row, unsigned value) {
-  if (row.kind == SettingKind::kYesNo) return 0;
-  if (value < row.minimum + row.step) return 0;
-  return value - row.step;
+  switch (row.kind) {
+    case SettingKind::kMilliseconds:
+      if (value < row.minimum + row.step) return 0;
+      return value - row.step;
+    case SettingKind::kMillisecondsNoOff:
+      if (value < row.minimum + row.step) return row.minimum;
+      return std::min(row.maximum, value - row.step);
+    case SettingKind::kYesNo:
+      return 0;
+    case SettingKind::kChoice: {
+      const SettingChoice* choice = FindChoice(row, value);
+      if (!choice || choice == row.choices.data()) return row.choices.back().value;
+      return (choice - 1)->value;
+    }
+  }
+  return value;
+}
+
+unsigned SettingNextChoice(const SettingRow& row, const Settings& settings) {
+  const unsigned value = row.get(settings);
+  return FreeChoiceFrom(row, settings, SettingStepUp(row, value));
 }
 
 std::string SettingValueText(const SettingRow& row, unsigned value) {
-  if (row.kind == SettingKind::kYesNo) return value != 0 ? "S\xEC" : "No";
-  if (value == 0) return "Spento";
-  return std::to_string(value) + " ms";
+  switch (row.kind) {
+    case SettingKind::kMilliseconds:
+    case SettingKind::kMillisecondsNoOff:
+      if (value == 0) return "Spento";
+      return std::to_string(value) + " ms";
+    case SettingKind::kYesNo:
+      return value != 0 ? "S\xEC" : "No";
+    case SettingKind::kChoice: {
+      const SettingChoice* choice = FindChoice(row, value);
+      return choice ? choice->caption : "?";
+    }
+  }
+  return {};
 }
 
 std::string SettingRangeText(const SettingRow& row) {
-  if (row.kind == SettingKind::kYesNo) return "si oppure no";
-  return "0 = spento, oppure da " + std::to_string(row.minimum) + " a " +
-         std::to_string(row.maximum) + " ms";
+  switch (row.kind) {
+    case SettingKind::kMilliseconds:
+      return "0 = spento, oppure da " + std::to_string(row.minimum) + " a " +
+             std::to_string(row.maximum) + " ms";
+    case SettingKind::kMillisecondsNoOff:
+      return "da " + std::to_string(row.minimum) + " a " + std::to_string(row.maximum) + " ms";
+    case SettingKind::kYesNo:
+      return "si oppure no";
+    case SettingKind::kChoice: {
+      std::string text;
+      for (std::size_t i = 0; i < row.choices.size(); ++i) {
+        if (i > 0) text += i + 1 == row.choices.size() ? " oppure " : ", ";
+        text += row.choices[i].word;
+      }
+      return text;
+    }
+  }
+  return {};
 }
 
 SettingsFile ParseSettingsFile(const std::string& bytes) {
@@ -187,6 +350,12 @@ SettingsFile ParseSettingsFile(const std::string& bytes) {
   SettingsFile file;
   const std::vector<SettingRow>& rows = Rows();
   std::vector<std::size_t> firstLineOf(rows.size(), 0);
+  // The line that gave each row its value, and the line as written.
+  std::vector<std::size_t> goodLineOf(rows.size(), 0);
+  std::vector<std::string> goodTextOf(rows.size());
+  // The file's line of each kept line, so that a line found wrong only at the end (a key the
+  // same as another) takes its place among them.
+  std::vector<std::size_t> keptLineNumbers;
   bool belowKeptHeading = false;
   std::string_view rest(bytes);
   // Notepad's UTF-8 byte-order mark.
@@ -201,6 +370,7 @@ SettingsFile ParseSettingsFile(const std::string& bytes) {
     if (text.front() == ';' || text.front() == '#') {
       if (belowKeptHeading) {
         file.keptLines.emplace_back(line);
+        keptLineNumbers.push_back(lineNumber);
       } else if (text == kKeptHeading) {
         belowKeptHeading = true;
       }
@@ -226,21 +396,49 @@ SettingsFile ParseSettingsFile(const std::string& bytes) {
         } else {
           firstLineOf[index] = lineNumber;
           unsigned value = 0;
-          const ValueCheck check = row->kind == SettingKind::kYesNo
-                                       ? ReadYesNo(problem.value, &value)
-                                       : ReadMilliseconds(*row, problem.value, &value);
+          const ValueCheck check = ReadValue(*row, problem.value, &value);
           if (check == ValueCheck::kGood) {
             row->set(file.settings, value);
+            goodLineOf[index] = lineNumber;
+            goodTextOf[index] = std::string(line);
             continue;
           }
           problem.what = check == ValueCheck::kNotANumber   ? What::kNotANumber
                          : check == ValueCheck::kOutOfRange ? What::kOutOfRange
-                                                            : What::kNotYesNo;
+                         : check == ValueCheck::kNotYesNo   ? What::kNotYesNo
+                                                            : What::kNotAChoice;
         }
       }
     }
     file.keptLines.push_back("; " + std::string(line));
+    keptLineNumbers.push_back(lineNumber);
     file.problems.push_back(std::move(problem));
+  }
+  // A row that may not hold another's value (the switch that steps, beside the one that
+  // chooses): when the file gave it that value its line is wrong, and it takes its default,
+  // or, when the default is taken too, the next free choice.
+  for (std::size_t index = 0; index < rows.size(); ++index) {
+    const SettingRow& row = rows[index];
+    if (!row.differsFrom || !TakenByOther(row, file.settings, row.get(file.settings))) continue;
+    if (goodLineOf[index] != 0) {
+      SettingsProblem problem;
+      problem.what = What::kSameAsOther;
+      problem.line = goodLineOf[index];
+      const std::string_view text = Trim(goodTextOf[index]);
+      const std::size_t equals = text.find('=');
+      problem.key = std::string(Trim(text.substr(0, equals)));
+      problem.value = std::string(Trim(text.substr(equals + 1)));
+      const auto keptAt =
+          std::upper_bound(keptLineNumbers.begin(), keptLineNumbers.end(), problem.line) -
+          keptLineNumbers.begin();
+      file.keptLines.insert(file.keptLines.begin() + keptAt, "; " + goodTextOf[index]);
+      keptLineNumbers.insert(keptLineNumbers.begin() + keptAt, problem.line);
+      const auto problemAt =
+          std::find_if(file.problems.begin(), file.problems.end(),
+                       [&](const SettingsProblem& p) { return p.line > problem.line; });
+      file.problems.insert(problemAt, std::move(problem));
+    }
+    row.set(file.settings, FreeChoiceFrom(row, file.settings, row.get(Settings{})));
   }
   return file;
 }
@@ -252,8 +450,8 @@ std::string SerialiseSettingsFile(const Settings& settings,
       "; La tastiera riscrive questo file ogni volta che si cambia un'impostazione nella\r\n"
       "; finestra Impostazioni (tasto ? della tastiera, poi \"Impostazioni\").\r\n"
       "; Si pu\xF2 modificare anche con il Blocco note, a tastiera chiusa: un'impostazione per\r\n"
-      "; riga, nome=valore; le righe che cominciano con ; o # sono commenti. Un valore non\r\n"
-      "; valido vale come spento (o no), e la tastiera lo dice all'avvio.\r\n";
+      "; riga, nome=valore; le righe che cominciano con ; o # sono commenti. Con un valore non\r\n"
+      "; valido vale quello predefinito, e la tastiera lo dice all'avvio.\r\n";
   for (const SettingRow& row : Rows()) {
     out += "\r\n; ";
     out += row.label;
@@ -263,7 +461,14 @@ std::string SerialiseSettingsFile(const Settings& settings,
     out += row.key;
     out += "=";
     const unsigned value = row.get(settings);
-    out += row.kind == SettingKind::kYesNo ? (value != 0 ? "si" : "no") : std::to_string(value);
+    if (row.kind == SettingKind::kYesNo) {
+      out += value != 0 ? "si" : "no";
+    } else if (row.kind == SettingKind::kChoice) {
+      const SettingChoice* choice = FindChoice(row, value);
+      out += choice ? choice->word : "";
+    } else {
+      out += std::to_string(value);
+    }
     out += "\r\n";
   }
   if (!keptLines.empty()) {
@@ -288,9 +493,9 @@ std::string SettingsProblemsText(const std::string& path,
     text += "\n- e altre " + std::to_string(problems.size() - kShown) + " righe";
   }
   text += std::string("\n\n") +
-          (one ? "Per questa impostazione vale il valore predefinito"
-               : "Per queste impostazioni valgono i valori predefiniti") +
-          " (spento, o no); le altre impostazioni del file restano come sono.\n\n" +
+          (one ? "Per questa impostazione vale il valore predefinito, visibile"
+               : "Per queste impostazioni valgono i valori predefiniti, visibili") +
+          " nella finestra Impostazioni; le altre impostazioni del file restano come sono.\n\n" +
           (one ? "La riga resta nel file" : "Le righe restano nel file") +
           ": quando si cambia un'impostazione nella finestra Impostazioni, il file viene "
           "riscritto e " +

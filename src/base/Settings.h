@@ -11,11 +11,12 @@
 // LF alone, a UTF-8 byte-order mark and UTF-8 "s\xC3\xAC" are read too. Lines beginning with
 // ';' or '#' are comments, blank lines are ignored. Times are milliseconds, "0" for off (a
 // trailing "ms" is allowed); yes/no settings are "si" or "no" ("s\xEC", "1" and "0" also
-// read).
+// read); a choice is one of its words ("uno", "f5"), in any case.
 //
 // Reading never throws and never gives up on the whole file: a line that is not understood
-// (no '=', an unknown key, a value that is no number or outside its range, a key given a
-// second time) leaves that setting at its default, is named in one message, and is kept: the
+// (no '=', an unknown key, a value that is no number, outside its range or no word of its
+// choices, a key given a second time, the key of the switch that steps the same as the one
+// that chooses) leaves that setting at its default, is named in one message, and is kept: the
 // program writes it back at the end of the file, commented out under a heading, so nothing
 // the user wrote is lost. The first line of a key decides; a later one is a repeat.
 #include <cstddef>
@@ -31,14 +32,27 @@ inline constexpr char kSettingsFileName[] = "impostazioni.ini";
 
 struct Settings {
   PointerOptions pointer;
+  ScanOptions scan;
 
-  bool operator==(const Settings& o) const { return pointer == o.pointer; }
+  bool operator==(const Settings& o) const { return pointer == o.pointer && scan == o.scan; }
   bool operator!=(const Settings& o) const { return !(*this == o); }
 };
 
 enum class SettingKind {
-  kMilliseconds,  // 0 (off) or minimum..maximum, in steps of `step`
-  kYesNo,         // 0 (no) or 1 (yes)
+  kMilliseconds,       // 0 (off) or minimum..maximum, in steps of `step`
+  kMillisecondsNoOff,  // minimum..maximum, in steps of `step`: a time that is never off
+  kYesNo,              // 0 (no) or 1 (yes)
+  kChoice,             // one of the row's choices
+};
+
+// The page of the settings window a row is on.
+enum class SettingPage { kTouch, kScan };
+
+// One value a choice can hold.
+struct SettingChoice {
+  unsigned value;       // as Settings holds it (a virtual key, a number of switches)
+  const char* word;     // in the file: lower-case ASCII ("spazio", "f5")
+  const char* caption;  // in the window (Windows-1252): "Spazio", "F5"
 };
 
 struct SettingRow {
@@ -46,13 +60,20 @@ struct SettingRow {
   const char* name;         // the mnemonic of its controls in the window: "Tenuta" -> BtnTenutaPiu
   const char* label;        // what the window calls it (Windows-1252)
   const char* explanation;  // one line under it in the window, and in the file (Windows-1252)
+  SettingPage page;
   SettingKind kind;
-  unsigned minimum = 0;  // milliseconds: the smallest time that is not off
+  unsigned minimum = 0;  // milliseconds: the smallest time (for kMilliseconds, that is not off)
   unsigned maximum = 1;
   unsigned step = 1;   // "+" and "-" move by this much
   unsigned start = 1;  // "+" from off gives this
   unsigned (*get)(const Settings&) = nullptr;
   void (*set)(Settings&, unsigned) = nullptr;
+  // kChoice: the values, in the order "Cambia" steps through them.
+  std::vector<SettingChoice> choices = {};
+  // kChoice: the key of an earlier row whose value this one may never hold too (the two
+  // switches' keys). A file that gives both the same has this row's line wrong; the window
+  // steps either row past the other's value.
+  const char* differsFrom = nullptr;
 };
 
 // The table, in the order of the window and the file.
@@ -60,21 +81,34 @@ const std::vector<SettingRow>& SettingRows();
 // The row of a key (compared without regard to ASCII case); null when there is none.
 const SettingRow* FindSettingRow(const std::string& key);
 
-// Whether a value is one the setting can hold (0 is off, or no).
+// Whether a value is one the setting can hold (0 is off, or no; a choice, one of its values).
 bool SettingValueAllowed(const SettingRow& row, unsigned value);
 // "+" and "-" of a time: "+" from off gives the row's start and stops at the maximum; "-"
-// stops at off, and a time that would fall below the minimum turns the setting off.
+// stops at off, and a time that would fall below the minimum turns the setting off (a time
+// that is never off stops at its minimum). Of a choice: the next one and the one before,
+// round the list.
 unsigned SettingStepUp(const SettingRow& row, unsigned value);
 unsigned SettingStepDown(const SettingRow& row, unsigned value);
-// The value as the window shows it: "Spento", "500 ms", "S\xEC", "No".
+// "Cambia" of a choice: the next value, round the list, that no row it must differ from holds.
+unsigned SettingNextChoice(const SettingRow& row, const Settings& settings);
+// The value as the window shows it: "Spento", "500 ms", "S\xEC", "No", "Spazio".
 std::string SettingValueText(const SettingRow& row, unsigned value);
 // The range as the file's comments and the messages give it: "0 = spento, oppure da 100 a
-// 3000 ms", "si oppure no".
+// 3000 ms", "da 300 a 5000 ms", "si oppure no", "uno oppure due".
 std::string SettingRangeText(const SettingRow& row);
 
 // One line of the file that was not understood.
 struct SettingsProblem {
-  enum class What { kNoEquals, kUnknownKey, kNotANumber, kOutOfRange, kNotYesNo, kRepeated };
+  enum class What {
+    kNoEquals,
+    kUnknownKey,
+    kNotANumber,
+    kOutOfRange,
+    kNotYesNo,
+    kNotAChoice,
+    kRepeated,
+    kSameAsOther,  // a choice given the value of the row it must differ from (differsFrom)
+  };
   What what = What::kNoEquals;
   std::size_t line = 0;       // 1 for the first line
   std::string key;            // trimmed as written (empty for a line without '=')

@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "base/Program.h"
+
 namespace tastiera {
 
 namespace {
@@ -61,10 +63,14 @@ void LoadSettings(Platform& platform, AppState& state) {
   platform.ui.SetPointerOptions(s.current.pointer);
 }
 
-void ChangeSettings(Platform& platform, AppState& state, const Settings& settings) {
+void ChangeSettings(Program& program, const Settings& settings) {
+  Platform& platform = program.GetPlatform();
+  AppState& state = program.State();
   SettingsState& s = state.settings;
+  const bool scanChanged = s.current.scan != settings.scan;
   s.current = settings;
   platform.ui.SetPointerOptions(s.current.pointer);
+  if (scanChanged) program.ScanOptionsChanged();
   if (s.writeBlocked) return;
   const WriteResult result = platform.files.WriteFileReplacing(
       SettingsFilePath(state.kb.AppDir), SerialiseSettingsFile(s.current, s.keptLines));

@@ -1,13 +1,17 @@
 #pragma once
 // Loading the user's settings at start, and keeping, applying and writing them when the user
 // changes one. The settings live in AppState::settings; the window system is handed the
-// pointer options at start and at every change.
+// pointer options at start and at every change, and the program is told of every change of
+// the scanning ones (Program::ScanOptionsChanged; at start the program calls it itself, once
+// its windows exist).
 #include <string>
 
 #include "base/AppState.h"
 #include "platform/Platform.h"
 
 namespace tastiera {
+
+class Program;
 
 // impostazioni.ini in the program folder (`appDir` ends in a backslash, or is empty).
 std::string SettingsFilePath(const std::string& appDir);
@@ -19,10 +23,11 @@ std::string SettingsFilePath(const std::string& appDir);
 // program never writes over it in this run.
 void LoadSettings(Platform& platform, AppState& state);
 
-// The user changed the settings: they hold at once (the window system is handed them) and are
-// written to the file. A write that fails is told once (not at all when the program folder
-// was found read-only at start: that message says so) and the settings hold until the program
-// ends; every later change tries again.
-void ChangeSettings(Platform& platform, AppState& state, const Settings& settings);
+// The user changed the settings: they hold at once (the window system is handed them, and
+// when the scanning ones changed the program hears of it) and are written to the file. A
+// write that fails is told once (not at all when the program folder was found read-only at
+// start: that message says so) and the settings hold until the program ends; every later
+// change tries again.
+void ChangeSettings(Program& program, const Settings& settings);
 
 }  // namespace tastiera

@@ -201,6 +201,26 @@ class IFileSystem {
 
 enum class CursorShape { kDefault, kAppStarting };
 
+// Switch scanning, for a person who can press only one or two switches: a highlight steps over
+// the keyboard's groups of keys and then over the keys of the group chosen, and a switch
+// chooses. A switch is a key of the computer's keyboard (switch interfaces send one), taken by
+// the program wherever the focus is, or a press of the left button on the keyboard's window.
+struct ScanOptions {
+  bool on = false;
+  // One switch moves the highlight a step, the other chooses; otherwise the highlight steps by
+  // itself every stepMs and the one switch chooses.
+  bool twoSwitches = false;
+  unsigned stepMs = 1000;    // 300-5000
+  unsigned chooseVk = 0x20;  // the switch that chooses (Space)
+  unsigned stepVk = 0x0D;    // with two switches, the one that steps (Enter)
+
+  bool operator==(const ScanOptions& o) const {
+    return on == o.on && twoSwitches == o.twoSwitches && stepMs == o.stepMs &&
+           chooseVk == o.chooseVk && stepVk == o.stepVk;
+  }
+  bool operator!=(const ScanOptions& o) const { return !(*this == o); }
+};
+
 // How a touch or a resting pointer acts on the program's own controls (keys, suggestions,
 // buttons). Every option off (the default) is the plain touch: a press acts at once, on the
 // control it lands on. Times in milliseconds, 0 meaning off.
@@ -243,6 +263,19 @@ class IUserInterface {
   // Called when the pointer has rested for the dwell time on a window of another program,
   // with the point (TakeFocus picks there, when armed).
   virtual void OnPointerRestedOutside(std::function<void(Point)> rested) {}
+  // Scanning: a thick frame around each of these controls (a list's row when `row` >= 0),
+  // drawn over them until the next call (none: no frame).
+  virtual void SetScanHighlight(const std::vector<std::pair<forms::Control*, int>>& items) {}
+  // A touch on a control (a list's row when `row` >= 0): its press and its release, as a
+  // finger's would run them.
+  virtual void PressControl(forms::Control& control, int row) {}
+  // The switches of scanning: while `options.on`, the keys options.chooseVk and (two switches)
+  // options.stepVk are taken wherever the focus is and never reach the focused program, and a
+  // left press on one of the `surfaces` is the choosing switch; each press calls `pressed`
+  // (true: choose, false: step) with the moment it was made (IMessagePump::TickCount's clock;
+  // a busy program handles it later). Off: keys and presses are as they always were.
+  virtual void SetSwitches(const ScanOptions& options, std::vector<forms::Control*> surfaces,
+                           std::function<void(bool choose, std::uint64_t at)> pressed) {}
 };
 
 // One clipboard format with its data, as the clipboard held it.
@@ -288,6 +321,12 @@ class IForeignFocus {
   virtual void BringToForeground(WindowHandle wnd) = 0;
   // High bit of the right button's asynchronous key state (the logical right button).
   virtual bool IsRightButtonDown() = 0;
+  // The control that has the keyboard focus in the window of another program that was active
+  // most recently (the window itself when none of its controls has it); 0 when there is none.
+  virtual WindowHandle FocusOfLastActiveWindow() { return 0; }
+  // The title of the top-level window holding a window (for telling the user which one was
+  // taken); "" when it has none.
+  virtual std::string TitleOf(WindowHandle wnd) { return {}; }
 };
 
 // Everything the core needs from the platform, handed in at start-up.

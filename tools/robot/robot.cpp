@@ -862,6 +862,41 @@ struct Command {
   std::function<void(const Args&)> run;
 };
 
+unsigned SwitchVk(const std::string& key) {
+  std::string k;
+  for (char c : key) k += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (k == "space" || k == "spazio") return VK_SPACE;
+  if (k == "enter" || k == "invio") return VK_RETURN;
+  if (k.size() >= 2 && k[0] == 'f') return VK_F1 + static_cast<unsigned>(std::atoi(k.c_str() + 1)) - 1;
+  return static_cast<unsigned>(std::strtoul(k.c_str(), nullptr, 0));
+}
+
+void SendSwitchKey(const std::string& key) {
+  const unsigned vk = SwitchVk(key);
+  if (vk == 0 || vk > 0xFE) Fail("no key " + key);
+  INPUT in[2] = {};
+  for (INPUT& i : in) {
+    i.type = INPUT_KEYBOARD;
+    i.ki.wVk = static_cast<WORD>(vk);
+    i.ki.wScan = static_cast<WORD>(MapVirtualKeyA(vk, 0));
+  }
+  in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  if (SendInput(1, &in[0], sizeof(INPUT)) != 1) Fail("SendInput failed");
+  Sleep(30);
+  if (SendInput(1, &in[1], sizeof(INPUT)) != 1) Fail("SendInput failed");
+  Sleep(gSettings.afterMs);
+}
+
+// The name the keyboard's scanning highlight rests on first ("" when none).
+std::string ScanHighlight(const std::string& form) {
+  HWND w = FindForm(form);
+  if (!w) return "";
+  const auto atom = static_cast<ATOM>(reinterpret_cast<UINT_PTR>(GetPropA(w, "TastieraScan")));
+  char name[256] = "";
+  if (atom == 0 || GlobalGetAtomNameA(atom, name, sizeof name) == 0) return "";
+  return name;
+}
+
 // The screen point at the middle of a list's item (shown in the list), waiting for the item.
 POINT ItemPoint(const Args& a) {
   HWND w = Find(a[0]);
@@ -908,6 +943,17 @@ const std::map<std::string, Command>& Commands() {
       {"press", {1, 1, "press ADDR", [](const Args& a) { Tap(a[0], true, false); }}},
       {"release", {1, 1, "release ADDR", [](const Args& a) { Tap(a[0], false, true); }}},
       {"tap", {1, 1, "tap ADDR", [](const Args& a) { Tap(a[0], true, true); }}},
+      // A key of the computer's keyboard pressed and released, as a switch interface sends it:
+      // space, enter, f1...f12, or a virtual key number.
+      {"switch-key", {1, 1, "switch-key KEY", [](const Args& a) { SendSwitchKey(a[0]); }}},
+      // Waits until the keyboard's scanning highlight rests on NAME first ("PnlQ", "ListBoxPred#0").
+      {"wait-scan", {2, 3, "wait-scan FORM NAME [TIMEOUT_MS]", [](const Args& a) {
+         const int timeout = a.size() > 2 ? ToInt(a[2], "timeout") : 30000;
+         Eventually([&]() -> std::string {
+           const std::string now = ScanHighlight(a[0]);
+           return now == a[1] ? "" : "the highlight is on " + Quote(now) + ", not " + Quote(a[1]);
+         }, timeout);
+       }}},
       {"hold", {2, 2, "hold ADDR MS", [](const Args& a) { Tap(a[0], true, true, ToInt(a[1], "MS")); }}},
       // Two landings on a control, the second GAP_MS after the first (a tremor's double touch).
       {"double-tap", {2, 2, "double-tap ADDR GAP_MS", [](const Args& a) {

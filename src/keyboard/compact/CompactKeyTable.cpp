@@ -159,7 +159,10 @@ const CharKeyRow* FindCompactCharKey(const std::string& name) {
 
 const KeyboardLayout& CompactKeyboard() {
   static const KeyboardLayout layout{"2",  44, 2, BuildLayout(), &CompactCharKeyTable(),
-                                     "Pnl2TakeF", "SoundK2", "Mirror2"};
+                                     "Pnl2TakeF", "SoundK2", "Mirror2",
+                                     // Scanned by rows: the left keys, the letters and the
+                                     // editing keys; then the numbers, then the switches.
+                                     3};
   return layout;
 }
 

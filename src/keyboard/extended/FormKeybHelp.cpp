@@ -92,7 +92,10 @@ const char* const kGuideText[] = {
     "",
     "IMPOSTAZIONI",
     "Il pulsante \"Impostazioni\", in alto in questa finestra, adatta il tocco a chi ha un "
-    "tremore o usa un puntatore comandato con la testa. \"Tempo di pressione\": il tasto "
+    "tremore o usa un puntatore comandato con la testa, e prepara la scansione per chi usa "
+    "uno o due interruttori. La finestra ha due pagine, scelte dai due pulsanti in alto: "
+    "\"Tocco e puntatore\" (quella che si vede all'apertura) e \"Scansione\". "
+    "\"Tempo di pressione\": il tasto "
     "scrive solo se il dito resta appoggiato per il tempo scelto, cos\xEC un tocco "
     "involontario non conta; mentre il tempo passa, il tasto lo mostra. \"Ignora "
     "ripetizioni\": i tocchi che arrivano subito dopo un tasto non contano, cos\xEC un dito "
@@ -101,8 +104,14 @@ const char* const kGuideText[] = {
     "giusto. \"Sosta (clic automatico)\": il tasto agisce quando il puntatore vi resta fermo "
     "per il tempo scelto, senza premere nulla; serve a chi muove il puntatore con la testa o "
     "non pu\xF2 fare clic. \"Ripeti la sosta\": restando fermi sul tasto, questo agisce "
-    "ancora. Ogni modifica vale subito e resta anche per le volte successive (file "
-    "impostazioni.ini nella cartella del programma).",
+    "ancora. Nella pagina \"Scansione\": \"Scansione\" la accende: una luce si sposta sui "
+    "tasti e un interruttore sceglie quello illuminato. \"Interruttori\": con uno la luce "
+    "avanza da sola; con due, un interruttore la fa avanzare e l'altro sceglie. \"Tempo di "
+    "scansione\": con un interruttore, quanto resta la luce su ogni tasto o gruppo di tasti. "
+    "\"Tasto per scegliere\" e \"Tasto per avanzare\": il tasto che manda ciascun "
+    "interruttore (Spazio, Invio, da F1 a F12); \"Cambia\" passa al tasto seguente, e i due "
+    "tasti sono sempre diversi. Ogni modifica vale subito e resta anche per le volte "
+    "successive (file impostazioni.ini nella cartella del programma).",
     "",
     "EDITOR PROVATI",
     "Le tastiere scrivono negli editor comuni di Windows (Blocco note, WordPad, "

@@ -105,6 +105,10 @@ struct KeyboardLayout {
   std::string takeFocusPanel;
   std::string soundPanel;
   std::string mirrorPanel;
+  // Scanning: each row's first this many blocks (between splitters) are the row's group; each
+  // later block, down all the rows, is a group of its own (the control column, the numeric
+  // block).
+  int scanRowBlocks = 1;
 
   const CharKeyRow* FindCharKey(const std::string& name) const {
     return FindCharKeyIn(*charKeys, name);

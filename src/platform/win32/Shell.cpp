@@ -72,6 +72,8 @@ Shell::Shell(HINSTANCE instance, std::string programDir)
   char probe[MAX_PATH] = {};
   const DWORD probeLength = GetEnvironmentVariableA("TASTIERA_TOUCH_PROBE", probe, sizeof probe);
   if (probeLength > 0 && probeLength < sizeof probe) touchProbe_ = probe;
+  const DWORD scanLength = GetEnvironmentVariableA("TASTIERA_SCAN_PROBE", probe, sizeof probe);
+  if (scanLength > 0 && scanLength < sizeof probe) scanProbe_ = probe;
 }
 
 Shell::~Shell() { DestroyWindows(); }
@@ -352,6 +354,10 @@ void Shell::DestroyWindows() {
   progressNode_ = nullptr;
   progressWindow_ = nullptr;
   gate_.Reset();
+  scanItems_.clear();
+  scanDrawn_.clear();
+  if (switchKeys_) switchKeys_->Stop();
+  switchPressed_ = nullptr;
   if (gateTicking_ && MainWindow()) KillTimer(MainWindow(), kGateTimerId);
   gateTicking_ = false;
   for (Node* form : forms_) {

@@ -31,6 +31,7 @@
 #include "platform/win32/HeldChanges.h"
 #include "platform/win32/Painter.h"
 #include "platform/win32/ShellNode.h"
+#include "platform/win32/SwitchKeys.h"
 #include "platform/win32/WinApi.h"
 // After <windows.h>: the tooltips.
 #include <commctrl.h>
@@ -78,6 +79,11 @@ class Shell : public forms::IFormObserver,
   void OnPointerRestedOutside(std::function<void(Point)> rested) {
     restedOutside_ = std::move(rested);
   }
+  // Scanning (ShellScan.cpp): the highlight's frames, a touch run on a control, the switches.
+  void SetScanHighlight(const std::vector<std::pair<forms::Control*, int>>& items);
+  void PressControl(forms::Control& control, int row);
+  void SetSwitches(const ScanOptions& options, std::vector<forms::Control*> surfaces,
+                   std::function<void(bool choose, std::uint64_t at)> pressed);
   // A warning box over the program, now (a nested message loop runs while it is open).
   void ShowErrorBox(const std::string& text) { errors_.ShowErrorBox(text); }
   // Sends error texts somewhere else than a message box (the shell's self-test reads them).
@@ -178,6 +184,15 @@ class Shell : public forms::IFormObserver,
   void GateTick();
   void DrawProgress();
   void ErasePressProgress();
+  // ShellScan.cpp: a left press on a switch surface is the choosing switch (true: taken, with
+  // its release); the frames drawn again over whatever painted the controls since.
+  bool TakeSwitchPress(Node& n);
+  bool TakeSwitchRelease();
+  void DrawScanHighlight();
+  // Where an item lies: the window drawing it and its rectangle there; false when not shown.
+  bool ScanItemRect(const std::pair<forms::Control*, int>& item, HWND* window, RECT* rect);
+  // `atTick`: GetTickCount when the switch was pressed.
+  void OnSwitchMessage(bool choose, DWORD atTick);
   // IPointerActions
   void Press(forms::Control& c, const forms::MouseEvent& ev) override;
   void Release(forms::Control& c, const forms::MouseEvent& ev) override;
@@ -266,6 +281,14 @@ class Shell : public forms::IFormObserver,
   RECT progressRect_{};
   HWND progressWindow_ = nullptr;
   std::function<void(Point)> restedOutside_;
+  std::vector<std::pair<forms::Control*, int>> scanItems_;
+  std::vector<std::pair<HWND, RECT>> scanDrawn_;
+  ScanOptions switchOptions_;
+  std::vector<forms::Control*> switchSurfaces_;
+  std::function<void(bool, std::uint64_t)> switchPressed_;
+  std::unique_ptr<SwitchKeys> switchKeys_;
+  bool switchPressHeld_ = false;
+  std::string scanProbe_;
   ErrorBoxes errors_;
   std::unique_ptr<PictureCache> pictures_;
   Painter painter_;

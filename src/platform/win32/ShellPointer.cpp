@@ -111,7 +111,8 @@ Shell::Node* Shell::ActableAt(POINT screen, POINT* local) {
 }
 
 void Shell::StartGateTicks() {
-  const bool wanted = gate_.NeedsTicks();
+  // The scanning frames are drawn again on the same tick.
+  const bool wanted = gate_.NeedsTicks() || !scanItems_.empty();
   HWND main = MainWindow();
   if (!main) return;
   if (wanted && !gateTicking_) {
@@ -141,8 +142,9 @@ void Shell::GateTick() {
   const bool buttonDown =
       (GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0 || (GetAsyncKeyState(VK_RBUTTON) & 0x8000) != 0;
   Guard([&] { gate_.Tick(spot, buttonDown, Now()); });
-  // A repaint of the control since the last tick covered the bar.
+  // A repaint of the control since the last tick covered the bar or the frames.
   DrawProgress();
+  DrawScanHighlight();
   StartGateTicks();
 }
 

@@ -224,6 +224,9 @@ LRESULT Shell::HandleForm(Node& n, UINT msg, WPARAM wParam, LPARAM lParam) {
       info->ptMaxTrackSize.y = std::max<LONG>(info->ptMaxTrackSize.y, 32000);
       return 0;
     }
+    case kSwitchMessage:
+      OnSwitchMessage(wParam != 0, static_cast<DWORD>(lParam));
+      return 0;
     case WM_TIMER: {
       if (wParam == kGateTimerId) {
         GateTick();
@@ -351,6 +354,7 @@ bool Shell::LetsMouseThrough(const Node& n) const {
 
 void Shell::Press(Node& n, MouseButton button, WPARAM wParam, LPARAM lParam) {
   POINT pt{XOf(lParam), YOf(lParam)};
+  if (button == MouseButton::kLeft && TakeSwitchPress(n)) return;
   Node* target = PartAt(n, pt);
   if (gate_.Dwells()) gate_.Touched();
   if (!target) {
@@ -368,6 +372,7 @@ void Shell::Press(Node& n, MouseButton button, WPARAM wParam, LPARAM lParam) {
 }
 
 void Shell::Release(Node& n, MouseButton button, WPARAM wParam, LPARAM lParam) {
+  if (button == MouseButton::kLeft && TakeSwitchRelease()) return;
   POINT pt{XOf(lParam), YOf(lParam)};
   const unsigned bit = ButtonBit(button);
   // The release belongs to the control that was pressed, wherever the finger is now.

@@ -169,4 +169,59 @@ bool Win32ForeignFocus::IsRightButtonDown() {
   return (GetAsyncKeyState(vk) & 0x8000) != 0;
 }
 
+namespace {
+
+bool OfAnotherProgram(HWND w) {
+  DWORD pid = 0;
+  GetWindowThreadProcessId(w, &pid);
+  return pid != 0 && pid != GetCurrentProcessId();
+}
+
+// A window a person writes in: shown, of another program, not a tool window, not the desktop
+// or the task bar.
+bool IsUsersWindow(HWND w) {
+  if (!IsWindowVisible(w) || !OfAnotherProgram(w)) return false;
+  if (GetWindowLongA(w, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) return false;
+  char cls[64] = "";
+  GetClassNameA(w, cls, sizeof cls);
+  for (const char* shell : {"Progman", "WorkerW", "Shell_TrayWnd", "Shell_SecondaryTrayWnd"}) {
+    if (lstrcmpiA(cls, shell) == 0) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+WindowHandle Win32ForeignFocus::FocusOfLastActiveWindow() {
+  // The foreground window when it is another program's; otherwise the highest of the others
+  // (the keyboard's own windows never take the activation away from them for long).
+  HWND top = ::GetForegroundWindow();
+  if (!top || !IsUsersWindow(top)) {
+    top = nullptr;
+    for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
+      if (IsUsersWindow(w)) {
+        top = w;
+        break;
+      }
+    }
+  }
+  if (!top) return 0;
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  const DWORD thread = GetWindowThreadProcessId(top, nullptr);
+  if (GetGUIThreadInfo(thread, &info) && info.hwndFocus &&
+      (info.hwndFocus == top || IsChild(top, info.hwndFocus))) {
+    return reinterpret_cast<WindowHandle>(info.hwndFocus);
+  }
+  return reinterpret_cast<WindowHandle>(top);
+}
+
+std::string Win32ForeignFocus::TitleOf(WindowHandle wnd) {
+  // The title of the window holding it (a control's own text is what it holds).
+  HWND root = GetAncestor(reinterpret_cast<HWND>(wnd), GA_ROOT);
+  char title[256] = "";
+  const int n = GetWindowTextA(root ? root : reinterpret_cast<HWND>(wnd), title, sizeof title);
+  return std::string(title, n > 0 ? n : 0);
+}
+
 }  // namespace tastiera::win32

@@ -41,6 +41,8 @@ class Win32ForeignFocus : public IForeignFocus {
   WindowHandle GetFocus() override;
   void BringToForeground(WindowHandle wnd) override;
   bool IsRightButtonDown() override;
+  WindowHandle FocusOfLastActiveWindow() override;
+  std::string TitleOf(WindowHandle wnd) override;
 };
 
 }  // namespace tastiera::win32

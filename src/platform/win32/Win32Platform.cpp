@@ -1,6 +1,7 @@
 #include "platform/win32/WinApi.h"
 // Included after WinApi.h on purpose: the generic-name macros must be gone first.
 #include "platform/win32/Win32Platform.h"
+#include "platform/win32/SwitchKeys.h"
 
 #include <commdlg.h>
 #include <mmsystem.h>
@@ -149,7 +150,8 @@ int Win32WindowSystem::ScreenHeight() { return dpi::ToModel(GetSystemMetrics(SM_
 // --- Win32KeyInput -------------------------------------------------------------------------
 
 void Win32KeyInput::KeybdEvent(unsigned vk, unsigned scan, unsigned flags) {
-  keybd_event(static_cast<BYTE>(vk), static_cast<BYTE>(scan), flags, 0);
+  // Marked as the program's own: the switch keys of scanning let them pass.
+  keybd_event(static_cast<BYTE>(vk), static_cast<BYTE>(scan), flags, kOwnKeyMarker);
 }
 
 unsigned Win32KeyInput::MapVirtualKey(unsigned vk) { return MapVirtualKeyA(vk, 0); }
@@ -736,6 +738,21 @@ void Win32UserInterface::SetPointerOptions(const PointerOptions& options) {
 
 void Win32UserInterface::OnPointerRestedOutside(std::function<void(Point)> rested) {
   shell_.OnPointerRestedOutside(std::move(rested));
+}
+
+void Win32UserInterface::SetScanHighlight(
+    const std::vector<std::pair<forms::Control*, int>>& items) {
+  shell_.SetScanHighlight(items);
+}
+
+void Win32UserInterface::PressControl(forms::Control& control, int row) {
+  shell_.PressControl(control, row);
+}
+
+void Win32UserInterface::SetSwitches(const ScanOptions& options,
+                                     std::vector<forms::Control*> surfaces,
+                                     std::function<void(bool choose, std::uint64_t at)> pressed) {
+  shell_.SetSwitches(options, std::move(surfaces), std::move(pressed));
 }
 
 void Win32UserInterface::FocusControl(forms::Control& control) {

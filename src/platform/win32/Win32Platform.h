@@ -198,6 +198,10 @@ class Win32UserInterface : public IUserInterface {
   std::optional<std::pair<std::string, int>> ChooseFont() override;
   void SetPointerOptions(const PointerOptions& options) override;
   void OnPointerRestedOutside(std::function<void(Point)> rested) override;
+  void SetScanHighlight(const std::vector<std::pair<forms::Control*, int>>& items) override;
+  void PressControl(forms::Control& control, int row) override;
+  void SetSwitches(const ScanOptions& options, std::vector<forms::Control*> surfaces,
+                   std::function<void(bool choose, std::uint64_t at)> pressed) override;
 
  private:
   Shell& shell_;

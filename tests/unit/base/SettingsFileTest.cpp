@@ -28,6 +28,25 @@ std::string Describe(const PointerOptions& o) {
          ", repeat " + std::to_string(o.dwellRepeat);
 }
 
+ScanOptions Scan(bool on, bool two, unsigned ms, unsigned choose, unsigned step) {
+  ScanOptions o;
+  o.on = on;
+  o.twoSwitches = two;
+  o.stepMs = ms;
+  o.chooseVk = choose;
+  o.stepVk = step;
+  return o;
+}
+
+std::string Describe(const ScanOptions& o) {
+  return "on " + std::to_string(o.on) + ", two " + std::to_string(o.twoSwitches) + ", step " +
+         std::to_string(o.stepMs) + " ms, choose " + std::to_string(o.chooseVk) + ", step key " +
+         std::to_string(o.stepVk);
+}
+
+constexpr unsigned kSpace = 0x20, kEnter = 0x0D, kF1 = 0x70, kF2 = 0x71, kF3 = 0x72, kF5 = 0x74,
+                   kF12 = 0x7B;
+
 struct Named {
   What what;
   std::string key;
@@ -121,6 +140,112 @@ TEST(SettingsFile, EveryKindOfTextGivesTheGoodValuesAndNamesTheBadLines) {
   }
 }
 
+TEST(SettingsFile, ScanningSettingsReadTheirWordsInAnyCaseAndNameTheBadOnes) {
+  const ScanOptions defaults;
+  const struct {
+    const char* name;
+    std::string text;
+    ScanOptions expected;
+    std::vector<Named> problems;
+  } cases[] = {
+      {"none given", "tenuta_ms=300\r\n", defaults, {}},
+      {"all good",
+       "scansione=si\r\nscansione_interruttori=due\r\nscansione_ms=1500\r\ntasto_scelta=f5\r\n"
+       "tasto_avanza=f12\r\n",
+       Scan(true, true, 1500, kF5, kF12),
+       {}},
+      {"any case, blanks around, ms, UTF-8 s\xEC",
+       "SCANSIONE = S\xC3\xAC\nScansione_Interruttori= UNO \nscansione_ms=300 MS\n"
+       "Tasto_Scelta=Invio\ntasto_avanza =\tSPAZIO\n",
+       Scan(true, false, 300, kEnter, kSpace),
+       {}},
+      {"the bounds of the time",
+       "scansione_ms=5000\n",
+       Scan(false, false, 5000, kSpace, kEnter),
+       {}},
+      {"a time is never off, and its first line decides",
+       "scansione_ms=0\nscansione_ms=200\n",
+       defaults,
+       {{What::kOutOfRange, "scansione_ms"}, {What::kRepeated, "scansione_ms"}}},
+      {"above the range; the other values stay",
+       "scansione_ms=5100\nscansione=si\n",
+       Scan(true, false, 1000, kSpace, kEnter),
+       {{What::kOutOfRange, "scansione_ms"}}},
+      {"not a number", "scansione_ms=veloce\n", defaults, {{What::kNotANumber, "scansione_ms"}}},
+      {"words that are no choice",
+       "scansione_interruttori=tre\ntasto_scelta=f13\ntasto_avanza=ctrl\nscansione_ms=700\n",
+       Scan(false, false, 700, kSpace, kEnter),
+       {{What::kNotAChoice, "scansione_interruttori"},
+        {What::kNotAChoice, "tasto_scelta"},
+        {What::kNotAChoice, "tasto_avanza"}}},
+      {"numbers, an empty value and a word with more in it are no choice either",
+       "scansione_interruttori=2\ntasto_scelta=\ntasto_avanza=f1 f2\n",
+       defaults,
+       {{What::kNotAChoice, "scansione_interruttori"},
+        {What::kNotAChoice, "tasto_scelta"},
+        {What::kNotAChoice, "tasto_avanza"}}},
+      {"both switches on one key: the one that steps is wrong and takes its default",
+       "tasto_scelta=f3\ntasto_avanza=F3\n",
+       Scan(false, false, 1000, kF3, kEnter),
+       {{What::kSameAsOther, "tasto_avanza"}}},
+      {"both on the default of the one that steps: it takes the next key",
+       "tasto_scelta=invio\ntasto_avanza=invio\n",
+       Scan(false, false, 1000, kEnter, kF1),
+       {{What::kSameAsOther, "tasto_avanza"}}},
+      {"the one that chooses on the other's default: the next key, and nothing is wrong",
+       "tasto_scelta=invio\n",
+       Scan(false, false, 1000, kEnter, kF1),
+       {}},
+      {"the one that steps on the other's default",
+       "tasto_avanza=spazio\n",
+       defaults,
+       {{What::kSameAsOther, "tasto_avanza"}}},
+      {"the one that steps written first, among other problems",
+       "tasto_avanza=f2\nscansione=forse\ntasto_avanza=f3\ntasto_scelta=f2\n",
+       Scan(false, false, 1000, kF2, kEnter),
+       {{What::kSameAsOther, "tasto_avanza"},
+        {What::kNotYesNo, "scansione"},
+        {What::kRepeated, "tasto_avanza"}}},
+      {"a wrong word where the default is taken",
+       "tasto_scelta=invio\ntasto_avanza=f99\n",
+       Scan(false, false, 1000, kEnter, kF1),
+       {{What::kNotAChoice, "tasto_avanza"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const SettingsFile file = ParseSettingsFile(c.text);
+    EXPECT_EQ(file.settings.scan, c.expected) << Describe(file.settings.scan);
+    std::vector<Named> named;
+    for (const SettingsProblem& p : file.problems) named.push_back({p.what, p.key});
+    EXPECT_EQ(named, c.problems);
+    EXPECT_EQ(file.keptLines.size(), c.problems.size()) << "every bad line is kept";
+    for (std::size_t i = 1; i < file.problems.size(); ++i) {
+      EXPECT_LT(file.problems[i - 1].line, file.problems[i].line) << "in the file's order";
+    }
+  }
+}
+
+TEST(SettingsFile, TheLineOfASwitchOnTheOthersKeyIsKeptInItsPlace) {
+  const SettingsFile file = ParseSettingsFile(
+      "colore=rosso\r\n  Tasto_Avanza = F1 \r\ntenuta_ms=x\r\ntasto_scelta=f1\r\n"
+      "; Righe non valide trovate nel file, conservate qui come commenti:\r\n; vecchia=riga\r\n");
+  ASSERT_EQ(file.problems.size(), 3u);
+  const SettingsProblem& same = file.problems[1];
+  EXPECT_EQ(same.what, What::kSameAsOther);
+  EXPECT_EQ(same.line, 2u);
+  EXPECT_EQ(same.key, "Tasto_Avanza");
+  EXPECT_EQ(same.value, "F1");
+  EXPECT_EQ(file.keptLines, (std::vector<std::string>{"; colore=rosso", ";   Tasto_Avanza = F1 ",
+                                                      "; tenuta_ms=x", "; vecchia=riga"}));
+  EXPECT_EQ(file.settings.scan.chooseVk, kF1);
+  EXPECT_EQ(file.settings.scan.stepVk, kEnter);
+  // Written back, the line stays as a comment and is named no more.
+  const SettingsFile back = ParseSettingsFile(SerialiseSettingsFile(file.settings, file.keptLines));
+  EXPECT_TRUE(back.problems.empty());
+  EXPECT_EQ(back.keptLines, file.keptLines);
+  EXPECT_EQ(back.settings, file.settings);
+}
+
 TEST(SettingsFile, AProblemKnowsItsLineAndValue) {
   const SettingsFile file =
       ParseSettingsFile("; commento\r\n\r\n tenuta_ms = 12x \r\ntenuta_ms=300\r\n");
@@ -149,16 +274,19 @@ TEST(SettingsFile, WhatTheProgramWritesReadsBackTheSame) {
   const std::vector<std::string> kept = {"; colore=rosso", std::string("; \x00\xFF junk", 9)};
   const struct {
     PointerOptions options;
+    ScanOptions scan;
     std::vector<std::string> kept;
   } cases[] = {
-      {{}, {}},
-      {Options(3000, 2000, true, 5000, true), {}},
-      {Options(100, 0, false, 300, true), kept},
+      {{}, {}, {}},
+      {Options(3000, 2000, true, 5000, true), Scan(true, true, 5000, kF12, kF1), {}},
+      {Options(100, 0, false, 300, true), Scan(true, false, 300, kEnter, kSpace), kept},
+      {{}, Scan(false, true, 1300, kF5, kF2), kept},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(Describe(c.options));
+    SCOPED_TRACE(Describe(c.options) + "; " + Describe(c.scan));
     Settings settings;
     settings.pointer = c.options;
+    settings.scan = c.scan;
     const std::string bytes = SerialiseSettingsFile(settings, c.kept);
     const SettingsFile back = ParseSettingsFile(bytes);
     EXPECT_EQ(back.settings, settings);
@@ -185,6 +313,20 @@ TEST(SettingsFile, BadLinesAreKeptThroughTwoWritesAndNamedNoMore) {
   EXPECT_EQ(third.keptLines, (std::vector<std::string>{"; colore=rosso", "; tenuta_ms=abc"}));
 }
 
+TEST(SettingsFile, TheFileWritesTheChoicesAsWords) {
+  Settings settings;
+  settings.scan = Scan(true, true, 2500, kF5, kSpace);
+  const std::string bytes = SerialiseSettingsFile(settings, {});
+  for (const char* line : {"scansione=si", "scansione_interruttori=due", "scansione_ms=2500",
+                           "tasto_scelta=f5", "tasto_avanza=spazio"}) {
+    EXPECT_NE(bytes.find(std::string("\r\n") + line + "\r\n"), std::string::npos) << line;
+  }
+  EXPECT_NE(bytes.find("; uno oppure due.\r\n"), std::string::npos);
+  EXPECT_NE(bytes.find("; da 300 a 5000 ms.\r\n"), std::string::npos);
+  EXPECT_NE(bytes.find("; spazio, invio, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11 oppure f12."),
+            std::string::npos);
+}
+
 TEST(SettingsFile, TheMessageNamesEachBadKeyAndValueAndSaysTheDefaultsHold) {
   const std::string path = "C:\\Users\\Nicol\xC3\xB2\\Tastiera\\impostazioni.ini";
   const SettingsFile file = ParseSettingsFile(
@@ -200,6 +342,25 @@ TEST(SettingsFile, TheMessageNamesEachBadKeyAndValueAndSaysTheDefaultsHold) {
     EXPECT_NE(message.find(part), std::string::npos) << part << " in:\n" << message;
   }
   EXPECT_EQ(message.find("\"800\""), std::string::npos) << "a good value is not named";
+}
+
+TEST(SettingsFile, TheMessageSaysWhatAScanningValueShouldBe) {
+  const SettingsFile file = ParseSettingsFile(
+      "scansione_ms=0\ntasto_scelta=F13\nscansione_interruttori=tre\ntasto_avanza=f13\n"
+      "tasto_scelta=f4\ntasto_avanza=spazio\n");
+  const std::string message = SettingsProblemsText("impostazioni.ini", file.problems);
+  for (const char* part :
+       {"scansione_ms = \"0\": fuori dai limiti (da 300 a 5000 ms)",
+        "tasto_scelta = \"F13\": si scrive spazio, invio, f1, f2", "f11 oppure f12",
+        "scansione_interruttori = \"tre\": si scrive uno oppure due",
+        "tasto_avanza = \"f13\": si scrive", "alla riga 5", "alla riga 6"}) {
+    EXPECT_NE(message.find(part), std::string::npos) << part << " in:\n" << message;
+  }
+  const SettingsFile same = ParseSettingsFile("tasto_scelta=f4\ntasto_avanza=F4\n");
+  const std::string sameMessage = SettingsProblemsText("impostazioni.ini", same.problems);
+  EXPECT_NE(sameMessage.find("tasto_avanza = \"F4\": \xE8 lo stesso tasto di tasto_scelta"),
+            std::string::npos)
+      << sameMessage;
 }
 
 TEST(SettingsFile, ALongListOfProblemsIsCut) {
@@ -231,6 +392,17 @@ TEST(SettingRows, StepsTurnOffAtTheBottomStartFromOffAndStopAtTheTop) {
       {"sosta_ms", 5000, 5000, 4900},
       {"tasto_al_rilascio", 0, 1, 0},
       {"sosta_ripeti", 1, 1, 0},
+      // A time that is never off stops at its minimum.
+      {"scansione_ms", 1000, 1100, 900},
+      {"scansione_ms", 300, 400, 300},
+      {"scansione_ms", 350, 450, 300},
+      {"scansione_ms", 5000, 5000, 4900},
+      // Choices go round their list.
+      {"scansione_interruttori", 1, 2, 2},
+      {"scansione_interruttori", 2, 1, 1},
+      {"tasto_scelta", kSpace, kEnter, kF12},
+      {"tasto_scelta", kEnter, kF1, kSpace},
+      {"tasto_avanza", kF12, kSpace, 0x7A},
   };
   for (const auto& c : cases) {
     const SettingRow* row = FindSettingRow(c.key);
@@ -247,6 +419,42 @@ TEST(SettingRows, ValuesReadAsTheWindowShowsThem) {
   EXPECT_EQ(SettingValueText(hold, 500), "500 ms");
   EXPECT_EQ(SettingValueText(lift, 1), "S\xEC");
   EXPECT_EQ(SettingValueText(lift, 0), "No");
+  const struct {
+    const char* key;
+    unsigned value;
+    const char* text;
+  } cases[] = {
+      {"scansione_ms", 1000, "1000 ms"},    {"scansione_interruttori", 1, "Uno"},
+      {"scansione_interruttori", 2, "Due"}, {"tasto_scelta", kSpace, "Spazio"},
+      {"tasto_scelta", kEnter, "Invio"},    {"tasto_avanza", kF5, "F5"},
+      {"tasto_avanza", kF12, "F12"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SettingValueText(*FindSettingRow(c.key), c.value), c.text) << c.key;
+  }
+}
+
+TEST(SettingRows, ChangingAKeyStepsPastTheOtherSwitchsKey) {
+  const struct {
+    const char* key;
+    unsigned choose, step, next;
+  } cases[] = {
+      {"tasto_scelta", kSpace, kEnter, kF1},  {"tasto_scelta", kSpace, kF1, kEnter},
+      {"tasto_scelta", kF12, kSpace, kEnter}, {"tasto_scelta", kF12, kF1, kSpace},
+      {"tasto_avanza", kSpace, kEnter, kF1},  {"tasto_avanza", kSpace, kF12, kEnter},
+      {"tasto_avanza", kF1, kEnter, kF2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " with " + std::to_string(c.choose) + " and " +
+                 std::to_string(c.step));
+    Settings settings;
+    settings.scan.chooseVk = c.choose;
+    settings.scan.stepVk = c.step;
+    EXPECT_EQ(SettingNextChoice(*FindSettingRow(c.key), settings), c.next);
+  }
+  Settings settings;
+  EXPECT_EQ(SettingNextChoice(*FindSettingRow("scansione_interruttori"), settings), 2u)
+      << "a choice no other row shares takes every value";
 }
 
 }  // namespace

@@ -482,4 +482,23 @@ void FakePlatform::BringToForeground(WindowHandle wnd) {
   calls.push_back({"to-front", wnd, 0, 0, 0, {}});
 }
 
+void FakePlatform::PressControl(forms::Control& control, int row) {
+  // As the shell runs a touch: the press, the release, then (a list) the row and the click.
+  calls.push_back({"press-control", 0, 0, static_cast<std::uintptr_t>(row + 1), 0, control.Name()});
+  const forms::MouseEvent ev{};
+  if (control.onMouseDown) {
+    auto down = control.onMouseDown;
+    down(ev);
+  }
+  if (control.onMouseUp) {
+    auto up = control.onMouseUp;
+    up(ev);
+  }
+  if (row >= 0) control.SetItemIndex(row);
+  if (control.onClick) {
+    auto click = control.onClick;
+    click();
+  }
+}
+
 }  // namespace tastiera::testing

@@ -206,6 +206,25 @@ class FakePlatform : public IWindowSystem,
   void OnPointerRestedOutside(std::function<void(Point)> rested) override {
     restedOutside = std::move(rested);
   }
+  // Scanning: the frames shown, the controls pressed (handlers run as a touch's), the
+  // switches' handler.
+  std::vector<std::pair<forms::Control*, int>> scanHighlight;
+  ScanOptions switchOptions;
+  std::vector<forms::Control*> switchSurfaces;
+  std::function<void(bool, std::uint64_t)> switchPressed;
+  void SetScanHighlight(const std::vector<std::pair<forms::Control*, int>>& items) override {
+    scanHighlight = items;
+  }
+  void PressControl(forms::Control& control, int row) override;
+  void SetSwitches(const ScanOptions& options, std::vector<forms::Control*> surfaces,
+                   std::function<void(bool choose, std::uint64_t at)> pressed) override {
+    switchOptions = options;
+    switchSurfaces = std::move(surfaces);
+    switchPressed = std::move(pressed);
+  }
+  // The focused control of the last active window of another program (FocusOfLastActiveWindow).
+  WindowHandle lastActiveFocus = 0;
+  std::map<WindowHandle, std::string> titles;
 
   // --- clipboard ("clip-get", "clip-set", "clip-empty", "clip-save", "clip-restore"; c = 1
   // when the call succeeded). The text is format 1 without its NUL. The fake's editors hold
@@ -242,6 +261,11 @@ class FakePlatform : public IWindowSystem,
   WindowHandle GetFocus() override;
   void BringToForeground(WindowHandle wnd) override;
   bool IsRightButtonDown() override { return rightButtonDown; }
+  WindowHandle FocusOfLastActiveWindow() override { return lastActiveFocus; }
+  std::string TitleOf(WindowHandle wnd) override {
+    auto it = titles.find(wnd);
+    return it == titles.end() ? std::string() : it->second;
+  }
 
  private:
   void Deliver(WindowHandle wnd, unsigned msg, std::uintptr_t wParam);

@@ -1,0 +1,126 @@
+#include "app/Scanning.h"
+
+#include "app/Application.h"
+#include "app/FormHndl.h"
+#include "dictionary/FormPred.h"
+#include "keyboard/compact/FormTst2.h"
+#include "keyboard/extended/FormTst1.h"
+#include "speech/frontend/Reader.h"
+
+namespace tastiera {
+
+using forms::Control;
+using forms::ScanGroup;
+using forms::ScanItem;
+
+namespace {
+
+// Shown, enabled and answering a touch.
+bool Usable(const Control* c) {
+  if (!c || !c->Enabled() || !(c->onMouseDown || c->onMouseUp || c->onClick)) return false;
+  for (const Control* p = c; p; p = p->Parent()) {
+    if (!p->Visible()) return false;
+  }
+  return true;
+}
+
+// The first line of a legend ("!\n1" is spoken "!"... the character keys have their token).
+std::string FirstLine(const std::string& label) { return label.substr(0, label.find('\n')); }
+
+}  // namespace
+
+Scanning::Scanning(Application& app) : app_(app) {
+  Control& timer = app_.Hndl().C("TimerScan");
+  timer.SetInterval(10);
+  timer.onTimer = [this] { scanner_.Tick(Now()); };
+}
+
+std::uint64_t Scanning::Now() { return app_.GetPlatform().pump.TickCount(); }
+
+KeyboardForm& Scanning::InUse() {
+  if (app_.Keyboards().InUse() == KeyboardId::kCompact) return app_.Tst2();
+  return app_.Tst1();
+}
+
+void Scanning::Apply() {
+  const ScanOptions options = app_.State().settings.current.scan;
+  Control& timer = app_.Hndl().C("TimerScan");
+  timer.SetEnabled(options.on && !options.twoSwitches);
+  std::vector<Control*> surfaces{&app_.Tst1(), &app_.Tst2(), &app_.Pred()};
+  app_.GetPlatform().ui.SetSwitches(options, surfaces,
+                                     [this](bool choose, std::uint64_t at) {
+                                       scanner_.Switch(choose, Now(), at);
+                                     });
+  scanner_.SetOptions(options, Now());
+}
+
+std::vector<ScanGroup> Scanning::ScanGroups() {
+  spoken_.clear();
+  std::vector<ScanGroup> groups;
+  // The suggestions first: after the first letters, the word is one choice away.
+  if (app_.State().kb.DictionaryOpen == 1 && app_.Pred().Visible()) {
+    Control& list = app_.Pred().ListBoxPred();
+    ScanGroup suggestions;
+    for (std::size_t i = 0; i < list.Items().size(); ++i) {
+      suggestions.push_back(ScanItem{&list, static_cast<int>(i)});
+    }
+    if (Usable(&list)) groups.push_back(suggestions);
+  }
+  KeyboardForm& kb = InUse();
+  const KeyboardLayout& layout = kb.Layout();
+  std::vector<ScanGroup> columns;
+  for (const LayoutRow& row : layout.rows) {
+    ScanGroup rowGroup;
+    int block = 0;
+    for (const LayoutSlot& slot : row.slots) {
+      if (slot.kind == SlotKind::kSplitter) {
+        ++block;
+        continue;
+      }
+      Control* c = slot.kind == SlotKind::kKey ? kb.Key(slot.name).panel : kb.Find(slot.name);
+      if (!Usable(c)) continue;
+      const CharKeyRow* ck = layout.FindCharKey(slot.name);
+      const int s = app_.State().kb.ShiftOn == 0 ? 0 : 1;
+      spoken_[c] = ck ? ck->spoken[s] : FirstLine(slot.label);
+      if (block < layout.scanRowBlocks) {
+        rowGroup.push_back(ScanItem{c});
+      } else {
+        const std::size_t column = static_cast<std::size_t>(block - layout.scanRowBlocks);
+        if (columns.size() <= column) columns.resize(column + 1);
+        columns[column].push_back(ScanItem{c});
+      }
+    }
+    groups.push_back(rowGroup);
+  }
+  for (ScanGroup& column : columns) groups.push_back(column);
+  return groups;
+}
+
+void Scanning::Highlight(const std::vector<ScanItem>& items) {
+  std::vector<std::pair<Control*, int>> shown;
+  for (const ScanItem& i : items) shown.emplace_back(i.control, i.row);
+  app_.GetPlatform().ui.SetScanHighlight(shown);
+}
+
+void Scanning::Announce(const ScanItem& item) {
+  if (app_.State().kb.SpellingOn != 1) return;
+  std::string name;
+  if (item.row >= 0) {
+    const auto& items = item.control->Items();
+    if (item.row < static_cast<int>(items.size())) name = items[item.row];
+  } else if (auto it = spoken_.find(item.control); it != spoken_.end()) {
+    name = it->second;
+  }
+  if (!name.empty()) ReadText(app_, name);
+}
+
+void Scanning::Choose(const ScanItem& item) {
+  KeyboardForm& kb = InUse();
+  if (item.control == &kb.TakeFocusPanel()) {
+    TakeFocusedEditor(app_);
+    return;
+  }
+  app_.GetPlatform().ui.PressControl(*item.control, item.row);
+}
+
+}  // namespace tastiera

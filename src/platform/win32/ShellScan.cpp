@@ -1,0 +1,187 @@
+// Scanning in the shell: the highlight drawn as thick frames over the items it rests on, a
+// touch run on a control (or a list's row) the scanning chose, and the switches, keys taken by
+// a low-level hook (SwitchKeys) and left presses on the keyboard's own windows.
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/win32/DpiScale.h"
+#include "platform/win32/Runtime.h"
+#include "platform/win32/Shell.h"
+
+namespace tastiera::win32 {
+
+using forms::Control;
+using forms::MouseButton;
+using forms::MouseEvent;
+
+namespace {
+
+constexpr COLORREF kFrameColour = RGB(220, 0, 0);
+constexpr COLORREF kFrameInner = RGB(255, 255, 255);
+
+void FillBand(HDC dc, int l, int t, int r, int b, HBRUSH brush) {
+  RECT band{l, t, r, b};
+  FillRect(dc, &band, brush);
+}
+
+}  // namespace
+
+void Shell::SetScanHighlight(const std::vector<std::pair<Control*, int>>& items) {
+  for (const auto& [window, rect] : scanDrawn_) {
+    if (IsWindow(window)) InvalidateRect(window, &rect, FALSE);
+  }
+  scanDrawn_.clear();
+  scanItems_ = items;
+  if (!scanProbe_.empty()) {
+    // One line per step of the highlight: when (the performance counter in milliseconds, the
+    // clock of the other probes), how many items, the first one's name and row.
+    char line[200];
+    const Control* first = items.empty() ? nullptr : items.front().first;
+    std::snprintf(line, sizeof line, "%.3f %zu %s %d\r\n", NowMs(), items.size(),
+                  first ? first->Name().c_str() : "-", items.empty() ? -1 : items.front().second);
+    WriteProbeFile(scanProbe_, line, true);
+  }
+  // What the highlight rests on, for the test robot: the first item's name ("PnlQ",
+  // "ListBoxPred#1") as an atom in the main window's property "TastieraScan".
+  if (HWND main = MainWindow()) {
+    if (items.empty() || !items.front().first) {
+      RemovePropA(main, "TastieraScan");
+    } else {
+      std::string name = items.front().first->Name();
+      if (items.front().second >= 0) name += "#" + std::to_string(items.front().second);
+      SetPropA(main, "TastieraScan",
+               reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(GlobalAddAtomA(name.c_str()))));
+    }
+  }
+  // Painted now, under the frames the next tick draws.
+  for (Node* form : forms_) {
+    if (form->hwnd && IsWindowVisible(form->hwnd)) UpdateWindow(form->hwnd);
+  }
+  DrawScanHighlight();
+  StartGateTicks();
+}
+
+bool Shell::ScanItemRect(const std::pair<Control*, int>& item, HWND* window, RECT* rect) {
+  Node* n = item.first ? FindNode(*item.first) : nullptr;
+  if (!n || !item.first->Visible()) return false;
+  Node& host = HostOf(*n);
+  if (!host.hwnd || !IsWindowVisible(host.hwnd)) return false;
+  RECT r{};
+  if (n->windowless) {
+    r = n->placed;
+  } else {
+    GetClientRect(n->hwnd, &r);
+  }
+  if (item.second >= 0) {
+    // A list's row, when it is in view.
+    const long long shown = item.second - n->top;
+    if (shown < 0 || shown >= VisibleRows(*n)) return false;
+    r.top = static_cast<LONG>(shown * n->rowHeight);
+    r.bottom = r.top + n->rowHeight;
+  }
+  if (r.right <= r.left || r.bottom <= r.top) return false;
+  *window = host.hwnd;
+  *rect = r;
+  return true;
+}
+
+void Shell::DrawScanHighlight() {
+  if (scanItems_.empty()) return;
+  scanDrawn_.clear();
+  HBRUSH frame = CreateSolidBrush(kFrameColour);
+  HBRUSH inner = CreateSolidBrush(kFrameInner);
+  for (const auto& item : scanItems_) {
+    HWND window = nullptr;
+    RECT r{};
+    if (!ScanItemRect(item, &window, &r)) continue;
+    // Thick at every zoom: a sixth of the item's smaller side, never under 4 pixels at 96 DPI.
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    const int t = std::max(dpi::ToScreen(4), std::min(w, h) / 6);
+    HDC dc = GetDC(window);
+    if (!dc) continue;
+    FillBand(dc, r.left, r.top, r.right, r.top + t, frame);
+    FillBand(dc, r.left, r.bottom - t, r.right, r.bottom, frame);
+    FillBand(dc, r.left, r.top, r.left + t, r.bottom, frame);
+    FillBand(dc, r.right - t, r.top, r.right, r.bottom, frame);
+    RECT in{r.left + t, r.top + t, r.right - t, r.bottom - t};
+    if (in.right > in.left && in.bottom > in.top) FrameRect(dc, &in, inner);
+    ReleaseDC(window, dc);
+    scanDrawn_.emplace_back(window, r);
+  }
+  DeleteObject(frame);
+  DeleteObject(inner);
+}
+
+void Shell::PressControl(Control& control, int row) {
+  Node* n = FindNode(control);
+  if (!n) return;
+  int x = 0, y = 0;
+  if (n->windowless) {
+    x = (n->placed.right - n->placed.left) / 2;
+    y = (n->placed.bottom - n->placed.top) / 2;
+  } else if (n->hwnd) {
+    RECT client{};
+    GetClientRect(n->hwnd, &client);
+    x = client.right / 2;
+    y = client.bottom / 2;
+  }
+  if (row >= 0) {
+    if (row < n->top || row >= n->top + VisibleRows(*n)) ScrollTo(*n, row);
+    y = static_cast<int>((row - n->top) * n->rowHeight + n->rowHeight / 2);
+  }
+  const MouseEvent ev{MouseButton::kLeft, 0, x, y};
+  Press(control, ev);
+  Release(control, ev);
+}
+
+void Shell::SetSwitches(const ScanOptions& options, std::vector<Control*> surfaces,
+                        std::function<void(bool choose, std::uint64_t at)> pressed) {
+  switchOptions_ = options;
+  switchSurfaces_ = options.on ? std::move(surfaces) : std::vector<Control*>{};
+  switchPressed_ = options.on ? std::move(pressed) : nullptr;
+  if (!options.on) {
+    if (switchKeys_) switchKeys_->Stop();
+    switchPressHeld_ = false;
+    return;
+  }
+  if (!switchKeys_) switchKeys_ = std::make_unique<SwitchKeys>();
+  if (!switchKeys_->Start(options.chooseVk, options.twoSwitches ? options.stepVk : 0,
+                          MainWindow(), kSwitchMessage)) {
+    ReportErrorLater(
+        "La scansione non riesce a usare il tasto scelto come interruttore: il sistema non lo "
+        "permette. Si pu\xF2 scegliere premendo il tasto sinistro del mouse sulla tastiera.");
+  }
+}
+
+void Shell::OnSwitchMessage(bool choose, DWORD atTick) {
+  if (!switchPressed_) return;
+  auto pressed = switchPressed_;
+  // On the clock of the program's pump (GetTickCount64).
+  const std::uint64_t now = GetTickCount64();
+  const DWORD age = GetTickCount() - atTick;
+  const std::uint64_t at = age < 60000 && age <= now ? now - age : now;
+  Guard([&] { pressed(choose, at); });
+  FlushBounds();
+  errors_.ShowSoon();
+}
+
+bool Shell::TakeSwitchPress(Node& n) {
+  if (!switchPressed_ || switchSurfaces_.empty()) return false;
+  Control* form = n.control->OwnerForm();
+  if (std::find(switchSurfaces_.begin(), switchSurfaces_.end(), form) == switchSurfaces_.end())
+    return false;
+  // A switch wired as the mouse's button: any press on the keyboard is the choosing switch.
+  switchPressHeld_ = true;
+  OnSwitchMessage(true, static_cast<DWORD>(GetMessageTime()));
+  return true;
+}
+
+bool Shell::TakeSwitchRelease() {
+  if (!switchPressHeld_) return false;
+  switchPressHeld_ = false;
+  if (GetCapture()) ReleaseCapture();
+  return true;
+}
+
+}  // namespace tastiera::win32

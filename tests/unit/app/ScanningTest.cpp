@@ -1,0 +1,123 @@
+// Switch scanning through the whole program: the groups of the keyboard in use, a chosen key
+// typing as a touch would, TakeFocus taking the editor focused in the program used last, and
+// the dictionary's suggestions as a group.
+#include <gtest/gtest.h>
+
+#include "app/Scanning.h"
+#include "dictionary/DictionaryFixture.h"
+
+namespace tastiera::testing {
+namespace {
+
+class Scanning : public DictionaryFixture {
+ protected:
+  void ScanWith(bool twoSwitches) {
+    ScanOptions& o = app->State().settings.current.scan;
+    o.on = true;
+    o.twoSwitches = twoSwitches;
+    o.stepMs = 500;
+    app->ScanOptionsChanged();
+  }
+  void Choose() { fake.switchPressed(true, fake.clockMs); }
+  void StepSwitch(int times = 1) {
+    for (int i = 0; i < times; ++i) fake.switchPressed(false, fake.clockMs);
+  }
+  std::vector<std::string> Highlighted() {
+    std::vector<std::string> names;
+    for (const auto& [c, row] : fake.scanHighlight) {
+      names.push_back(c->Name() + (row >= 0 ? "#" + std::to_string(row) : ""));
+    }
+    return names;
+  }
+};
+
+TEST_F(Scanning, TwoSwitchesTypeAKeyOfTheRowChosenIntoTheEditor) {
+  StartWithoutWordFile();
+  const WindowHandle ed = PickEditor("Edit", "");
+  ScanWith(true);
+  ASSERT_TRUE(fake.switchPressed);
+  EXPECT_TRUE(fake.switchOptions.on);
+  EXPECT_EQ(fake.switchSurfaces.size(), 3u) << "both keyboards and the dictionary";
+  // The first row, whole.
+  ASSERT_FALSE(Highlighted().empty());
+  EXPECT_EQ(Highlighted().front(), "PnlInfo");
+  StepSwitch();  // the second row: TakeFocus, Q, W...
+  Choose();
+  EXPECT_EQ(Highlighted(), std::vector<std::string>{"PnlTakeF"});
+  StepSwitch(2);
+  EXPECT_EQ(Highlighted(), std::vector<std::string>{"PnlW"});
+  Choose();
+  EXPECT_EQ(fake.Editor(ed).text, "w");
+  // Again from the first row.
+  EXPECT_EQ(Highlighted().front(), "PnlInfo");
+}
+
+TEST_F(Scanning, TheControlColumnAndTheNumericBlockAreGroupsOfTheirOwn) {
+  StartWithoutWordFile();
+  ScanWith(true);
+  StepSwitch(5);  // past the five rows
+  const std::vector<std::string> column = Highlighted();
+  ASSERT_FALSE(column.empty());
+  EXPECT_EQ(column.front(), "PnlEsci");
+  StepSwitch();
+  const std::vector<std::string> numbers = Highlighted();
+  ASSERT_FALSE(numbers.empty());
+  EXPECT_EQ(numbers.back(), "PnlBEnter");
+}
+
+TEST_F(Scanning, TakeFocusChosenByScanningTakesTheEditorFocusedInTheProgramUsedLast) {
+  StartWithoutWordFile();
+  const WindowHandle ed = fake.AddEditor("Edit", "ciao");
+  fake.lastActiveFocus = ed;
+  fake.titles[ed] = "Lettera";
+  ScanWith(true);
+  StepSwitch();
+  Choose();
+  Choose();  // TakeFocus
+  EXPECT_EQ(kb().TargetWnd, ed);
+  EXPECT_EQ(tst1().PnlTakeF().Caption(), "Focused");
+  EXPECT_NE(tst1().Caption().find("Lettera"), std::string::npos) << tst1().Caption();
+  EXPECT_NE(tst1().Caption().find("Edit"), std::string::npos) << tst1().Caption();
+  // The keys now write there.
+  StepSwitch();
+  Choose();
+  StepSwitch();
+  Choose();
+  EXPECT_EQ(fake.Editor(ed).text, "ciaoq");
+}
+
+TEST_F(Scanning, WithNoOtherProgramTakeFocusSaysSoAndTakesNothing) {
+  StartWithoutWordFile();
+  ScanWith(true);
+  StepSwitch();
+  Choose();
+  Choose();
+  EXPECT_EQ(kb().TargetWnd, 0u);
+  EXPECT_NE(tst1().Caption().find("Nessun programma"), std::string::npos) << tst1().Caption();
+}
+
+TEST_F(Scanning, TheSuggestionsAreTheFirstGroupWhileTheDictionaryIsOpen) {
+  StartWith("BUONGIORNO \r\nBUONASERA \r\n");
+  OpenDictionary();
+  const WindowHandle ed = PickEditor("Edit", "");
+  Tap("ImB");
+  Tap("ImU");
+  ScanWith(true);
+  EXPECT_EQ(Highlighted(), (std::vector<std::string>{"ListBoxPred#0", "ListBoxPred#1"}));
+  Choose();
+  StepSwitch();
+  Choose();
+  EXPECT_EQ(fake.Editor(ed).text, "buonasera ");
+}
+
+TEST_F(Scanning, OffGivesTheKeysBackAndShowsNoFrame) {
+  StartWithoutWordFile();
+  ScanWith(false);
+  app->State().settings.current.scan.on = false;
+  app->ScanOptionsChanged();
+  EXPECT_FALSE(fake.switchOptions.on);
+  EXPECT_TRUE(fake.scanHighlight.empty());
+}
+
+}  // namespace
+}  // namespace tastiera::testing
