@@ -66,7 +66,6 @@ void Application::Start(const std::function<void(forms::Form&)>& realise) {
   // TakeFocus armed, a pointer resting on another program's editor picks it, as a touch would.
   platform_.ui.OnPointerRestedOutside([this](Point p) { PointerRestedOutside(*this, p); });
   scanning_ = std::make_unique<Scanning>(*this);
-  ScanOptionsChanged();
   create(tst2_, [&] { return std::make_unique<FormTst2>(*this); });
   create(impostazioni_, [&] { return std::make_unique<FormImpostazioni>(*this); });
   Wire();

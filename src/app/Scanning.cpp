@@ -32,7 +32,16 @@ std::string FirstLine(const std::string& label) { return label.substr(0, label.f
 Scanning::Scanning(Application& app) : app_(app) {
   Control& timer = app_.Hndl().C("TimerScan");
   timer.SetInterval(10);
-  timer.onTimer = [this] { scanner_.Tick(Now()); };
+  timer.onTimer = [this] {
+    const std::uint64_t now = Now();
+    scanner_.Tick(now);
+    // The focus of the program used last is followed while scanning runs: once the keyboard's
+    // own window is shown over it, that program no longer tells where its focus was.
+    if (now - focusSeen_ >= 200) {
+      focusSeen_ = now;
+      app_.GetPlatform().foreign.FocusOfLastActiveWindow();
+    }
+  };
 }
 
 std::uint64_t Scanning::Now() { return app_.GetPlatform().pump.TickCount(); }
@@ -45,7 +54,7 @@ KeyboardForm& Scanning::InUse() {
 void Scanning::Apply() {
   const ScanOptions options = app_.State().settings.current.scan;
   Control& timer = app_.Hndl().C("TimerScan");
-  timer.SetEnabled(options.on && !options.twoSwitches);
+  timer.SetEnabled(options.on);
   std::vector<Control*> surfaces{&app_.Tst1(), &app_.Tst2(), &app_.Pred()};
   app_.GetPlatform().ui.SetSwitches(options, surfaces,
                                      [this](bool choose, std::uint64_t at) {
@@ -120,7 +129,21 @@ void Scanning::Choose(const ScanItem& item) {
     TakeFocusedEditor(app_);
     return;
   }
-  app_.GetPlatform().ui.PressControl(*item.control, item.row);
+  Control& c = *item.control;
+  const forms::MouseEvent ev{};
+  if (c.Modifier()) {
+    // No finger holds it: pressed until the next key has acted, or until chosen again.
+    Control* latched = latched_;
+    latched_ = latched == &c ? nullptr : &c;
+    if (latched && latched->onMouseUp) latched->onMouseUp(ev);
+    if (latched != &c && c.onMouseDown) c.onMouseDown(ev);
+    return;
+  }
+  app_.GetPlatform().ui.PressControl(c, item.row);
+  if (Control* latched = latched_) {
+    latched_ = nullptr;
+    if (latched->onMouseUp) latched->onMouseUp(ev);
+  }
 }
 
 }  // namespace tastiera

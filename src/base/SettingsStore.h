@@ -3,7 +3,7 @@
 // changes one. The settings live in AppState::settings; the window system is handed the
 // pointer options at start and at every change, and the program is told of every change of
 // the scanning ones (Program::ScanOptionsChanged; at start the program calls it itself, once
-// its windows exist).
+// the scanning exists).
 #include <string>
 
 #include "base/AppState.h"

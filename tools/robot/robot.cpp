@@ -871,7 +871,14 @@ unsigned SwitchVk(const std::string& key) {
   return static_cast<unsigned>(std::strtoul(k.c_str(), nullptr, 0));
 }
 
+// How many times the keyboard's scanning highlight has moved (0: no keyboard scanning).
+UINT_PTR ScanMoves() {
+  HWND w = FindForm("TFormTst1");
+  return w ? reinterpret_cast<UINT_PTR>(GetPropA(w, "TastieraScanMoves")) : 0;
+}
+
 void SendSwitchKey(const std::string& key) {
+  const UINT_PTR movesBefore = ScanMoves();
   const unsigned vk = SwitchVk(key);
   if (vk == 0 || vk > 0xFE) Fail("no key " + key);
   INPUT in[2] = {};
@@ -884,6 +891,12 @@ void SendSwitchKey(const std::string& key) {
   if (SendInput(1, &in[0], sizeof(INPUT)) != 1) Fail("SendInput failed");
   Sleep(30);
   if (SendInput(1, &in[1], sizeof(INPUT)) != 1) Fail("SendInput failed");
+  // A scanning keyboard has handled the switch once its highlight has moved.
+  if (movesBefore != 0) {
+    Eventually([&]() -> std::string {
+      return ScanMoves() != movesBefore ? "" : "the keyboard has not handled the switch";
+    });
+  }
   Sleep(gSettings.afterMs);
 }
 
@@ -953,6 +966,23 @@ const std::map<std::string, Command>& Commands() {
            const std::string now = ScanHighlight(a[0]);
            return now == a[1] ? "" : "the highlight is on " + Quote(now) + ", not " + Quote(a[1]);
          }, timeout);
+       }}},
+      // Two switches: presses the stepping key until the highlight rests on NAME (at most 60).
+      {"scan-to", {3, 3, "scan-to FORM NAME STEPKEY", [](const Args& a) {
+         for (int i = 0; i < 60; ++i) {
+           std::string now;
+           Eventually([&]() -> std::string {
+             now = ScanHighlight(a[0]);
+             return now.empty() ? "no scanning highlight" : "";
+           });
+           if (now == a[1]) return;
+           SendSwitchKey(a[2]);
+           // The step is taken when the highlight has moved.
+           Eventually([&]() -> std::string {
+             return ScanHighlight(a[0]) != now ? "" : "the highlight stays on " + Quote(now);
+           });
+         }
+         Fail("the highlight never came to " + a[1]);
        }}},
       {"hold", {2, 2, "hold ADDR MS", [](const Args& a) { Tap(a[0], true, true, ToInt(a[1], "MS")); }}},
       // Two landings on a control, the second GAP_MS after the first (a tremor's double touch).
@@ -1751,6 +1781,57 @@ int RunPointerBench(const Args& args) {
   return 0;
 }
 
+// Two switches (Enter steps, Space chooses) on the extended keyboard, its editor already
+// taken: each sample chooses the first row, steps to its "1" and chooses it, timed from the
+// choosing key's press to the character in the editor: scan_switch_to_text_*.
+int RunScanBench(const Args& args) {
+  if (args.size() < 1) {
+    std::fprintf(stderr, "usage: robot.exe scan-bench EDITOR [--count N]\n");
+    return 2;
+  }
+  int count = 100;
+  if (args.size() >= 3 && args[1] == "--count") count = std::atoi(args[2].c_str());
+  try {
+    HWND editor = Find(args[0]);
+    std::vector<double> samples;
+    int lost = 0;
+    for (int i = 0; i < count; ++i) {
+      if (i % 40 == 0) {
+        SendMessageA(editor, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
+        Settle(50);
+      }
+      Eventually([] { return ScanHighlight("TFormTst1") == "PnlInfo" ? "" : std::string("not at the first row"); });
+      SendSwitchKey("space");
+      for (int s = 0; s < 3; ++s) SendSwitchKey("enter");
+      if (ScanHighlight("TFormTst1") != "Pnl1") Fail("the highlight is on " + ScanHighlight("TFormTst1"));
+      const size_t before = TextLength(editor);
+      INPUT in = {};
+      in.type = INPUT_KEYBOARD;
+      in.ki.wVk = VK_SPACE;
+      in.ki.wScan = static_cast<WORD>(MapVirtualKeyA(VK_SPACE, 0));
+      const double start = NowMs();
+      SendInput(1, &in, sizeof in);
+      while (TextLength(editor) <= before && NowMs() - start < 5000) Sleep(1);
+      const double seen = NowMs();
+      in.ki.dwFlags = KEYEVENTF_KEYUP;
+      SendInput(1, &in, sizeof in);
+      if (TextLength(editor) <= before) {
+        ++lost;
+        continue;
+      }
+      samples.push_back(seen - start);
+    }
+    if (samples.empty()) Fail("no key typed");
+    std::printf("bench scan_switch_to_text_median: %.2f ms\n", Percentile(samples, 0.5));
+    std::printf("bench scan_switch_to_text_p99: %.2f ms\n", Percentile(samples, 0.99));
+    std::printf("bench scan_switch_to_text_lost: %d keys\n", lost);
+    return lost == 0 ? 0 : 1;
+  } catch (const Failure& f) {
+    std::fprintf(stderr, "robot: scan-bench: %s\n", f.message.c_str());
+    return 1;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -1760,6 +1841,7 @@ int main(int argc, char** argv) {
   if (first == "latency") return RunLatency(Args(argv + 2, argv + argc));
   if (first == "latency-sound") return RunSoundLatency(Args(argv + 2, argv + argc));
   if (first == "pointer-bench") return RunPointerBench(Args(argv + 2, argv + argc));
+  if (first == "scan-bench") return RunScanBench(Args(argv + 2, argv + argc));
   if (first == "-c") {
     for (int i = 1; i < argc; i += 2) {
       if (std::string(argv[i]) != "-c" || i + 1 >= argc) return Usage();

@@ -45,6 +45,9 @@ void Shell::SetScanHighlight(const std::vector<std::pair<Control*, int>>& items)
   // What the highlight rests on, for the test robot: the first item's name ("PnlQ",
   // "ListBoxPred#1") as an atom in the main window's property "TastieraScan".
   if (HWND main = MainWindow()) {
+    // And how many times it has moved: a switch pressed has been handled once it grows.
+    static UINT_PTR moves = 0;
+    SetPropA(main, "TastieraScanMoves", reinterpret_cast<HANDLE>(++moves));
     if (items.empty() || !items.front().first) {
       RemovePropA(main, "TastieraScan");
     } else {

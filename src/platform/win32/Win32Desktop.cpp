@@ -209,9 +209,14 @@ WindowHandle Win32ForeignFocus::FocusOfLastActiveWindow() {
   GUITHREADINFO info{};
   info.cbSize = sizeof info;
   const DWORD thread = GetWindowThreadProcessId(top, nullptr);
-  if (GetGUIThreadInfo(thread, &info) && info.hwndFocus &&
-      (info.hwndFocus == top || IsChild(top, info.hwndFocus))) {
+  if (GetGUIThreadInfo(thread, &info) && info.hwndFocus && IsChild(top, info.hwndFocus)) {
+    if (lastFocus_.size() > 64) lastFocus_.clear();
+    lastFocus_[top] = info.hwndFocus;
     return reinterpret_cast<WindowHandle>(info.hwndFocus);
+  }
+  auto seen = lastFocus_.find(top);
+  if (seen != lastFocus_.end() && IsWindow(seen->second) && IsChild(top, seen->second)) {
+    return reinterpret_cast<WindowHandle>(seen->second);
   }
   return reinterpret_cast<WindowHandle>(top);
 }

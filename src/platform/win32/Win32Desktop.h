@@ -5,6 +5,8 @@
 // After WinApi.h, so that the generic-name macros are gone.
 #include "platform/Platform.h"
 
+#include <map>
+
 namespace tastiera::win32 {
 
 // The clipboard, opened by a message-only window of its own (a clipboard opened without an
@@ -43,6 +45,11 @@ class Win32ForeignFocus : public IForeignFocus {
   bool IsRightButtonDown() override;
   WindowHandle FocusOfLastActiveWindow() override;
   std::string TitleOf(WindowHandle wnd) override;
+
+ private:
+  // The control last seen focused in each window: a window that lost the activation (to the
+  // keyboard's own, shown by scanning) no longer reports it.
+  std::map<HWND, HWND> lastFocus_;
 };
 
 }  // namespace tastiera::win32

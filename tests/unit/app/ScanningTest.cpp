@@ -52,6 +52,24 @@ TEST_F(Scanning, TwoSwitchesTypeAKeyOfTheRowChosenIntoTheEditor) {
   EXPECT_EQ(Highlighted().front(), "PnlInfo");
 }
 
+TEST_F(Scanning, ShiftChosenByScanningHoldsForTheNextKeyOnly) {
+  StartWithoutWordFile();
+  const WindowHandle ed = PickEditor("Edit", "");
+  ScanWith(true);
+  StepSwitch(3);  // the fourth row: Shift, Z, X, C...
+  Choose();
+  Choose();
+  EXPECT_EQ(kb().ShiftOn, 1);
+  for (int letter = 0; letter < 2; ++letter) {
+    StepSwitch(3);
+    Choose();
+    StepSwitch(3);  // Shift, Z, X: C
+    Choose();
+  }
+  EXPECT_EQ(fake.Editor(ed).text, "Cc");
+  EXPECT_EQ(kb().ShiftOn, 0);
+}
+
 TEST_F(Scanning, TheControlColumnAndTheNumericBlockAreGroupsOfTheirOwn) {
   StartWithoutWordFile();
   ScanWith(true);
