@@ -161,6 +161,7 @@ FormPred::FormPred(Program& app) : AppForm(app, "TFormPred") {
   auto& list = Place(*this, Kind::kListBox, "ListBoxPred", 0, 88, 225, 425);
   list.SetFont({"Verdana", 14, clr::kBlack, false});
   list.SetColor(clr::kWindow);
+  list.SetAccessibleName("Parole suggerite");
 
   EdCercaParola().onChange = [this] { EdCercaParolaChange(); };
   RichEdPred().onChange = [this] { RichEdPredChange(); };

@@ -177,6 +177,15 @@ class Control {
   // pressed until the next key has acted.
   bool Modifier() const { return modifier_; }
   void SetModifier(bool m) { modifier_ = m; }
+  // What assistive technology (screen readers, switch programs) calls the control: a key's
+  // Italian name ("Maiuscolo" for the Shift key, "Freccia su"), where its legend is a symbol or
+  // a picture. Empty: its label or caption serves.
+  const std::string& AccessibleName() const { return accessibleName_; }
+  void SetAccessibleName(const std::string& n) { accessibleName_ = n; }
+  // Switched on and shown so (a Shift or Caps key while upper case is on, a lit switch):
+  // assistive technology reports it pressed. The control's look shows it by other means.
+  bool Checked() const { return checked_; }
+  void SetChecked(bool c) { checked_ = c; }
 
   // --- text of edits and rich edits (memos: the lines joined with CR LF)
   std::string Text() const;
@@ -236,6 +245,8 @@ class Control {
   bool wordWrap_ = true;
   bool windowless_ = false;
   bool modifier_ = false;
+  std::string accessibleName_;
+  bool checked_ = false;
   std::string text_;
   std::vector<std::string> lines_;
   std::vector<std::string> items_;

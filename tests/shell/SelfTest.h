@@ -44,6 +44,7 @@ class SelfTest {
   static BOOL CALLBACK FindTooltip(HWND hwnd, LPARAM param);
   void Hints();
   void WindowlessKeys();
+  void Accessibility();
   void LateControlGetsWindow();
   void Cursor();
   void WindowSystem();

@@ -49,6 +49,7 @@ void SelfTest::Run() {
   SecondFormCloseHides();
   Hints();
   WindowlessKeys();
+  Accessibility();
   LateControlGetsWindow();
   Cursor();
   WindowSystem();

@@ -42,6 +42,7 @@
 
 #include "platform/win32/CtlName.h"
 #include "platform/win32/WidePath.h"
+#include "Accessible.h"
 #include "escapes.h"
 
 namespace {
@@ -1280,6 +1281,97 @@ const std::map<std::string, Command>& Commands() {
          GetWindowRect(w, &r);
          std::printf("  %s: %s, %s, rect (%ld,%ld)-(%ld,%ld), text %s\n", a[0].c_str(), Describe(w).c_str(),
                      IsWindowVisible(w) ? "visible" : "hidden", r.left, r.top, r.right, r.bottom, Quote(text).c_str());
+       }}},
+      // Assistive technology's view (Accessible.h): names are UTF-8.
+      {"acc-list", {1, 1, "acc-list FORM", [](const Args& a) {
+         std::vector<robot_access::Item> items;
+         Eventually([&] { return robot_access::List(Find(a[0]), items); });
+         for (const robot_access::Item& item : items) {
+           const RECT& r = item.rect;
+           auto part = [](const char* what, const std::string& text) {
+             return text.empty() ? std::string() : std::string(", ") + what + " \"" + text + "\"";
+           };
+           std::printf("  %*s\"%s\": %s, %s, rect (%ld,%ld)-(%ld,%ld)%s%s%s\n", 2 * item.depth, "",
+                       item.name.c_str(), robot_access::RoleText(item.role).c_str(),
+                       robot_access::StateText(item.state).c_str(), r.left, r.top, r.right, r.bottom,
+                       part("value", item.value).c_str(), part("action", item.defaultAction).c_str(),
+                       part("description", item.description).c_str());
+         }
+       }}},
+      {"acc-expect", {2, 2, "acc-expect FORM \"NAME\"", [](const Args& a) {
+         Eventually([&]() -> std::string {
+           HWND w = TryFind(a[0]);
+           if (!w) return "no window named " + a[0];
+           std::vector<robot_access::Item> items;
+           std::string problem = robot_access::List(w, items, false);
+           return problem.empty() ? robot_access::ExpectShown(w, a[1], items) : problem;
+         });
+       }}},
+      // STATE: a state word (pressed, checked, selected, unavailable, invisible, offscreen) that
+      // must be reported, or with "!" before it, must not.
+      {"acc-expect-state", {3, 3, "acc-expect-state FORM \"NAME\" [!]STATE", [](const Args& a) {
+         const bool wanted = a[2][0] != '!';
+         const std::string word = wanted ? a[2] : a[2].substr(1);
+         const std::map<std::string, long> bits = {
+             {"pressed", STATE_SYSTEM_PRESSED},       {"checked", STATE_SYSTEM_CHECKED},
+             {"selected", STATE_SYSTEM_SELECTED},     {"unavailable", STATE_SYSTEM_UNAVAILABLE},
+             {"invisible", STATE_SYSTEM_INVISIBLE},   {"offscreen", STATE_SYSTEM_OFFSCREEN}};
+         const auto bit = bits.find(word);
+         if (bit == bits.end()) Fail("unknown state " + word);
+         Eventually([&]() -> std::string {
+           HWND w = TryFind(a[0]);
+           if (!w) return "no window named " + a[0];
+           robot_access::Item item;
+           std::string problem = robot_access::Find(w, a[1], item);
+           if (!problem.empty()) return problem;
+           if (((item.state & bit->second) != 0) == wanted) return "";
+           return "\"" + a[1] + "\" is " + robot_access::StateText(item.state);
+         });
+       }}},
+      {"acc-press", {2, 2, "acc-press FORM \"NAME\"", [](const Args& a) {
+         Eventually([&]() -> std::string {
+           HWND w = TryFind(a[0]);
+           return w ? robot_access::Press(w, a[1]) : "no window named " + a[0];
+         });
+         Settle(gSettings.afterMs);
+       }}},
+      // The form's object says the element at the control's centre is NAME (accHitTest).
+      {"acc-hit", {2, 2, "acc-hit ADDR \"NAME\"", [](const Args& a) {
+         const POINT p = TargetPoint(Locate(a[0]), a[0]);
+         const std::string form = a[0].substr(0, a[0].find('.'));
+         Eventually([&]() -> std::string {
+           robot_access::Item item;
+           std::string problem = robot_access::HitTest(Find(form), p, item);
+           if (!problem.empty() || item.name == a[1]) return problem;
+           return Format("at (%ld,%ld) is %s, not %s", p.x, p.y, Quote(item.name).c_str(), Quote(a[1]).c_str());
+         });
+       }}},
+      // Every key of the keyboard (its tables' names) is there and shown: prints how many.
+      {"acc-keys", {1, 1, "acc-keys FORM", [](const Args& a) {
+         const std::vector<std::string> names = robot_access::KeyNames(a[0]);
+         if (names.empty()) Fail(a[0] + " is no keyboard");
+         std::size_t found = 0;
+         try {
+           Eventually([&]() -> std::string {
+             HWND w = TryFind(a[0]);
+             if (!w) return "no window named " + a[0];
+             std::vector<robot_access::Item> items;
+             std::string problem = robot_access::List(w, items, false);
+             if (!problem.empty()) return problem;
+             std::string missing;
+             found = 0;
+             for (const std::string& name : names) {
+               const std::string why = robot_access::ExpectShown(w, name, items);
+               if (why.empty()) ++found;
+               else if (missing.size() < 2000) missing += "\n    " + why.substr(0, 200);
+             }
+             return missing.empty() ? "" : "keys not found:" + missing;
+           });
+         } catch (const Failure&) {
+           std::printf("  acc-keys %s: %zu of %zu keys found\n", a[0].c_str(), found, names.size());
+           throw;
+         }
+         std::printf("  acc-keys %s: %zu of %zu keys found\n", a[0].c_str(), found, names.size());
        }}},
   };
   return commands;

@@ -78,44 +78,62 @@ std::vector<LayoutRow> BuildLayout() {
     }
     return r;
   };
-  rows[0] = row({{Key("2ZoomM", "Zoom-"), Key("2ZoomP", "Zoom+")},
-                 {Key("2Aac", "\u00e0"), Key("2Egrv", "\u00e8"), Key("2Eact", "\u00c9\n\u00e9"),
-                  Key("2Iac", "\u00ec"), Key("2Oac", "\u00f2")},
-                 {Key("2Uac", "\u00f9"), Key("2GranPicc", "123\n\u2194")},
-                 {Key("21", "\u20ac\n1"), Key("22", "@\n2"), Key("23", "#\n3")},
-                 {Key("2Gran", "QWE\nRTY", 1, "PnlEsci2")}},
-                {"Split21B", "Split21C", "Splitter23Diz", "Split21E"});
+  // Keys whose legend is a symbol, a picture or an abbreviation are Named for assistive
+  // technology (a symbol key by both its characters, the plain one first).
+  rows[0] = row(
+      {{Named(Key("2ZoomM", "Zoom-"), "Zoom meno"), Named(Key("2ZoomP", "Zoom+"), "Zoom pi\u00f9")},
+       {Key("2Aac", "\u00e0"), Key("2Egrv", "\u00e8"),
+        Named(Key("2Eact", "\u00c9\n\u00e9"), "\u00e9"), Key("2Iac", "\u00ec"),
+        Key("2Oac", "\u00f2")},
+       {Key("2Uac", "\u00f9"), Named(Key("2GranPicc", "123\n\u2194"), "Tastierino numerico")},
+       {Named(Key("21", "\u20ac\n1"), "1, euro"), Named(Key("22", "@\n2"), "2, chiocciola"),
+        Named(Key("23", "#\n3"), "3, cancelletto")},
+       {Named(Key("2Gran", "QWE\nRTY", 1, "PnlEsci2"), "Tastiera QWERTY")}},
+      {"Split21B", "Split21C", "Splitter23Diz", "Split21E"});
   rows[1] = row({{Captioned("Pnl2TakeF", "TakeFocus", 2, {"Verdana", 9, clr::kNavy, true})},
                  letters("ABCDY"),
-                 {OwnMirror(Key("2Canc", "\u2190 Canc", 2))},
-                 {Key("24", "$\n4"), Key("25", "%\n5"), Key("26", "^\n6")},
-                 {Captioned("ScrolTast2", "Sin/Dest", 1, {"Tahoma", 7, clr::kNavy, false})}},
+                 {Named(OwnMirror(Key("2Canc", "\u2190 Canc", 2)), "Cancella")},
+                 {Named(Key("24", "$\n4"), "4, dollaro"), Named(Key("25", "%\n5"), "5, percento"),
+                  Named(Key("26", "^\n6"), "6, accento circonflesso")},
+                 {Named(Captioned("ScrolTast2", "Sin/Dest", 1, {"Tahoma", 7, clr::kNavy, false}),
+                        "Sinistra, destra")}},
                 {"Split22B", "Split22C", "Split22D", "Split22E"});
-  rows[2] = row({{Key("2Caps", "Caps", 2)},
-                 letters("EFGHJ"),
-                 {OwnMirror(Key("2Del", "Del", 2))},
-                 {Key("27", "&\n7"), Key("28", "~\n8"), Key("29", "(\n9")},
-                 {Captioned("Mirror2", "Mirror")}},
-                {"Split23B", "Split23C", "Split23D", "Split23E"});
-  rows[3] = row({{Key("2SchiftS", "\u21e7 Shift", 2)},
+  rows[2] =
+      row({{Named(Key("2Caps", "Caps", 2), "Blocco maiuscole")},
+           letters("EFGHJ"),
+           {OwnMirror(Key("2Del", "Del", 2))},
+           {Named(Key("27", "&\n7"), "7, e commerciale"), Named(Key("28", "~\n8"), "8, tilde"),
+            Named(Key("29", "(\n9"), "9, parentesi tonda aperta")},
+           {Captioned("Mirror2", "Mirror")}},
+          {"Split23B", "Split23C", "Split23D", "Split23E"});
+  rows[3] = row({{Named(Key("2SchiftS", "\u21e7 Shift", 2), "Maiuscolo")},
                  letters("ILMNK"),
-                 {Key("2Apst", "\"\n'"), Key("2Esclm", "!\n?")},
-                 {Key("20", ")\n0"), Key("2Men", "-\n+"), Key("2Slsh", "/\n*")},
-                 {Key("2Ugl", "_\n=")}},
+                 {Named(Key("2Apst", "\"\n'"), "Apostrofo, virgolette"),
+                  Named(Key("2Esclm", "!\n?"), "Punto interrogativo, punto esclamativo")},
+                 {Named(Key("20", ")\n0"), "0, parentesi tonda chiusa"),
+                  Named(Key("2Men", "-\n+"), "Pi\u00f9, meno"),
+                  Named(Key("2Slsh", "/\n*"), "Asterisco, barra")},
+                 {Named(Key("2Ugl", "_\n="), "Uguale, trattino basso")}},
                 {"Split24B", "Split24C", "Split24D", "Split24E"});
-  rows[4] = row({{Key("2Pnt", ">\n."), Key("2Vrg", "<\n,")},
+  rows[4] = row({{Named(Key("2Pnt", ">\n."), "Punto, maggiore"),
+                  Named(Key("2Vrg", "<\n,"), "Virgola, minore")},
                  letters("OPQRW"),
-                 {Key("2PnVr", ":\n;"), Key("2BrSls", "\\\n/")},
-                 {Key("2FrSin", "\u2190"), Key("2FrSu", "\u2191"), Key("2FrDs", "\u2192")},
+                 {Named(Key("2PnVr", ":\n;"), "Punto e virgola, due punti"),
+                  Named(Key("2BrSls", "\\\n/"), "Barra, barra rovesciata")},
+                 {Named(Key("2FrSin", "\u2190"), "Freccia sinistra"),
+                  Named(Key("2FrSu", "\u2191"), "Freccia su"),
+                  Named(Key("2FrDs", "\u2192"), "Freccia destra")},
                  {Captioned("SoundK2", "Sound")}},
                 {"Split25B", "Split25C", "Split25D", "Split25E"});
   // The space bar's highlight keeps its historical control name; its picture is its own.
-  rows[5] = row({{OwnMirror(Key("2BarraSp", "Spazio", 2), "MirBarraSp2")},
-                 letters("STUVZ"),
-                 {OwnMirror(Key("2Enter", "Invio \u21b5", 2))},
-                 {Key("2FnzS", "Desk"), Key("2FrGiu", "\u2193"), Key("2Win", "Diz")},
-                 {Key("2QMB", "Spelling", 1, "KeybyQMB")}},
-                {"Split26B", "Split26C", "Split26D", "Split26E"});
+  rows[5] =
+      row({{Named(OwnMirror(Key("2BarraSp", "Spazio", 2), "MirBarraSp2"), "Barra spaziatrice")},
+           letters("STUVZ"),
+           {Named(OwnMirror(Key("2Enter", "Invio \u21b5", 2)), "Invio")},
+           {Key("2FnzS", "Desk"), Named(Key("2FrGiu", "\u2193"), "Freccia gi\u00f9"),
+            Named(Key("2Win", "Diz"), "Dizionario")},
+           {Key("2QMB", "Spelling", 1, "KeybyQMB")}},
+          {"Split26B", "Split26C", "Split26D", "Split26E"});
   // Row panels Panel21..Panel26; the widths of the window are measured from the right ends
   // of the first two rows, Splitter30left and Splitter22.
   for (std::size_t r = 0; r < rows.size(); ++r) {

@@ -100,52 +100,86 @@ std::vector<LayoutRow> BuildLayout() {
   auto letters = [](std::vector<LayoutSlot>& row, const std::string& ls) {
     for (char c : ls) row.push_back(Key(std::string(1, c), std::string(1, c)));
   };
-  // Row 1: help, zoom, digit row, backspace | Exit | pad backspace and operators.
+  // Row 1: help, zoom, digit row, backspace | Exit | pad backspace and operators. Keys whose
+  // legend is a symbol, a picture or an abbreviation are Named for assistive technology: a
+  // digit-row key by both its characters, a numeric-pad key apart from its twin elsewhere.
   auto& r1 = rows[0].slots;
-  r1 = {Key("Info", "?"), Key("ZoomM", "Zoom-"), Key("ZoomP", "Zoom+"),
-        Key("1", "!\n1"), Key("2", "@\n2"), Key("3", "#\n3"), Key("4", "$\n4"),
-        Key("5", "%\n5"), Key("6", "^\n6"), Key("7", "&\n7"), Key("8", "*\n8"),
-        Key("9", "(\n9"), Key("0", ")\n0"), Key("Men", "_\n-"), Key("Ugl", "=\n+"),
-        OwnMirror(Key("BCanc", "\u2190 Canc", 2)), Split("Splitter3"),
-        Captioned("PnlEsci", "Exit", 1, {"Tahoma", 9, clr::kNavy, true}), Split("Splitter4"),
-        OwnMirror(Key("BnCanc", "\u2190")), Key("BDiv", "/"), Key("BPer", "*"),
-        Key("BMen", "-")};
+  r1 = {Named(Key("Info", "?"), "Aiuto"),
+        Named(Key("ZoomM", "Zoom-"), "Zoom meno"),
+        Named(Key("ZoomP", "Zoom+"), "Zoom pi\u00f9"),
+        Named(Key("1", "!\n1"), "1, punto esclamativo"),
+        Named(Key("2", "@\n2"), "2, chiocciola"),
+        Named(Key("3", "#\n3"), "3, cancelletto"),
+        Named(Key("4", "$\n4"), "4, dollaro"),
+        Named(Key("5", "%\n5"), "5, percento"),
+        Named(Key("6", "^\n6"), "6, accento circonflesso"),
+        Named(Key("7", "&\n7"), "7, e commerciale"),
+        Named(Key("8", "*\n8"), "8, asterisco"),
+        Named(Key("9", "(\n9"), "9, parentesi tonda aperta"),
+        Named(Key("0", ")\n0"), "0, parentesi tonda chiusa"),
+        Named(Key("Men", "_\n-"), "Meno, trattino basso"),
+        Named(Key("Ugl", "=\n+"), "Pi\u00f9, uguale"),
+        Named(OwnMirror(Key("BCanc", "\u2190 Canc", 2)), "Cancella"),
+        Split("Splitter3"),
+        Captioned("PnlEsci", "Exit", 1, {"Tahoma", 9, clr::kNavy, true}),
+        Split("Splitter4"),
+        Named(OwnMirror(Key("BnCanc", "\u2190")), "Cancella tastierino"),
+        Named(Key("BDiv", "/"), "Diviso"),
+        Named(Key("BPer", "*"), "Per"),
+        Named(Key("BMen", "-"), "Meno")};
   // Row 2.
   auto& r2 = rows[1].slots;
   r2 = {Captioned("PnlTakeF", "TakeFocus", 2, {"Verdana", 9, clr::kNavy, true})};
   letters(r2, "QWERTYUIOP");
-  for (auto s : {Key("PQa", "{\n["), Key("PQc", "}\n]"), Key("BSls", "|\n\\"),
+  for (auto s : {Named(Key("PQa", "{\n["), "Parentesi quadra aperta, graffa aperta"),
+                 Named(Key("PQc", "}\n]"), "Parentesi quadra chiusa, graffa chiusa"),
+                 Named(Key("BSls", "|\n\\"), "Barra rovesciata, barra verticale"),
                  OwnMirror(Key("Del", "Del", 2)), Split("SplitR2B"),
-                 Captioned("ScrolTast", "Lateral", 1, tahoma),
-                 Split("SplitR2C"), Key("B7", "7"), Key("B8", "8"), Key("B9", "9"),
-                 Key("BPiu", "+")})
+                 Captioned("ScrolTast", "Lateral", 1, tahoma), Split("SplitR2C"), Key("B7", "7"),
+                 Key("B8", "8"), Key("B9", "9"), Named(Key("BPiu", "+"), "Pi\u00f9")})
     r2.push_back(s);
   // Row 3.
   auto& r3 = rows[2].slots;
-  r3 = {Key("Caps", "Caps", 2)};
+  r3 = {Named(Key("Caps", "Caps", 2), "Blocco maiuscole")};
   letters(r3, "ASDFGHJKL");
-  for (auto s : {Key("PnVr", ":\n;"), Key("Apst", "\"\n'"), Key("Egrv", "\u00e8"),
-                 Key("Eact", "\u00c9\n\u00e9"), OwnMirror(Key("Enter", "Invio \u21b5", 2)),
-                 Split("SplitR3B"), Captioned("Mirror", "Mirror"), Split("SplitR3C"),
-                 Key("B4", "4"), Key("B5", "5"), Key("B6", "6"), Key("BPnt", ".")})
+  for (auto s : {Named(Key("PnVr", ":\n;"), "Punto e virgola, due punti"),
+                 Named(Key("Apst", "\"\n'"), "Apostrofo, virgolette"), Key("Egrv", "\u00e8"),
+                 Named(Key("Eact", "\u00c9\n\u00e9"), "\u00e9"),
+                 Named(OwnMirror(Key("Enter", "Invio \u21b5", 2)), "Invio"), Split("SplitR3B"),
+                 Captioned("Mirror", "Mirror"), Split("SplitR3C"), Key("B4", "4"), Key("B5", "5"),
+                 Key("B6", "6"), Named(Key("BPnt", "."), "Punto")})
     r3.push_back(s);
   // Row 4.
   auto& r4 = rows[3].slots;
-  r4 = {Key("SchiftS", "\u21e7 Shift", 2, "PnlShiftS")};
+  r4 = {Named(Key("SchiftS", "\u21e7 Shift", 2, "PnlShiftS"), "Maiuscolo sinistro")};
   letters(r4, "ZXCVBNM");
-  for (auto s : {Key("Vrg", "<\n,"), Key("Pnt", ">\n."), Key("Slsh", "?\n/"),
-                 Key("FrSu", "\u2191"), Key("Oac", "\u00f2"), Key("Aac", "\u00e0"),
-                 Key("SchiftD", "Shift \u21e7", 2, "PnlShiftD"), Split("SplitR4B"),
-                 Captioned("SoundK", "Sound"), Split("SplitR4C"), Key("B1", "1"),
-                 Key("B2", "2"), Key("B3", "3"), Key("BVrg", ",")})
+  for (auto s :
+       {Named(Key("Vrg", "<\n,"), "Virgola, minore"), Named(Key("Pnt", ">\n."), "Punto, maggiore"),
+        Named(Key("Slsh", "?\n/"), "Barra, punto interrogativo"),
+        Named(Key("FrSu", "\u2191"), "Freccia su"), Key("Oac", "\u00f2"), Key("Aac", "\u00e0"),
+        Named(Key("SchiftD", "Shift \u21e7", 2, "PnlShiftD"), "Maiuscolo destro"),
+        Split("SplitR4B"), Captioned("SoundK", "Sound"), Split("SplitR4C"), Key("B1", "1"),
+        Key("B2", "2"), Key("B3", "3"), Named(Key("BVrg", ","), "Virgola")})
     r4.push_back(s);
   // Row 5.
-  rows[4].slots = {Key("GranPicc", "ABCD"), Key("FnzS", "Desk"), Key("Win", "Diz"),
-                   Key("AltS", "Alt"), OwnMirror(Key("BarraSp2", "Spazio", 5)), Key("AltD", "AltGr"),
-                   Key("CntrD", "Ctrl"), Key("FrSin", "\u2190"), Key("FrGiu", "\u2193"),
-                   Key("FrDs", "\u2192"), Key("Uac", "\u00f9"), Key("Iac", "\u00ec"),
-                   Key("Euro", "\u20ac"), Split("SplitR5B"), Key("QMB", "Spelling"),
-                   Split("SplitR5C"), Key("B0", "0", 2), OwnMirror(Key("BEnter", "Invio", 2))};
+  rows[4].slots = {Named(Key("GranPicc", "ABCD"), "Tastiera ABCD"),
+                   Key("FnzS", "Desk"),
+                   Named(Key("Win", "Diz"), "Dizionario"),
+                   Key("AltS", "Alt"),
+                   Named(OwnMirror(Key("BarraSp2", "Spazio", 5)), "Barra spaziatrice"),
+                   Key("AltD", "AltGr"),
+                   Key("CntrD", "Ctrl"),
+                   Named(Key("FrSin", "\u2190"), "Freccia sinistra"),
+                   Named(Key("FrGiu", "\u2193"), "Freccia gi\u00f9"),
+                   Named(Key("FrDs", "\u2192"), "Freccia destra"),
+                   Key("Uac", "\u00f9"),
+                   Key("Iac", "\u00ec"),
+                   Named(Key("Euro", "\u20ac"), "Euro"),
+                   Split("SplitR5B"),
+                   Key("QMB", "Spelling"),
+                   Split("SplitR5C"),
+                   Key("B0", "0", 2),
+                   Named(OwnMirror(Key("BEnter", "Invio", 2)), "Invio tastierino")};
   return rows;
 }
 

@@ -32,6 +32,7 @@ void MirrorClick(Program& app, KeyboardLook& look, forms::Control& mirrorPanel) 
     kb.MirrorOn = 1;
   }
   mirrorPanel.SetColor(look.MirrorLit == 1 ? clr::kInfoBk : clr::kBtnFace);
+  mirrorPanel.SetChecked(look.MirrorLit == 1);
 }
 
 void SoundKClick(Program& app, KeyboardLook& look, forms::Control& soundPanel) {
@@ -44,6 +45,7 @@ void SoundKClick(Program& app, KeyboardLook& look, forms::Control& soundPanel) {
     look.SoundLit = 1;
   }
   soundPanel.SetColor(look.SoundLit == 1 ? clr::kInfoBk : clr::kBtnFace);
+  soundPanel.SetChecked(look.SoundLit == 1);
 }
 
 void SpellingKeyClick(Program& app, forms::Control& face, const KeyboardLook& look) {
@@ -52,10 +54,12 @@ void SpellingKeyClick(Program& app, forms::Control& face, const KeyboardLook& lo
     kb.SpellingOn = 0;
     if (look.SoundLit == 1) kb.SoundOn = 1;
     face.SetPicture(kb.AppDir + kSpellingOffPicture);
+    face.SetChecked(false);
   } else {
     kb.SpellingOn = 1;
     kb.SoundOn = 0;
     face.SetPicture(kb.AppDir + kSpellingOnPicture);
+    face.SetChecked(true);
   }
 }
 

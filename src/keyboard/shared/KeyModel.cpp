@@ -26,4 +26,13 @@ LayoutSlot Captioned(std::string name, std::string caption, int units, forms::Fo
 
 LayoutSlot Split(std::string name) { return {SlotKind::kSplitter, std::move(name), 0, {}, {}}; }
 
+LayoutSlot Named(LayoutSlot slot, std::string name) {
+  slot.accessibleName = std::move(name);
+  return slot;
+}
+
+const std::string& SlotName(const LayoutSlot& slot) {
+  return slot.accessibleName.empty() ? slot.label : slot.accessibleName;
+}
+
 }  // namespace tastiera

@@ -67,6 +67,9 @@ struct LayoutSlot {
   std::string ownMirror;
   // A captioned panel's font.
   forms::Font font{"Tahoma", 9, clr::kNavy, false};
+  // What assistive technology calls the key when its legend is a symbol, a picture or an
+  // abbreviation (Named); empty: the legend is that name.
+  std::string accessibleName;
 };
 
 // A picture key; `panel` names its panel when that is not "Pnl" + name.
@@ -76,6 +79,12 @@ LayoutSlot OwnMirror(LayoutSlot key, std::string mirror = {});
 LayoutSlot Captioned(std::string name, std::string caption, int units = 1,
                      forms::Font font = {"Tahoma", 9, clr::kNavy, false});
 LayoutSlot Split(std::string name);
+// The same slot with the Italian name screen readers and switch programs give its key:
+// "Maiuscolo" for a Shift key, "Freccia su" for an arrow.
+LayoutSlot Named(LayoutSlot slot, std::string name);
+// What assistive technology calls the slot's key: its own name, or its legend when that is
+// a word. UTF-8.
+const std::string& SlotName(const LayoutSlot& slot);
 
 struct LayoutRow {
   std::string name;      // the row panel

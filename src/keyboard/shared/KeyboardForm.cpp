@@ -76,6 +76,7 @@ int KeyboardForm::BuildRows() {
         p.SetBorderWidth(1);
         p.SetCaption(slot.label);
         p.SetFont(slot.font);
+        p.SetAccessibleName(SlotName(slot));
         rowPanels[r].push_back(&p);
         x += w;
         continue;
@@ -123,6 +124,8 @@ KeyControls& KeyboardForm::PlaceKey(forms::Control& row, const LayoutSlot& slot,
   const std::string panelName = slot.panel.empty() ? "Pnl" + slot.name : slot.panel;
   k.panel = &Place(row, Kind::kPanel, panelName, x, 0, width, height);
   k.panel->SetBorderWidth(1);
+  // The panel is the key for assistive technology: its face and strip are parts of it.
+  k.panel->SetAccessibleName(SlotName(slot));
   k.strip = &k.panel->Add(Kind::kImage, "Mov" + slot.name);
   k.strip->SetBounds(0, 0, k.panel->ClientWidth(), kStripHeight);
   k.strip->SetColor(0x505050);
@@ -317,6 +320,11 @@ void KeyboardForm::SetCapsLook(bool lit) {
   const KeyControls& caps = Key(capsKey_);
   Control& evid = C("ImEvid");
   Look().CapsShownOff = lit ? 0 : 1;
+  // Caps and the Shift keys are reported pressed while upper case is shown on.
+  panel.SetChecked(lit);
+  for (auto& [name, key] : keys_) {
+    if (key.panel->Modifier()) key.panel->SetChecked(lit);
+  }
   if (lit) {
     panel.SetColor(clr::kBtnFace);
     evid.SetVisible(true);
@@ -392,6 +400,8 @@ void KeyboardForm::DictionaryKeyDown(const std::function<void()>& opening,
 void KeyboardForm::ShowSwitches() {
   SoundPanel().SetColor(Look().SoundLit == 1 ? clr::kInfoBk : clr::kBtnFace);
   MirrorSwitch().SetColor(Look().MirrorLit == 1 ? clr::kInfoBk : clr::kBtnFace);
+  SoundPanel().SetChecked(Look().SoundLit == 1);
+  MirrorSwitch().SetChecked(Look().MirrorLit == 1);
 }
 
 void KeyboardForm::LightSwitches() {

@@ -36,6 +36,9 @@
 // After <windows.h>: the tooltips.
 #include <commctrl.h>
 
+// The accessibility interfaces (<oleacc.h>) are ShellAccessible.cpp's alone.
+struct IDispatch;
+
 namespace tastiera::win32 {
 
 class PictureCache;
@@ -225,6 +228,40 @@ class Shell : public forms::IFormObserver,
   // ShellDpi.cpp: WM_DPICHANGED of `moved`: everything laid out again at the new resolution.
   void ChangeDpi(Node& moved, int dpi, const RECT& suggested);
 
+  // ShellAccessible.cpp: assistive technology. Every window of ours answers WM_GETOBJECT with
+  // an IAccessible (AccessibleWindow) listing the controls in it that a person reads or
+  // touches; a default action presses a control as a touch does, from the message loop.
+  friend class AccessibleWindow;
+  struct AccessibleElement {
+    Node* node = nullptr;
+    int row = -1;  // a list's row; -1: the control itself
+  };
+  // What assistive technology is told of an element, in screen pixels; role and state are
+  // oleacc's ROLE_SYSTEM_ and STATE_SYSTEM_ values.
+  struct AccessibleFacts {
+    std::wstring name, value, description;
+    long role = 0;
+    long state = 0;
+    RECT rect{};
+    bool pressable = false;  // its default action presses it
+  };
+  // WM_GETOBJECT and the default action's own message; true when handled.
+  bool HandleAccessibility(Node& n, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result);
+  // The window's elements, numbered from 1: a list's rows are counted, not listed.
+  std::vector<AccessibleElement> AccessibleChildrenOf(Node& window);
+  std::size_t AccessibleCountOf(Node& window);
+  bool AccessibleChildAt(Node& window, long id, AccessibleElement* e);
+  void CollectAccessible(forms::Control& c, std::vector<AccessibleElement>& out);
+  AccessibleFacts FactsOf(const AccessibleElement& e);
+  AccessibleFacts FactsOfWindow(Node& window);
+  RECT ScreenRectOf(Node& n);
+  bool SeenOnScreen(Node& n, const RECT& r);
+  bool PressedWithin(const forms::Control& c) const;
+  IDispatch* AccessibleObjectOf(Node& n);
+  IDispatch* AccessibleParentOf(Node& window);
+  void RunAccessibleAction(Node& window, WPARAM wParam, LPARAM lParam);
+  void ReleaseAccessibleLatch();
+
   HINSTANCE instance_;
   std::string programDir_;
   bool richEditAvailable_ = false;
@@ -255,6 +292,12 @@ class Shell : public forms::IFormObserver,
   ErrorBoxes errors_;
   std::unique_ptr<PictureCache> pictures_;
   Painter painter_;
+  // Assistive technology: COM is started at its first question; a Shift pressed by a default
+  // action stays down until the next one (only compared, or looked up among the nodes).
+  bool comTried_ = false;
+  bool comReady_ = false;
+  const forms::Control* accessibleLatched_ = nullptr;
+  const forms::Control* accessibleLatchedPart_ = nullptr;
 };
 
 }  // namespace tastiera::win32

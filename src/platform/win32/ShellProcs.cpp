@@ -96,6 +96,10 @@ LRESULT CALLBACK Shell::EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
 }
 
 bool Shell::HandleCommon(Node& n, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  if (msg == WM_GETOBJECT || msg >= 0xC000) {
+    // Assistive technology (ShellAccessible.cpp).
+    if (HandleAccessibility(n, msg, wParam, lParam, result)) return true;
+  }
   switch (msg) {
     case WM_ERASEBKGND:
       *result = 1;  // everything is painted in WM_PAINT, without flicker
