@@ -3,6 +3,8 @@
 // model's events against real mouse input. Each check adds an "ok ..." or "FAIL ..." line.
 #include "ShellDemo.h"
 
+struct IAccessible;
+
 namespace shelldemo {
 
 class SelfTest {
@@ -15,6 +17,9 @@ class SelfTest {
   const std::vector<std::string>& Results() const { return results_; }
   // Every check, in an order where each leaves the demonstration as the next expects it.
   void Run();
+  // After the windows are gone (Shell::DestroyWindows): an accessible object a client still
+  // holds answers, without the windows it stood for.
+  void AccessibleObjectOutlivesItsWindow();
 
  private:
   struct Hung {
@@ -62,6 +67,7 @@ class SelfTest {
   std::string dir_;
   std::vector<std::string> results_;
   int failures_ = 0;
+  IAccessible* heldObject_ = nullptr;  // the form's, held past the windows' end
 };
 
 }  // namespace shelldemo

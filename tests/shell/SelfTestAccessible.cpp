@@ -257,6 +257,24 @@ void SelfTest::Accessibility() {
   Check(keys.size() == 3 && keys[0].Name() == L"tasto A" && keys[2].Name() == L"tasto C" &&
             parentAcc && Element{parentAcc}.Name() == Element{root}.Name(),
         "a row's window answers with its keys, inside its form's object");
+  if (parentAcc) parentAcc->Release();
+  if (parent) parent->Release();
+  if (row) row->Release();
+  heldObject_ = root;  // released once the windows are gone
+}
+
+void SelfTest::AccessibleObjectOutlivesItsWindow() {
+  if (!heldObject_) return;
+  long count = -1;
+  BSTR name = nullptr;
+  const HRESULT counted = heldObject_->get_accChildCount(&count);
+  const HRESULT named = heldObject_->get_accName(Id(CHILDID_SELF), &name);
+  const HRESULT pressed = heldObject_->accDoDefaultAction(Id(1));
+  Check(counted == CO_E_OBJNOTCONNECTED && count == 0 && named == CO_E_OBJNOTCONNECTED && !name &&
+            pressed == CO_E_OBJNOTCONNECTED,
+        "an object held after its window is gone answers that it is no longer connected");
+  heldObject_->Release();
+  heldObject_ = nullptr;
 }
 
 }  // namespace shelldemo

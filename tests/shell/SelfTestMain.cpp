@@ -101,6 +101,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     PostMessageA(Shell::WindowOf(*demo.main), WM_CLOSE, 0, 0);
     const int loop = w::RunMessageLoop();
     test.Check(loop == 0 && !demo.main->Visible(), "closing the main form ends the program");
+    shell.DestroyWindows();
+    test.AccessibleObjectOutlivesItsWindow();
     std::string out;
     for (auto& line : test.Results()) out += line + "\n";
     out += test.Failures() ? "FAILED " + std::to_string(test.Failures()) + "\n" : "PASSED\n";

@@ -741,7 +741,7 @@ Shell::AccessibleFacts Shell::FactsOf(const AccessibleElement& e) {
     f.value = Wide(c.Text());
   } else if (f.role == ROLE_SYSTEM_STATICTEXT) {
     f.state |= STATE_SYSTEM_READONLY;
-  } else if (!c.Caption().empty() && NameOf(c) != c.Caption()) {
+  } else if (c.GetKind() == Kind::kPanel && !c.Caption().empty() && NameOf(c) != c.Caption()) {
     // A switch whose caption tells its state ("Focused" on TakeFocus).
     f.value = Wide(c.Caption());
   }
