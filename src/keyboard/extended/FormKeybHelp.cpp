@@ -113,6 +113,18 @@ const char* const kGuideText[] = {
     "tasti sono sempre diversi. Ogni modifica vale subito e resta anche per le volte "
     "successive (file impostazioni.ini nella cartella del programma).",
     "",
+    "SCRIVERE CON LA SCANSIONE",
+    "Una spessa cornice rossa passa sui gruppi di tasti: le parole del dizionario (se "
+    "aperto), le file della tastiera, la colonna dei comandi e il tastierino numerico. "
+    "Premete l'interruttore quando la cornice è sul gruppo giusto: la cornice passa sui "
+    "suoi tasti; premete di nuovo sul tasto giusto, che scrive come se fosse stato toccato, "
+    "e la cornice ricomincia dal primo gruppo. Due giri sui tasti senza scegliere riportano "
+    "ai gruppi. Anche un clic del mouse sulla tastiera vale come interruttore. I tasti degli "
+    "interruttori non arrivano al programma in cui scrivete. Shift scelto con la scansione "
+    "vale per il tasto seguente. TakeFocus scelto con la scansione prende subito il campo "
+    "di testo dell'ultimo programma usato e il titolo della tastiera dice quale. Con lo "
+    "spelling acceso la voce dice il nome di ogni tasto su cui arriva la cornice.",
+    "",
     "EDITOR PROVATI",
     "Le tastiere scrivono negli editor comuni di Windows (Blocco note, WordPad, "
     "elaboratori di testi), nelle barre degli indirizzi dei browser e negli editor di "
