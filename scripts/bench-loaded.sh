@@ -8,18 +8,8 @@
 # Figures only: nothing is judged. Exits non-zero when a figure could not be measured.
 set -uo pipefail
 REPO="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-ROBOT="$REPO/build/mingw/tools/robot/robot.exe"
-TESTEDITOR="$REPO/build/mingw/tools/testeditor/testeditor.exe"
-export TASTIERA_XVFB=1
-export TASTIERA_WINEPREFIX="${TASTIERA_WINEPREFIX:-$REPO/build/wineprefix-loaded}"
-# shellcheck source=wine-env.sh
-source "$REPO/scripts/wine-env.sh" || exit 2
-
-work="$(mktemp -d)"
-WINE_ENV_AT_EXIT+=("rm -rf '$work'")
-cp -r "$REPO/dist/tastiera/." "$work/"
-cd "$work"
-status=0
+# shellcheck source=bench-setup.sh
+source "$REPO/scripts/bench-setup.sh" "$REPO/build/wineprefix-loaded"
 
 # shellcheck source=spin-load.sh
 source "$REPO/scripts/spin-load.sh"

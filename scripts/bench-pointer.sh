@@ -14,18 +14,8 @@
 # non-zero when a figure could not be measured. About six minutes.
 set -uo pipefail
 REPO="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-ROBOT="$REPO/build/mingw/tools/robot/robot.exe"
-TESTEDITOR="$REPO/build/mingw/tools/testeditor/testeditor.exe"
-export TASTIERA_XVFB=1
-export TASTIERA_WINEPREFIX="${TASTIERA_WINEPREFIX:-$REPO/build/wineprefix-bench}"
-# shellcheck source=wine-env.sh
-source "$REPO/scripts/wine-env.sh" || exit 2
-
-work="$(mktemp -d)"
-WINE_ENV_AT_EXIT+=("rm -rf '$work'")
-cp -r "$REPO/dist/tastiera/." "$work/"
-cd "$work"
-status=0
+# shellcheck source=bench-setup.sh
+source "$REPO/scripts/bench-setup.sh" "$REPO/build/wineprefix-bench"
 
 keys=()
 for l in A S D F G H J K L Q W E R T Y U I O P Z X C V B N M; do keys+=("TFormTst1.Im$l"); done
