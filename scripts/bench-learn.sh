@@ -10,6 +10,7 @@
 #     disk had ended (the learn probe, TASTIERA_LEARN_PROBE), median;
 #   - known_word_touch_cost_*: the same handler for a word already in the list (nothing
 #     learned, nothing written), median: what every space bar costs;
+#   - learn_word_extra_cost_*: the first minus the second, what learning adds to a space bar;
 #   - learn_words_rewritten_116k: the words saved by rewriting the whole list instead (0 when
 #     every word was appended);
 #   - beside them, what the old way costs: a whole rewrite of the 116,758-word list through the
@@ -112,6 +113,12 @@ figures() {
     awk -v n="$list" '{ printf "bench learn_word_durable_%s: %.2f ms\n", n, $1 }'
   grep ' known$' "$file" | awk '{ print $1 }' | median |
     awk -v n="$list" '{ printf "bench known_word_touch_cost_%s: %.2f ms\n", n, $1 }'
+  # What learning adds to the space bar: the medians' difference.
+  local learnMs knownMs
+  learnMs="$(grep -v ' known$' "$file" | awk '{ print $1 }' | median)"
+  knownMs="$(grep ' known$' "$file" | awk '{ print $1 }' | median)"
+  awk -v n="$list" -v l="$learnMs" -v k="$knownMs" \
+    'BEGIN { printf "bench learn_word_extra_cost_%s: %.2f ms\n", n, l - k }'
   echo "bench learn_words_measured_$list: $learned words"
   [[ "$list" == 116k ]] && echo "bench learn_words_rewritten_116k: $(grep -c ' rewrite$' "$file") words"
   return 0

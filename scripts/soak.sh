@@ -14,7 +14,9 @@
 #
 # Figures (bench lines): soak_touches, soak_words_learned, soak_touches_lost, soak_words_lost,
 # soak_rss_start, soak_rss_after_warmup, soak_rss_end, soak_rss_growth_after_warmup,
-# soak_rss_words_allowance. Exits non-zero when the program crashed, lost a touch or a word,
+# soak_rss_words_allowance, and soak_max_nesting: the deepest nesting of the keyboard's press
+# and release handlers seen in the run (from its touch probe; 1 means no handler ran inside
+# another). With SOAK_NAME set, the figures are named SOAK_NAME_... instead of soak_... Exits non-zero when the program crashed, lost a touch or a word,
 # showed an error box, or its memory grew too much. Logs, and what was found at a failure
 # (the editor's text, the word file, a screenshot), go to SOAK_OUT.
 #
@@ -26,7 +28,10 @@
 #   SOAK_RSS_LIMIT_MB    allowed growth after the warm-up besides the words (default 5)
 #   SOAK_WORD_BYTES      memory allowed per learned word (default 1024; see below)
 #   SOAK_SEED            seed of the word generator (default 1)
-#   SOAK_OUT             logs (default build/soak)
+#   SOAK_SPIN            spin loops kept running beside the programs all along (default 0): a
+#                        busy machine, where touches pile up faster than they are handled
+#   SOAK_NAME            the figures' prefix (default soak)
+#   SOAK_OUT             logs (default build/soak, or build/SOAK_NAME)
 #   PROGRAM_DIR          the program folder (default dist/tastiera)
 #   TASTIERA_WINEPREFIX  the Wine prefix (default build/wineprefix-soak, the soak's own)
 set -uo pipefail
@@ -46,7 +51,9 @@ SOAK_RSS_LIMIT_MB="${SOAK_RSS_LIMIT_MB:-5}"
 # also covers the vectors' and the edit window's buffers growing by doubling.
 SOAK_WORD_BYTES="${SOAK_WORD_BYTES:-1024}"
 SOAK_SEED="${SOAK_SEED:-1}"
-SOAK_OUT="${SOAK_OUT:-$REPO/build/soak}"
+SOAK_SPIN="${SOAK_SPIN:-0}"
+SOAK_NAME="${SOAK_NAME:-soak}"
+SOAK_OUT="${SOAK_OUT:-$REPO/build/$SOAK_NAME}"
 
 for f in "$ROBOT" "$TESTEDITOR" "$PROGRAM_DIR/tastiera.exe"; do
   if [[ ! -f "$f" ]]; then
@@ -55,8 +62,10 @@ for f in "$ROBOT" "$TESTEDITOR" "$PROGRAM_DIR/tastiera.exe"; do
   fi
 done
 if ! [[ "$SOAK_TOUCHES" =~ ^[0-9]+$ && "$SOAK_ROUND" =~ ^[0-9]+$ && $SOAK_ROUND -ge 4 &&
-        $SOAK_TOUCHES -ge $SOAK_ROUND ]]; then
-  echo "soak: SOAK_TOUCHES and SOAK_ROUND must be numbers, SOAK_ROUND at least 4" >&2
+        $SOAK_TOUCHES -ge $SOAK_ROUND && "$SOAK_SPIN" =~ ^[0-9]+$ &&
+        "$SOAK_NAME" =~ ^[a-z_]+$ ]]; then
+  echo "soak: SOAK_TOUCHES, SOAK_ROUND and SOAK_SPIN must be numbers, SOAK_ROUND at least 4," \
+    "SOAK_NAME lower-case letters and _" >&2
   exit 2
 fi
 
@@ -73,6 +82,14 @@ rm -rf "$SOAK_OUT"
 mkdir -p "$SOAK_OUT"
 log="$SOAK_OUT/soak.log"
 : >"$log"
+# The keyboard's touch probe: a line per outermost handler, the deepest nesting inside it last.
+probe="$work/touches.txt"
+spins=()
+stop_spins() {
+  ((${#spins[@]})) && kill "${spins[@]}" 2>/dev/null
+  spins=()
+}
+WINE_ENV_AT_EXIT+=("stop_spins")
 
 fail() {
   echo "soak: $*" >&2
@@ -167,7 +184,8 @@ round_text() {
 
 # [SECTION] The run -------------------------------------------------------------------------
 (cd "$work" && exec wine "$TESTEDITOR") >/dev/null 2>&1 &
-(cd "$work" && exec wine ./tastiera.exe) >/dev/null 2>&1 &
+(cd "$work" && TASTIERA_TOUCH_PROBE="$(winepath -w "$probe" 2>/dev/null)" exec wine ./tastiera.exe) \
+  >/dev/null 2>&1 &
 if ! robot -c "wait-window TFormTst1 30000" -c "wait-window editor 30000" -c "settle 1000" \
     -c "tap TFormTst1.ImQMB" -c "tap TFormTst1.ImWin" -c "expect-visible TFormPred" \
     -c "tap TFormTst1.PnlTakeF" -c "expect-caption TFormTst1 \"   Seleziona l'editor dove scrivere\"" -c "click editor.memoedit" \
@@ -175,6 +193,11 @@ if ! robot -c "wait-window TFormTst1 30000" -c "wait-window editor 30000" -c "se
   fail "the keyboard did not start, or could not be set up (spelling, dictionary, TakeFocus)"
   exit 1
 fi
+for ((i = 0; i < SOAK_SPIN; i++)); do
+  bash -c 'while :; do :; done' &
+  spins+=($!)
+done
+((SOAK_SPIN > 0)) && echo "# $SOAK_SPIN spin loops keep the machine busy" >>"$log"
 rss_start="$(rss_kb)"
 if [[ -z "$rss_start" ]]; then
   fail "the keyboard's process was not found"
@@ -244,6 +267,8 @@ if [[ -n "$(keyboard_pid)" ]]; then
   [[ -z "$(keyboard_pid)" ]] || { fail "the keyboard's process did not end after Exit"; status=1; }
 fi
 
+stop_spins
+
 words_lost=0
 words_learned=0
 declare -A stored=() twice=()
@@ -274,15 +299,25 @@ fi
 
 growth=$((rss_end - rss_warm))
 allowance=$((words_learned * SOAK_WORD_BYTES / 1024))
-echo "bench soak_touches: $touched touches"
-echo "bench soak_words_learned: $words_learned words"
-echo "bench soak_touches_lost: $lost touches"
-echo "bench soak_words_lost: $words_lost words"
-echo "bench soak_rss_start: $(mb "$rss_start") MB"
-echo "bench soak_rss_after_warmup: $(mb "$rss_warm") MB"
-echo "bench soak_rss_end: $(mb "$rss_end") MB"
-echo "bench soak_rss_growth_after_warmup: $(mb "$growth") MB"
-echo "bench soak_rss_words_allowance: $(mb "$allowance") MB"
+nesting=0
+if [[ -f "$probe" ]]; then
+  nesting="$(tr -d '\r' <"$probe" | awk 'NF >= 5 && $5 > m { m = $5 } END { print m + 0 }')"
+  cp "$probe" "$SOAK_OUT/touches.txt"
+else
+  fail "the keyboard wrote no touch probe"
+  status=1
+fi
+n=$SOAK_NAME
+echo "bench ${n}_touches: $touched touches"
+echo "bench ${n}_words_learned: $words_learned words"
+echo "bench ${n}_touches_lost: $lost touches"
+echo "bench ${n}_words_lost: $words_lost words"
+echo "bench ${n}_max_nesting: $nesting handlers"
+echo "bench ${n}_rss_start: $(mb "$rss_start") MB"
+echo "bench ${n}_rss_after_warmup: $(mb "$rss_warm") MB"
+echo "bench ${n}_rss_end: $(mb "$rss_end") MB"
+echo "bench ${n}_rss_growth_after_warmup: $(mb "$growth") MB"
+echo "bench ${n}_rss_words_allowance: $(mb "$allowance") MB"
 if ((growth - allowance > SOAK_RSS_LIMIT_MB * 1024)); then
   fail "resident memory grew by $(mb "$growth") MB after the warm-up (allowed: $SOAK_RSS_LIMIT_MB MB beside $(mb "$allowance") MB for the words)"
   status=1

@@ -224,6 +224,7 @@ void Control::TextChangedByUser(const std::string& text) {
 
 void Control::SetLines(std::vector<std::string> lines) {
   lines_ = std::move(lines);
+  ++linesReplaced_;
   Notify(Change::kLines);
 }
 
@@ -234,6 +235,7 @@ void Control::AddLine(const std::string& line) {
 
 void Control::ClearLines() {
   lines_.clear();
+  ++linesReplaced_;
   Notify(Change::kLines);
 }
 

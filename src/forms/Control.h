@@ -7,6 +7,7 @@
 //
 // Contract for observers: every setter that changes something reports it through
 // IFormObserver::OnChanged of the form the control belongs to, after the change is made.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -200,6 +201,10 @@ class Control {
   void SetLines(std::vector<std::string> lines);
   void AddLine(const std::string& line);
   void ClearLines();
+  // Counts the changes of the lines other than lines added at the end: while it stays the same,
+  // the lines seen before are still the first ones (a view that showed only those need not be
+  // drawn again when lines are added).
+  std::uint64_t LinesReplaced() const { return linesReplaced_; }
 
   // --- list box items
   const std::vector<std::string>& Items() const { return items_; }
@@ -249,6 +254,7 @@ class Control {
   bool checked_ = false;
   std::string text_;
   std::vector<std::string> lines_;
+  std::uint64_t linesReplaced_ = 0;
   std::vector<std::string> items_;
   int itemIndex_ = -1;
   unsigned interval_ = 1000;

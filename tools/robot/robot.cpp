@@ -953,6 +953,38 @@ const std::map<std::string, Command>& Commands() {
          int timeout = a.size() > 1 ? ToInt(a[1], "timeout") : gSettings.timeoutMs;
          Eventually([&] { return FindForm(a[0]) ? a[0] + " still exists" : std::string(); }, timeout);
        }}},
+      // Starts a program (a path, relative to the working folder) and waits until it has ended
+      // by itself: a second copy of the keyboard must end at once.
+      {"run-program", {1, 2, "run-program PATH [TIMEOUT_MS]", [](const Args& a) {
+         const int timeout = a.size() > 1 ? ToInt(a[1], "timeout") : gSettings.timeoutMs;
+         STARTUPINFOA si = {};
+         si.cb = sizeof si;
+         PROCESS_INFORMATION pi = {};
+         std::string command = "\"" + a[0] + "\"";
+         if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                             &si, &pi)) {
+           Fail("could not start " + a[0]);
+         }
+         CloseHandle(pi.hThread);
+         const DWORD waited = WaitForSingleObject(pi.hProcess, static_cast<DWORD>(timeout));
+         if (waited != WAIT_OBJECT_0) {
+           TerminateProcess(pi.hProcess, 1);
+           CloseHandle(pi.hProcess);
+           Fail(a[0] + " was still running after " + std::to_string(timeout) + " ms");
+         }
+         CloseHandle(pi.hProcess);
+       }}},
+      // How many top-level windows carry NAME, in all programs (a form of each copy of a program).
+      {"expect-window-count", {2, 2, "expect-window-count FORM N", [](const Args& a) {
+         const std::size_t want = static_cast<std::size_t>(ToInt(a[1], "count"));
+         Eventually([&]() -> std::string {
+           NameSearch search{a[0], {}};
+           EnumWindows(CollectNamed, reinterpret_cast<LPARAM>(&search));
+           return search.found.size() == want
+                      ? ""
+                      : std::to_string(search.found.size()) + " windows named " + a[0];
+         });
+       }}},
       {"press", {1, 1, "press ADDR", [](const Args& a) { Tap(a[0], true, false); }}},
       {"release", {1, 1, "release ADDR", [](const Args& a) { Tap(a[0], false, true); }}},
       {"tap", {1, 1, "tap ADDR", [](const Args& a) { Tap(a[0], true, true); }}},

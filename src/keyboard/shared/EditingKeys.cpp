@@ -116,7 +116,7 @@ void KeyboardForm::DelMouseUp(const std::string& key) {
   app_.Dictionary().CaptureTextBeforeWord();
 }
 
-void KeyboardForm::EnterMouseDown(const std::string& key, const MouseEvent& ev, bool enterUp) {
+void KeyboardForm::EnterMouseDown(const std::string& key, const MouseEvent& /*ev*/, bool enterUp) {
   KeyboardState& k = kb();
   switch (TargetFamily(app_)) {
     case EditorFamily::kPlainEdit:
@@ -129,13 +129,15 @@ void KeyboardForm::EnterMouseDown(const std::string& key, const MouseEvent& ev, 
     case EditorFamily::kPlusMemo:
     case EditorFamily::kMemo:
     case EditorFamily::kWordProcessor:
+      // The line break only. No keystroke goes with it: a synthesised key reaches whichever
+      // window holds the keyboard focus (the editor itself, when it is picked by scanning or
+      // by assistive technology), and the space bar's key code sent there typed a blank
+      // after the line break.
       k.PendingChar = vk::kReturn;
-      SendModifiedKey(app_, st().dict.SpaceKeyCode, ev.shift, false);
       break;
     case EditorFamily::kRichEditVcl:
       // A rich edit underneath: the line break as for the system rich edit.
       SendKeysOrCharacter(app_, vk::kReturn);
-      SendModifiedKey(app_, st().dict.SpaceKeyCode, ev.shift, false);
       break;
     case EditorFamily::kSystemRichEdit:
       SendKeysOrCharacter(app_, vk::kReturn);

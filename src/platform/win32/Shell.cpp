@@ -1,6 +1,7 @@
 // The shell's windows made from the model: window classes, the window of each form and
 // control (or none, for a windowless control or one without area yet), and their end.
 #include "platform/win32/Shell.h"
+#include "platform/win32/SingleInstance.h"
 
 #include <stdexcept>
 #include <utility>
@@ -65,6 +66,7 @@ Shell::Shell(HINSTANCE instance, std::string programDir)
           programDir_, [this](const std::string& path) { errors_.PictureMissing(path); })),
       painter_(nodes_, *pictures_) {
   RegisterClasses();
+  bringToFront_ = BringToFrontMessage(programDir_);
   richEditAvailable_ =
       GetModuleHandleA("msftedit.dll") != nullptr || LoadLibraryA("msftedit.dll") != nullptr;
   dpi::SetCurrent(dpi::PrimaryScreenDpi());

@@ -26,6 +26,7 @@
 
 #include "forms/Control.h"
 #include "forms/PointerGate.h"
+#include "forms/TouchQueue.h"
 #include "platform/Platform.h"
 #include "platform/win32/ErrorBoxes.h"
 #include "platform/win32/HeldChanges.h"
@@ -151,6 +152,8 @@ class Shell : public forms::IFormObserver,
   static LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   static LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   LRESULT HandleForm(Node& node, UINT msg, WPARAM wParam, LPARAM lParam);
+  // Every shown form above the other windows (a second start of the program asked for it).
+  void BringShownFormsToFront();
   LRESULT HandleControl(Node& node, UINT msg, WPARAM wParam, LPARAM lParam);
   LRESULT HandleEdit(Node& node, UINT msg, WPARAM wParam, LPARAM lParam);
   // Messages every form and custom control handles alike; true when handled.
@@ -166,6 +169,12 @@ class Shell : public forms::IFormObserver,
   // A button message that reached this window only because it held the mouse when the touch
   // happened: sent on to the window under the point. True when it was (or must be dropped).
   bool Reroute(Node& n, UINT msg, WPARAM wParam, LPARAM lParam);
+  // A button message of a window of ours, taken in its turn (touches_): the window is looked up
+  // again when its turn comes, and the message's own time goes with it.
+  void SubmitButtonMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  void HandleButtonMessage(Node& n, UINT msg, WPARAM wParam, LPARAM lParam);
+  // When the touch being handled happened: its message's time (GetMessageTime's clock).
+  LONG TouchMessageTime() const;
   // TASTIERA_TOUCH_PROBE=FILE: the time each touch's handlers take, a line per touch (bench).
   static double NowMs();
   void WriteTouchProbe(const std::string& name, const char* what, double started);
@@ -182,6 +191,7 @@ class Shell : public forms::IFormObserver,
   Node* ActableAt(POINT screen, POINT* local);
   void StartGateTicks();
   void GateTick();
+  void GateTickNow();
   void DrawProgress();
   void ErasePressProgress();
   // ShellScan.cpp: a left press on a switch surface is the choosing switch (true: taken, with
@@ -273,6 +283,15 @@ class Shell : public forms::IFormObserver,
   CursorShape cursor_ = CursorShape::kDefault;
   std::string touchProbe_;
   int handlerDepth_ = 0;
+  // The deepest nesting of handlers within the outermost one running (for the touch probe).
+  int deepestHandler_ = 0;
+  // Presses, releases, switch presses and default actions take turns (forms/TouchQueue.h).
+  forms::TouchQueue touches_;
+  // The time of the waiting touch running now, which GetMessageTime no longer tells.
+  std::optional<LONG> touchTime_;
+  std::optional<LONG> reroutedTime_;
+  // Broadcast by a second start of the program from the same folder (SingleInstance.h).
+  UINT bringToFront_ = 0;
   HeldChanges<Node> held_{*this};
   forms::PointerGate gate_{*this};
   bool gateTicking_ = false;

@@ -803,7 +803,11 @@ IDispatch* Shell::AccessibleParentOf(Node& window) {
 
 bool Shell::HandleAccessibility(Node& n, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) {
   if (msg == AccessibleActionMessage()) {
-    RunAccessibleAction(n, wParam, lParam);
+    // In its turn, like a touch: the window is looked up again then.
+    touches_.Submit([this, hwnd = n.hwnd, wParam, lParam] {
+      Node* window = NodeOf(hwnd);
+      if (window && window->shell == this) RunAccessibleAction(*window, wParam, lParam);
+    });
     *result = 0;
     return true;
   }

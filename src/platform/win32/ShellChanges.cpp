@@ -104,13 +104,20 @@ void Shell::OnChanged(Control& control, Change what) {
 void Shell::ApplyRows(Node& n) {
   const Control& control = *n.control;
   const int visible = VisibleRows(n);
+  const bool memo = control.GetKind() == Kind::kMemo;
   // A memo that showed its last line keeps following the end as lines are added.
-  const bool followEnd = control.GetKind() == Kind::kMemo && n.rows > 0 &&
-                         n.top + visible >= static_cast<long long>(n.rows);
+  const bool followEnd = memo && n.rows > 0 && n.top + visible >= static_cast<long long>(n.rows);
+  // Lines only added after the ones shown, below the view (a word learned while the list
+  // shows its start): nothing on the screen changes but the scroll bar's range.
+  const std::size_t before = n.rows;
+  const bool addedBelowView = memo && n.linesReplaced == control.LinesReplaced() &&
+                              RowCount(n) >= before && !followEnd &&
+                              static_cast<long long>(before) >= n.top + visible;
+  n.linesReplaced = memo ? control.LinesReplaced() : n.linesReplaced;
   n.rows = RowCount(n);
   if (followEnd) n.top = static_cast<long long>(n.rows) - visible;
   UpdateScrollBar(n);
-  InvalidateRect(n.hwnd, nullptr, FALSE);
+  if (!addedBelowView) InvalidateRect(n.hwnd, nullptr, FALSE);
 }
 
 void Shell::ApplyItemIndex(Node& n) {

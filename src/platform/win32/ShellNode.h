@@ -58,6 +58,11 @@ struct ShellNode {
   long long top = 0;  // first visible row
   int rowHeight = 16;
   std::size_t rows = 0;  // row count last shown
+  std::uint64_t linesReplaced = ~0ull;  // the memo's Control::LinesReplaced() last shown
+  // The scroll bar as last drawn: its thumb in pixels (-1: not drawn yet), whether it scrolls.
+  int thumbTop = -1;
+  int thumbSize = -1;
+  bool scrolls = false;
 
   // Mouse.
   unsigned buttons = 0;  // shift::kLeft/kRight/kMiddle pressed on this control

@@ -29,10 +29,10 @@ LPARAM LParamOf(const MouseEvent& ev) { return MAKELPARAM(ev.x, ev.y); }
 std::uint64_t Now() { return GetTickCount64(); }
 
 // When the message being handled happened (a touch's own time, however late a busy program
-// handles it), on Now()'s clock.
-std::uint64_t MessageTime() {
+// handles it; `messageTime` on GetMessageTime's clock), on Now()'s clock.
+std::uint64_t MessageTime(LONG messageTime) {
   const std::uint64_t now = GetTickCount64();
-  const DWORD age = GetTickCount() - static_cast<DWORD>(GetMessageTime());
+  const DWORD age = GetTickCount() - static_cast<DWORD>(messageTime);
   return age < 60000 && age <= now ? now - age : now;
 }
 
@@ -61,7 +61,9 @@ bool Shell::GatePress(Node& target, WPARAM wParam, LPARAM local) {
   target.buttons |= shift::kLeft;
   Node& host = HostOf(target);
   if (GetCapture() != host.hwnd) SetCapture(host.hwnd);
-  Guard([&] { gate_.TouchDown(*target.control, GateEvent(wParam, local), MessageTime()); });
+  Guard([&] {
+    gate_.TouchDown(*target.control, GateEvent(wParam, local), MessageTime(TouchMessageTime()));
+  });
   StartGateTicks();
   return true;
 }
@@ -77,11 +79,10 @@ bool Shell::GateRelease(Node& target, Node& window, POINT windowPoint, WPARAM wP
   Node& host = HostOf(target);
   if (host.buttons == 0 && target.buttons == 0 && GetCapture() == host.hwnd) ReleaseCapture();
   Control* underControl = under ? under->control : nullptr;
-  const MouseEvent atUnder =
-      GateEvent(wParam, MAKELPARAM(underLocal.x, underLocal.y));
+  const MouseEvent atUnder = GateEvent(wParam, MAKELPARAM(underLocal.x, underLocal.y));
   Guard([&] {
     gate_.TouchUp(*target.control, GateEvent(wParam, local), underControl, atUnder,
-                  MessageTime());
+                  MessageTime(TouchMessageTime()));
   });
   return true;
 }
@@ -124,6 +125,13 @@ void Shell::StartGateTicks() {
 }
 
 void Shell::GateTick() {
+  // A tick that comes while touches wait, or inside a nested handler, is left to the next one:
+  // what it would run must not overtake them, nor nest deeper.
+  if (touches_.WouldWait()) return;
+  touches_.Submit([this] { GateTickNow(); });
+}
+
+void Shell::GateTickNow() {
   forms::PointerSpot spot;
   POINT cursor{};
   if (GetCursorPos(&cursor)) {

@@ -140,27 +140,12 @@ bool Shell::HandleCommon(Node& n, UINT msg, WPARAM wParam, LPARAM lParam, LRESUL
       return true;
     }
     case WM_LBUTTONDOWN:
-      if (!Reroute(n, msg, wParam, lParam)) Press(n, MouseButton::kLeft, wParam, lParam);
-      *result = 0;
-      return true;
     case WM_RBUTTONDOWN:
-      Press(n, MouseButton::kRight, wParam, lParam);
-      *result = 0;
-      return true;
     case WM_MBUTTONDOWN:
-      Press(n, MouseButton::kMiddle, wParam, lParam);
-      *result = 0;
-      return true;
     case WM_LBUTTONUP:
-      if (!Reroute(n, msg, wParam, lParam)) Release(n, MouseButton::kLeft, wParam, lParam);
-      *result = 0;
-      return true;
     case WM_RBUTTONUP:
-      Release(n, MouseButton::kRight, wParam, lParam);
-      *result = 0;
-      return true;
     case WM_MBUTTONUP:
-      Release(n, MouseButton::kMiddle, wParam, lParam);
+      SubmitButtonMessage(n.hwnd, msg, wParam, lParam);
       *result = 0;
       return true;
     case WM_MOUSEMOVE:
@@ -197,11 +182,26 @@ bool Shell::HandleCommon(Node& n, UINT msg, WPARAM wParam, LPARAM lParam, LRESUL
   }
 }
 
+void Shell::BringShownFormsToFront() {
+  for (Node* f : forms_) {
+    if (!f->hwnd || !IsWindowVisible(f->hwnd)) continue;
+    const bool topMost = static_cast<Form&>(*f->control).TopMost();
+    SetWindowPos(f->hwnd, topMost ? HWND_TOPMOST : HWND_TOP, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
+}
+
 LRESULT Shell::HandleForm(Node& n, UINT msg, WPARAM wParam, LPARAM lParam) {
   LRESULT result = 0;
   if (HandleCommon(n, msg, wParam, lParam, &result)) return result;
   Form& form = static_cast<Form&>(*n.control);
   if (msg == ControlQueryMessage()) return AnswerControlQuery(form, wParam, lParam);
+  if (msg == bringToFront_ && bringToFront_ != 0) {
+    // A second start of the program from this folder: it ends, and the keyboard it was
+    // started for is brought up here (a broadcast reaches every form: the main one acts).
+    if (form.IsMain()) BringShownFormsToFront();
+    return 0;
+  }
   switch (msg) {
     case WM_PAINT:
       painter_.PaintForm(n);
@@ -225,7 +225,8 @@ LRESULT Shell::HandleForm(Node& n, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case kSwitchMessage:
-      OnSwitchMessage(wParam != 0, static_cast<DWORD>(lParam));
+      touches_.Submit(
+          [this, wParam, lParam] { OnSwitchMessage(wParam != 0, static_cast<DWORD>(lParam)); });
       return 0;
     case WM_TIMER: {
       if (wParam == kGateTimerId) {
@@ -347,6 +348,53 @@ LRESULT Shell::HandleEdit(Node& n, UINT msg, WPARAM wParam, LPARAM lParam) {
   return CallWindowProcA(base, n.hwnd, msg, wParam, lParam);
 }
 
+void Shell::SubmitButtonMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  // A message Reroute sends on is the rerouted touch's, of its time.
+  const LONG time = reroutedTime_ ? *reroutedTime_ : GetMessageTime();
+  reroutedTime_.reset();
+  touches_.Submit([this, hwnd, msg, wParam, lParam, time] {
+    // A touch that waited may find its window gone (Exit was touched before it).
+    Node* n = NodeOf(hwnd);
+    if (!n || n->shell != this) return;
+    const std::optional<LONG> outer = touchTime_;
+    touchTime_ = time;
+    try {
+      HandleButtonMessage(*n, msg, wParam, lParam);
+    } catch (...) {
+      touchTime_ = outer;
+      throw;
+    }
+    touchTime_ = outer;
+  });
+}
+
+void Shell::HandleButtonMessage(Node& n, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_LBUTTONDOWN:
+      if (!Reroute(n, msg, wParam, lParam)) Press(n, MouseButton::kLeft, wParam, lParam);
+      break;
+    case WM_RBUTTONDOWN:
+      Press(n, MouseButton::kRight, wParam, lParam);
+      break;
+    case WM_MBUTTONDOWN:
+      Press(n, MouseButton::kMiddle, wParam, lParam);
+      break;
+    case WM_LBUTTONUP:
+      if (!Reroute(n, msg, wParam, lParam)) Release(n, MouseButton::kLeft, wParam, lParam);
+      break;
+    case WM_RBUTTONUP:
+      Release(n, MouseButton::kRight, wParam, lParam);
+      break;
+    case WM_MBUTTONUP:
+      Release(n, MouseButton::kMiddle, wParam, lParam);
+      break;
+    default:
+      break;
+  }
+}
+
+LONG Shell::TouchMessageTime() const { return touchTime_ ? *touchTime_ : GetMessageTime(); }
+
 bool Shell::LetsMouseThrough(const Node& n) const {
   const Control& c = *n.control;
   return IsDecoration(c.GetKind()) && !c.onMouseDown && !c.onMouseUp && !c.onClick;
@@ -421,9 +469,11 @@ void Shell::MouseDown(Node& n, MouseButton button, WPARAM wParam, LPARAM lParam,
     held_.PressBegins();
     const double started = touchProbe_.empty() ? 0 : NowMs();
     ++handlerDepth_;
+    deepestHandler_ = std::max(deepestHandler_, handlerDepth_);
     Guard([&] { handler(event); });
     --handlerDepth_;
     if (!touchProbe_.empty() && handlerDepth_ == 0) WriteTouchProbe(c.Name(), "down", started);
+    if (handlerDepth_ == 0) deepestHandler_ = 0;
     held_.PressEnds();
     FlushBounds();
     errors_.ShowSoon();
@@ -447,7 +497,9 @@ bool Shell::Reroute(Node& n, UINT msg, WPARAM wParam, LPARAM lParam) {
   // Nothing of ours there: the touch was meant for no key of this window, so none is pressed.
   if (!under || under == n.hwnd || !NodeOf(under)) return true;
   ScreenToClient(under, &screen);
+  reroutedTime_ = TouchMessageTime();
   SendMessageA(under, msg, wParam, MAKELPARAM(screen.x, screen.y));
+  reroutedTime_.reset();
   return true;
 }
 
@@ -455,12 +507,14 @@ double Shell::NowMs() { return PerformanceCounterMs(); }
 
 void Shell::WriteTouchProbe(const std::string& name, const char* what, double started) {
   // One line per outermost press or release handler: the control, "down" or "up", the
-  // milliseconds it took with whatever ran nested inside it (other touches included), and the
+  // milliseconds it took with whatever ran nested inside it (other touches included), the
   // moment it started (the performance counter in milliseconds, the clock of the other
-  // probes). Written after the handler, outside the measured time.
+  // probes), and the deepest nesting of press and release handlers inside it (1: none ran
+  // inside it). Written after the handler, outside the measured time.
   const double ms = NowMs() - started;
   char line[160];
-  std::snprintf(line, sizeof line, "%s %s %.3f %.3f\r\n", name.c_str(), what, ms, started);
+  std::snprintf(line, sizeof line, "%s %s %.3f %.3f %d\r\n", name.c_str(), what, ms, started,
+                deepestHandler_);
   WriteProbeFile(touchProbe_, line, true);
 }
 
@@ -498,9 +552,11 @@ void Shell::MouseUp(Node& n, MouseButton button, WPARAM wParam, LPARAM lParam) {
     const forms::MouseEvent event{button, ShiftOf(wParam), dpi::ToModel(x), dpi::ToModel(y)};
     const double started = touchProbe_.empty() ? 0 : NowMs();
     ++handlerDepth_;
+    deepestHandler_ = std::max(deepestHandler_, handlerDepth_);
     Guard([&] { handler(event); });
     --handlerDepth_;
     if (!touchProbe_.empty() && handlerDepth_ == 0) WriteTouchProbe(c.Name(), "up", started);
+    if (handlerDepth_ == 0) deepestHandler_ = 0;
   }
   if (!click) return;
   if (kind == Kind::kListBox) {

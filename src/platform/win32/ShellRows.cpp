@@ -204,7 +204,31 @@ void Shell::UpdateScrollBar(Node& n) {
   si.nMax = static_cast<int>(std::max(0LL, count - 1));
   si.nPage = static_cast<UINT>(visible);
   si.nPos = static_cast<int>(n.top);
-  SetScrollInfo(n.hwnd, SB_VERT, &si, TRUE);
+  // The system draws the bar again at once (about 6 ms under Wine, inside the space bar's
+  // handler when a word is learned). Where its thumb keeps its pixels (a line added to a long
+  // list) the new range is only stored, and so it is while the window is hidden: the bar is
+  // drawn from it at the next paint.
+  RECT client;
+  GetClientRect(n.hwnd, &client);
+  const int arrow = GetSystemMetrics(SM_CYVSCROLL);
+  const int track = std::max(0, static_cast<int>(client.bottom) - 2 * arrow);
+  const bool scrolls = count > visible;
+  int thumbSize = 0;
+  int thumbTop = 0;
+  if (scrolls && track > 0) {
+    const long long byPage = track * static_cast<long long>(visible) / count;
+    thumbSize = std::min(track, std::max(GetSystemMetrics(SM_CYVTHUMB) / 2,
+                                         static_cast<int>(byPage)));
+    thumbTop = static_cast<int>((track - thumbSize) * n.top / std::max(1LL, count - visible));
+  }
+  const bool sameLook = n.scrolls == scrolls && n.thumbSize == thumbSize && n.thumbTop == thumbTop;
+  const bool redraw = IsWindowVisible(n.hwnd) && !sameLook;
+  SetScrollInfo(n.hwnd, SB_VERT, &si, redraw ? TRUE : FALSE);
+  if (redraw || !IsWindowVisible(n.hwnd)) {
+    n.scrolls = scrolls;
+    n.thumbSize = thumbSize;
+    n.thumbTop = thumbTop;
+  }
 }
 
 void Shell::ScrollTo(Node& n, long long top) {
@@ -217,6 +241,7 @@ void Shell::ScrollTo(Node& n, long long top) {
   si.fMask = SIF_POS;
   si.nPos = static_cast<int>(top);
   SetScrollInfo(n.hwnd, SB_VERT, &si, TRUE);
+  n.thumbTop = -1;  // drawn by the system: the next range is drawn in full
   InvalidateRect(n.hwnd, nullptr, FALSE);
 }
 

@@ -176,7 +176,7 @@ bool Shell::TakeSwitchPress(Node& n) {
     return false;
   // A switch wired as the mouse's button: any press on the keyboard is the choosing switch.
   switchPressHeld_ = true;
-  OnSwitchMessage(true, static_cast<DWORD>(GetMessageTime()));
+  OnSwitchMessage(true, static_cast<DWORD>(TouchMessageTime()));
   return true;
 }
 

@@ -323,6 +323,16 @@ std::optional<std::string> Win32MediaPlayer::Open(const std::string& path) {
   return std::nullopt;
 }
 
+std::optional<std::string> Win32MediaPlayer::OpenWritten(const std::string& path,
+                                                         const std::string& bytes) {
+  // The bytes just written are the file: no need to read it back.
+  if (bytes.empty()) return Open(path);
+  Close();
+  if (!ParseWave(bytes, &fileFormat_, &data_)) return std::string("il file non \xE8 un WAV valido");
+  open_ = true;
+  return std::nullopt;
+}
+
 std::optional<std::string> Win32MediaPlayer::Play(std::int64_t from, std::int64_t to,
                                                   std::function<void(PlayEnd)> notify) {
   if (!open_) return std::string("nessun file aperto");

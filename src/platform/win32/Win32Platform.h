@@ -126,6 +126,8 @@ class Win32MediaPlayer : public IMediaPlayer {
   Win32MediaPlayer& operator=(const Win32MediaPlayer&) = delete;
 
   std::optional<std::string> Open(const std::string& path) override;
+  std::optional<std::string> OpenWritten(const std::string& path,
+                                         const std::string& bytes) override;
   std::optional<std::string> Play(std::int64_t from, std::int64_t to,
                                   std::function<void(PlayEnd)> notify) override;
   std::int64_t Position() override;

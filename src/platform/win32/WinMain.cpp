@@ -9,6 +9,7 @@
 #include "platform/win32/PictureCache.h"
 #include "platform/win32/Runtime.h"
 #include "platform/win32/Shell.h"
+#include "platform/win32/SingleInstance.h"
 #include "platform/win32/Win32Desktop.h"
 #include "platform/win32/Win32Platform.h"
 
@@ -34,6 +35,13 @@ int Run(HINSTANCE instance) {
   w::InitSystemControls();
   w::StartupTrace("system controls ready");
   const std::string programPath = w::ProgramPath();
+  // A second start from the same folder brings the running keyboard to the front and ends:
+  // two copies would each rewrite the other's words.
+  w::SingleInstance instanceOfFolder(w::FolderOf(programPath));
+  if (!instanceOfFolder.First()) {
+    instanceOfFolder.BringRunningToFront();
+    return 0;
+  }
 
   Shell shell(instance, w::FolderOf(programPath));
   w::Win32WindowSystem windows;

@@ -104,7 +104,7 @@ void SpeechEngine::PlayBuffer(std::int32_t size) {
   }
   IMediaPlayer& player = platform_.player;
   Pump();
-  std::optional<std::string> error = player.Open(path);
+  std::optional<std::string> error = player.OpenWritten(path, lastWav);
   const std::uint64_t generation = ++playGeneration_;
   if (!error) {
     error = player.Play(1, to, [this, generation, path](PlayEnd how) {

@@ -38,12 +38,15 @@ class AppFixture : public ::testing::Test {
     forms::Control* c = form.Find(control);
     ASSERT_NE(c, nullptr) << control;
     ASSERT_TRUE(c->onMouseDown) << control << " has no press handler";
-    c->onMouseDown({forms::MouseButton::kLeft, shift, 5, 5});
+    // In the program's turn, as the shell runs a touch.
+    fake.touches.Submit([c, shift] { c->onMouseDown({forms::MouseButton::kLeft, shift, 5, 5}); });
   }
   void Up(KeyboardForm& form, const std::string& control, ShiftState shift = 0) {
     forms::Control* c = form.Find(control);
     ASSERT_NE(c, nullptr) << control;
-    if (c->onMouseUp) c->onMouseUp({forms::MouseButton::kLeft, shift, 5, 5});
+    if (c->onMouseUp) {
+      fake.touches.Submit([c, shift] { c->onMouseUp({forms::MouseButton::kLeft, shift, 5, 5}); });
+    }
   }
   void Tap(KeyboardForm& form, const std::string& control) {
     Down(form, control);

@@ -221,7 +221,7 @@ void FakePlatform::ProcessMessages() {
   while (!queuedTouches.empty()) {
     auto touch = std::move(queuedTouches.front());
     queuedTouches.pop_front();
-    touch();
+    touches.Submit(std::move(touch));
   }
   if (playsEndAtPump && notify_) EndPlay();
   if (onPump && pumpDepth_ == 0) {

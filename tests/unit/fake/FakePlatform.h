@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/TouchQueue.h"
 #include "platform/Platform.h"
 
 namespace tastiera::testing {
@@ -96,10 +97,13 @@ class FakePlatform : public IWindowSystem,
 
   // --- message pump: runs once per ProcessMessages, inside it (re-entrancy tests)
   std::function<void()> onPump;
-  // Touches waiting in the program's input queue: each pump, at any depth, takes the first
-  // and runs it, so a touch whose handler pumps runs the next one inside it (a busy machine,
-  // where touches pile up while a key is being handled).
+  // Touches waiting in the program's input queue: each pump, at any depth, hands them to the
+  // program's turns (`touches`), as the shell's message loop does, so a touch whose handler
+  // pumps may run the next one inside it (a busy machine, where touches pile up while a key
+  // is being handled).
   std::deque<std::function<void()>> queuedTouches;
+  // The turns touches take, as the shell's (AppFixture's touches go through it too).
+  forms::TouchQueue touches;
 
   // --- audio
   std::optional<std::string> audioError;

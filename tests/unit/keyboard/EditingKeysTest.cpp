@@ -205,6 +205,26 @@ TEST_F(EditingKeys, EnterInMemosAndEditsPostsCarriageReturn) {
   }
 }
 
+// Enter types one line break and nothing else, after the space bar too: a keystroke synthesised
+// beside it reaches whichever window holds the focus, which is the editor itself when it is
+// picked by scanning, and a blank followed the line break there.
+TEST_F(EditingKeys, EnterSendsNoKeystrokeOfAnotherKeyInAnyEditor) {
+  for (const char* cls : {"Edit", "TEdit", "TMemo", "TPlusMemo", "_WwG", "TRichEdit", "RichEdit50W",
+                          "ThunderTextBox", "SomeOtherWindow"}) {
+    for (const char* face : {"ImEnter", "ImBEnter"}) {
+      target = PickEditor(cls, "abc", true);
+      Tap("ImBarraSp2");  // the space bar: its key code is kept from now on
+      ASSERT_EQ(dict().SpaceKeyCode, 32);
+      fake.ClearCalls();
+      Down(face, shift::kLeft | shift::kShift);
+      Up(face);
+      for (const Call& c : fake.CallsOf("keybd")) {
+        EXPECT_EQ(c.a, 13u) << cls << " " << face << ": a keystroke of key " << c.a;
+      }
+    }
+  }
+}
+
 TEST_F(EditingKeys, AWindowOfUnknownClassIsAskedWhatItIs) {
   // A window that is no edit control is asked only the system's line count: never a message
   // of the rich-edit range, which other windows may read as something else.
