@@ -84,6 +84,9 @@ class IMessagePump {
   virtual void WaitForMessages(unsigned milliseconds) { Sleep(milliseconds); }
   // A monotonic clock in milliseconds (bounds of waits).
   virtual std::uint64_t TickCount() = 0;
+  // True while a touch waits for the handlers running now to end (touches take turns): a
+  // handler that waits for something long, a name being read aloud, should stop waiting.
+  virtual bool InputWaiting() { return false; }
 };
 
 // How a play with notification ended.

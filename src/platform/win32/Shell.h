@@ -59,6 +59,8 @@ class Shell : public forms::IFormObserver,
   void Realise(forms::Form& form);
   // Paints every shown form and its controls now, without waiting for the message loop.
   void PaintNow();
+  // Touches wait their turn behind the handlers running now.
+  bool TouchesWaiting() const { return touches_.Waiting() > 0; }
   // Destroys every window and stops observing the forms. Call it before the model goes away.
   void DestroyWindows();
 

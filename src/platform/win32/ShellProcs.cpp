@@ -497,6 +497,14 @@ bool Shell::Reroute(Node& n, UINT msg, WPARAM wParam, LPARAM lParam) {
   // Nothing of ours there: the touch was meant for no key of this window, so none is pressed.
   if (!under || under == n.hwnd || !NodeOf(under)) return true;
   ScreenToClient(under, &screen);
+  Node& target = *NodeOf(under);
+  if (target.shell == this && !target.baseProc) {
+    // In this touch's own turn: sent as a new message, it would queue behind the touches that
+    // came after it, and its release could run before it.
+    HandleButtonMessage(target, msg, wParam, MAKELPARAM(screen.x, screen.y));
+    return true;
+  }
+  // An edit takes its own mouse messages.
   reroutedTime_ = TouchMessageTime();
   SendMessageA(under, msg, wParam, MAKELPARAM(screen.x, screen.y));
   reroutedTime_.reset();

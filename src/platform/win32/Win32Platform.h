@@ -70,6 +70,9 @@ class Win32MessagePump : public IMessagePump {
   std::uint64_t TickCount() override;
   // Runs before the queue is pumped (the shell applies its held-back window moves).
   std::function<void()> beforePump;
+  // Whether touches wait their turn (the shell's).
+  std::function<bool()> inputWaiting;
+  bool InputWaiting() override { return inputWaiting && inputWaiting(); }
 };
 
 // The tick, driven by a thread of its own so that a key press never waits for the sound

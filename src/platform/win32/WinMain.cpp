@@ -48,6 +48,7 @@ int Run(HINSTANCE instance) {
   w::Win32KeyInput input;
   w::Win32MessagePump pump;
   pump.beforePump = [&shell] { shell.FlushBounds(); };
+  pump.inputWaiting = [&shell] { return shell.TouchesWaiting(); };
   w::Win32Audio audio;
   // Outlives the Application: its end waits for the learned words still being flushed to disk.
   w::Win32FileSystem files;

@@ -134,7 +134,8 @@ void SpeechEngine::PlayBuffer(std::int32_t size) {
   const std::uint64_t deadline = platform_.pump.TickCount() + playMs + kNotifyGraceMs;
   while (st_.Playing == 1 && generation == playGeneration_) {
     const std::uint64_t now = platform_.pump.TickCount();
-    if (now >= deadline) {
+    // A touch that waits for this handler cuts the sound, as one handled inside it would.
+    if (now >= deadline || platform_.pump.InputWaiting()) {
       player.Close();
       st_.Playing = 0;
       break;

@@ -324,6 +324,10 @@ bool TextReader::BuildPhrases(std::string& text, std::uint64_t reading) {
   return true;
 }
 
+bool TextReader::Superseded(std::uint64_t reading) const {
+  return readings_ != reading || pump_.InputWaiting();
+}
+
 void TextReader::ReadText(const std::string& given) {
   if (given.empty()) return;
   ++requests_;

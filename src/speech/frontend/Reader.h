@@ -70,7 +70,9 @@ class TextReader : public ISpeaker {
  private:
   // Lets the message loop run once; false when a newer reading has started meanwhile.
   bool Step(std::uint64_t reading);
-  bool Superseded(std::uint64_t reading) const { return readings_ != reading; }
+  // A newer reading started, or a touch waits for this one to end (it cuts it, as a touch
+  // handled inside it would: its key is then spoken by its own reading).
+  bool Superseded(std::uint64_t reading) const;
   // One reading of a text; returns when it is done or a newer text was handed over.
   void ReadOne(const std::string& text, bool playerClosed);
   // Builds the phrases of a normalised text into PhraseList from PhraseIndex on; false when a

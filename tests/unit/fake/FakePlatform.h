@@ -172,6 +172,7 @@ class FakePlatform : public IWindowSystem,
   void Sleep(unsigned ms) override;
   void WaitForMessages(unsigned ms) override;
   std::uint64_t TickCount() override { return clockMs; }
+  bool InputWaiting() override { return touches.Waiting() > 0; }
   // IAudio
   std::optional<std::string> PlayAsync(const std::string& path) override;
   // IFileSystem

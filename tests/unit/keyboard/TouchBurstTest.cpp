@@ -52,9 +52,13 @@ TEST_F(TouchBurst, HundredsOfTouchesQueuedInsideASlowKeyAreTypedOnceInOrderWitho
     fake.touches.ResetCounts();
     if (c.dictionaryOpen) Tap("ImWin");
     kb().SpellingOn = c.spelling ? 1 : 0;
-    fake.playsEndAtPump = true;
     const WindowHandle ed = PickEditor("Edit", "", true);
-    std::string expected = "z";
+    // One key alone, its name read to the end (the plays last until the device's time).
+    const std::uint64_t oneStarted = fake.clockMs;
+    Tap("ImZ");
+    const std::uint64_t oneKey = fake.clockMs - oneStarted;
+    const std::uint64_t burstStarted = fake.clockMs;
+    std::string expected = "zz";
     for (int i = 0; i < 300; ++i) {
       const char letter = static_cast<char>('a' + (i * 7) % 26);
       expected += letter;
@@ -68,6 +72,12 @@ TEST_F(TouchBurst, HundredsOfTouchesQueuedInsideASlowKeyAreTypedOnceInOrderWitho
     // The first touch may run inside the key (it cuts a reading); no touch runs inside two.
     EXPECT_LE(deepest_ + 1, 2) << "key handlers nested " << deepest_ + 1 << " deep";
     EXPECT_LE(fake.touches.DeepestNesting(), 2);
+    // A touch that waits cuts the name being read, as one handled inside the reading does:
+    // the keys are not each spoken to the end, one after the other.
+    if (c.spelling) {
+      EXPECT_LT(fake.clockMs - burstStarted, 5 * oneKey)
+          << "one key takes " << oneKey << " ms alone";
+    }
   }
 }
 
