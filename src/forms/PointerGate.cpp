@@ -23,6 +23,12 @@ void PointerGate::SetOptions(const PointerOptions& options) {
     }
   }
   const Rest rest = rest_;
+  if (!Dwells()) {
+    // No ticks come while dwell is off: where the pointer was then says nothing later.
+    seen_ = Seen{};
+    layoutMoved_ = false;
+    still_ = false;
+  }
   Reset();
   touches_ = std::move(settled);
   if (Dwells() && rest.acted) rest_ = rest;
@@ -182,11 +188,54 @@ void PointerGate::Tick(const PointerSpot& spot, bool buttonDown, std::uint64_t n
   }
 }
 
+namespace {
+
+bool Beyond(Point p, Point anchor) {
+  return std::abs(p.x - anchor.x) > PointerGate::kDwellTolerance ||
+         std::abs(p.y - anchor.y) > PointerGate::kDwellTolerance;
+}
+
+}  // namespace
+
+void PointerGate::LayoutChanged() {
+  // Several changes of one step (a form and its rows) keep the point where the first found it.
+  if (!seen_.known || layoutMoved_) return;
+  layoutMoved_ = true;
+  layoutAnchor_ = seen_.screen;
+}
+
+bool PointerGate::CameByItself(const PointerSpot& spot) {
+  if (layoutMoved_ && Beyond(spot.screen, layoutAnchor_)) layoutMoved_ = false;
+  const bool changed = seen_.known && (seen_.control != spot.control || seen_.part != spot.part ||
+                                       seen_.outside != spot.outside);
+  // The same point at two ticks: only the windows can have changed what lies under it.
+  const bool unmoved =
+      seen_.known && ((spot.screen.x == seen_.screen.x && spot.screen.y == seen_.screen.y) ||
+                      layoutMoved_);
+  if (changed && unmoved) {
+    still_ = true;
+    stillAnchor_ = spot.screen;
+  } else if (still_ && Beyond(spot.screen, stillAnchor_)) {
+    still_ = false;
+  }
+  seen_ = Seen{true, spot.control, spot.part, spot.outside, spot.screen};
+  return still_;
+}
+
 void PointerGate::DwellTick(const PointerSpot& spot, bool buttonDown, std::uint64_t now) {
+  const bool cameByItself = CameByItself(spot);
   // A pointer whose button is down is touching, not resting.
   if (buttonDown || !touches_.empty() || (!spot.control && !spot.outside)) {
     if (buttonDown) touched_ = true;
     rest_ = Rest{};
+    Progress(nullptr, 0);
+    return;
+  }
+  if (cameByItself) {
+    // The pointer did not come to what is under it: no rest runs until it moves. That move
+    // is the next choice, whatever touch came before.
+    rest_ = Rest{};
+    touched_ = false;
     Progress(nullptr, 0);
     return;
   }

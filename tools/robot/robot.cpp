@@ -693,6 +693,23 @@ void ExpectText(const std::string& address, const std::string& want) {
   });
 }
 
+// The text becomes `want` and stays so for `ms` (what must not happen by itself meanwhile,
+// such as a key typed under a resting pointer): fails at the first change.
+void ExpectTextStays(const std::string& address, const std::string& want, int ms) {
+  ExpectText(address, want);
+  const double end = NowMs() + ms;
+  while (NowMs() < end) {
+    HWND w = TryFind(address);
+    std::string got;
+    if (!w || !ReadText(w, got)) Fail("no window named " + address + " answers WM_GETTEXT");
+    if (got != want) {
+      Fail(Format("text of %s changed\n    expected %s\n    found    %s", address.c_str(),
+                  Quote(want).c_str(), Quote(got).c_str()));
+    }
+    Sleep(gSettings.pollMs);
+  }
+}
+
 // The window's text holds `part` somewhere (a guide's long text, checked by a phrase of it).
 void ExpectTextContains(const std::string& address, const std::string& part) {
   Eventually([&]() -> std::string {
@@ -1154,6 +1171,9 @@ const std::map<std::string, Command>& Commands() {
            Fail(a[0] + " does not answer WM_SETTEXT");
        }}},
       {"expect-text", {2, 2, "expect-text ADDR \"TEXT\"", [](const Args& a) { ExpectText(a[0], a[1]); }}},
+      {"expect-text-stays", {3, 3, "expect-text-stays ADDR \"TEXT\" MS", [](const Args& a) {
+         ExpectTextStays(a[0], a[1], ToInt(a[2], "MS"));
+       }}},
       {"expect-text-contains", {2, 2, "expect-text-contains ADDR \"TEXT\"", [](const Args& a) { ExpectTextContains(a[0], a[1]); }}},
       {"expect-caption", {2, 2, "expect-caption ADDR \"TEXT\"", [](const Args& a) { ExpectCaption(a[0], a[1]); }}},
       {"expect-visible", {1, 1, "expect-visible ADDR", [](const Args& a) { ExpectVisible(a[0], true); }}},
