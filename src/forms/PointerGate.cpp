@@ -50,7 +50,7 @@ PointerGate::Touch* PointerGate::FindTouch(const Control& c) {
   // A key's face and its panel are one key: the press may have gone to one, the release to
   // the other.
   for (Touch& t : touches_) {
-    if (t.control->Parent() == &c || c.Parent() == t.control) return &t;
+    if (SameKey(*t.control, c)) return &t;
   }
   return nullptr;
 }
@@ -87,7 +87,16 @@ void PointerGate::TouchUp(Control& pressed, const MouseEvent& atPressed, Control
   touched_ = true;
   if (progressOn_ == t.control) Progress(nullptr, 0);
   if (t.ignored || t.done) return;
+  // With "key at lift", a finger that landed on Shift and lifts over another key meant that
+  // key, as a capital: it acts there under Shift, which is let go after it.
+  const bool shiftSlid = options_.keyAtLift && t.control->Modifier() && under &&
+                         !under->Modifier() && !SameKey(*t.control, *under);
   if (t.pressed) {
+    if (shiftSlid) {
+      LatchForNextKey(*t.control);
+      ActWhole(*under, atUnder, now);
+      return;
+    }
     actions_.Release(*t.control, atPressed);
     if (!t.control->Modifier()) ReleaseLatched();
     return;
@@ -97,6 +106,13 @@ void PointerGate::TouchUp(Control& pressed, const MouseEvent& atPressed, Control
   // busy program handles the lift before its timer) acts now; a shorter one does nothing.
   const bool heldLongEnough = options_.holdMs == 0 || now - t.start >= options_.holdMs;
   if (!heldLongEnough) return;
+  if (shiftSlid) {
+    // Held long enough, its tick has not come yet: pressed now, for the key under the finger.
+    LatchForNextKey(*t.control);
+    actions_.Press(*t.control, t.event);
+    ActWhole(*under, atUnder, now);
+    return;
+  }
   if (!options_.keyAtLift || t.control->Modifier()) {
     if (options_.holdMs != 0) ActWhole(*t.control, t.event, now);
     return;
@@ -123,6 +139,17 @@ void PointerGate::ActWhole(Control& c, const MouseEvent& ev, std::uint64_t now) 
   actions_.Press(c, ev);
   actions_.Release(c, ev);
   ReleaseLatched();
+}
+
+bool PointerGate::SameKey(const Control& a, const Control& b) {
+  return &a == &b || a.Parent() == &b || b.Parent() == &a;
+}
+
+void PointerGate::LatchForNextKey(Control& modifier) {
+  // One modifier holds for the next key: one latched before is let go.
+  Control* before = latched_;
+  latched_ = &modifier;
+  if (before && before != &modifier) actions_.Release(*before, MouseEvent{});
 }
 
 void PointerGate::ReleaseLatched() {

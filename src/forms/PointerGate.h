@@ -98,7 +98,11 @@ class PointerGate {
   Touch* FindTouch(const Control& c);
   // A control acts whole (press and release); a Shift chosen by dwell stays pressed.
   void ActWhole(Control& c, const MouseEvent& ev, std::uint64_t now);
+  // A modifier pressed already stays pressed until the next key has acted.
+  void LatchForNextKey(Control& modifier);
   void ReleaseLatched();
+  // A key's face and its panel are one key.
+  static bool SameKey(const Control& a, const Control& b);
   void Progress(Control* c, int permille);
   void DwellTick(const PointerSpot& spot, bool buttonDown, std::uint64_t now);
   // Notes where the pointer is and what is under it; true while what is there came under it

@@ -563,6 +563,22 @@ void Tap(const std::string& address, bool down, bool up, int holdMs = gSettings.
   Sleep(gSettings.afterMs);
 }
 
+// A finger that lands on one control and slides onto another with the button down: STEPS
+// moves along the straight line between their points, one every 20 ms, then the lift. Both
+// points are taken before the finger lands.
+void Slide(const std::string& from, const std::string& to, int steps) {
+  const POINT a = TargetPoint(Locate(from), from);
+  const POINT b = TargetPoint(Locate(to), to);
+  MouseButton(a, true);
+  for (int i = 1; i <= steps; ++i) {
+    Sleep(20);
+    MoveCursor(POINT{a.x + (b.x - a.x) * i / steps, a.y + (b.y - a.y) * i / steps});
+  }
+  Sleep(20);
+  MouseButton(b, false);
+  Sleep(gSettings.afterMs);
+}
+
 // The clipboard, opened by a window of the robot's own (an ownerless clipboard cannot take
 // new data once emptied); the keyboard may hold it for a moment, so opening is retried. The
 // owner window lives on a thread of its own that answers messages at once: a program that
@@ -1014,6 +1030,11 @@ const std::map<std::string, Command>& Commands() {
          Sleep(20);
          MouseButton(p, false);
          Sleep(gSettings.afterMs);
+       }}},
+      {"slide", {2, 3, "slide FROM TO [STEPS]", [](const Args& a) {
+         const int steps = a.size() > 2 ? ToInt(a[2], "STEPS") : 12;
+         if (steps < 1) Fail("slide: STEPS must be at least 1");
+         Slide(a[0], a[1], steps);
        }}},
       {"hover", {1, 2, "hover ADDR [SPEED]", [](const Args& a) {
          Glide(TargetPoint(Locate(a[0]), a[0]), a.size() > 1 ? ToInt(a[1], "SPEED") : 0);

@@ -206,6 +206,57 @@ TEST_F(PointerGateTest, KeyAtLiftWithAHoldTimeNeedsTheWholeHold) {
   EXPECT_EQ(rec_.log, (Log{"press B", "release B"}));
 }
 
+TEST_F(PointerGateTest, WithKeyAtLiftAFingerThatLandedOnShiftTypesTheKeyItLiftsOverShifted) {
+  // The finger meant a capital: Shift, pressed where it landed, holds for the key under the
+  // lifting finger and is let go after it, as a Shift chosen by a rest is.
+  const Log shifted{"press Shift", "press A", "release A", "release Shift"};
+  const Log shiftAlone{"press Shift", "release Shift"};
+  struct Case {
+    const char* name;
+    PointerOptions options;
+    int heldMs;
+    bool ticks;      // the timer ticks while the finger is down
+    Control* under;  // what the finger lifts over (null: nothing of the program)
+    Log expected;
+  };
+  const Case cases[] = {
+      {"onto a letter", {.keyAtLift = true}, 200, true, a_, shifted},
+      {"onto a letter's face", {.keyAtLift = true}, 200, true, aFace_,
+       {"press Shift", "press ImA", "release ImA", "release Shift"}},
+      {"held for its time, onto a letter", {.holdMs = 300, .keyAtLift = true}, 400, true, a_,
+       shifted},
+      {"held for its time, no tick came", {.holdMs = 300, .keyAtLift = true}, 400, false, a_,
+       shifted},
+      {"with repeats ignored", {.ignoreRepeatsMs = 300, .keyAtLift = true}, 200, true, a_,
+       shifted},
+      {"lifted too soon", {.holdMs = 300, .keyAtLift = true}, 200, true, a_, {}},
+      {"back onto Shift", {.keyAtLift = true}, 200, true, shift_, shiftAlone},
+      {"off the keyboard", {.keyAtLift = true}, 200, true, nullptr, shiftAlone},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rec_.log.clear();
+    gate_.SetOptions({});
+    Options(c.options);
+    Down(*shift_);
+    if (c.ticks) {
+      RunTo(now_ + c.heldMs, Over(*b_), true);
+    } else {
+      now_ += c.heldMs;
+    }
+    Up(*shift_, c.under);
+    EXPECT_EQ(rec_.log, c.expected);
+    // Shift holds for that key only.
+    rec_.log.clear();
+    RunTo(now_ + 1000);
+    Down(*b_);
+    RunTo(now_ + 400, Over(*b_), true);
+    Up(*b_);
+    EXPECT_EQ(rec_.log, (Log{"press B", "release B"}));
+    RunTo(now_ + 1000);
+  }
+}
+
 // --- dwell
 
 TEST_F(PointerGateTest, APointerRestingOnAKeyActsOnceAfterTheDwellTime) {
