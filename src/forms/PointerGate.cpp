@@ -23,6 +23,12 @@ void PointerGate::SetOptions(const PointerOptions& options) {
     }
   }
   const Rest rest = rest_;
+  if (!Dwells()) {
+    // No ticks come while dwell is off: where the pointer was then says nothing later.
+    seen_ = Seen{};
+    layoutMoved_ = false;
+    still_ = false;
+  }
   Reset();
   touches_ = std::move(settled);
   if (Dwells() && rest.acted) rest_ = rest;
@@ -44,7 +50,7 @@ PointerGate::Touch* PointerGate::FindTouch(const Control& c) {
   // A key's face and its panel are one key: the press may have gone to one, the release to
   // the other.
   for (Touch& t : touches_) {
-    if (t.control->Parent() == &c || c.Parent() == t.control) return &t;
+    if (SameKey(*t.control, c)) return &t;
   }
   return nullptr;
 }
@@ -81,7 +87,16 @@ void PointerGate::TouchUp(Control& pressed, const MouseEvent& atPressed, Control
   touched_ = true;
   if (progressOn_ == t.control) Progress(nullptr, 0);
   if (t.ignored || t.done) return;
+  // With "key at lift", a finger that landed on Shift and lifts over another key meant that
+  // key, as a capital: it acts there under Shift, which is let go after it.
+  const bool shiftSlid = options_.keyAtLift && t.control->Modifier() && under &&
+                         !under->Modifier() && !SameKey(*t.control, *under);
   if (t.pressed) {
+    if (shiftSlid) {
+      LatchForNextKey(*t.control);
+      ActWhole(*under, atUnder, now);
+      return;
+    }
     actions_.Release(*t.control, atPressed);
     if (!t.control->Modifier()) ReleaseLatched();
     return;
@@ -91,6 +106,13 @@ void PointerGate::TouchUp(Control& pressed, const MouseEvent& atPressed, Control
   // busy program handles the lift before its timer) acts now; a shorter one does nothing.
   const bool heldLongEnough = options_.holdMs == 0 || now - t.start >= options_.holdMs;
   if (!heldLongEnough) return;
+  if (shiftSlid) {
+    // Held long enough, its tick has not come yet: pressed now, for the key under the finger.
+    LatchForNextKey(*t.control);
+    actions_.Press(*t.control, t.event);
+    ActWhole(*under, atUnder, now);
+    return;
+  }
   if (!options_.keyAtLift || t.control->Modifier()) {
     if (options_.holdMs != 0) ActWhole(*t.control, t.event, now);
     return;
@@ -117,6 +139,17 @@ void PointerGate::ActWhole(Control& c, const MouseEvent& ev, std::uint64_t now) 
   actions_.Press(c, ev);
   actions_.Release(c, ev);
   ReleaseLatched();
+}
+
+bool PointerGate::SameKey(const Control& a, const Control& b) {
+  return &a == &b || a.Parent() == &b || b.Parent() == &a;
+}
+
+void PointerGate::LatchForNextKey(Control& modifier) {
+  // One modifier holds for the next key: one latched before is let go.
+  Control* before = latched_;
+  latched_ = &modifier;
+  if (before && before != &modifier) actions_.Release(*before, MouseEvent{});
 }
 
 void PointerGate::ReleaseLatched() {
@@ -182,11 +215,54 @@ void PointerGate::Tick(const PointerSpot& spot, bool buttonDown, std::uint64_t n
   }
 }
 
+namespace {
+
+bool Beyond(Point p, Point anchor) {
+  return std::abs(p.x - anchor.x) > PointerGate::kDwellTolerance ||
+         std::abs(p.y - anchor.y) > PointerGate::kDwellTolerance;
+}
+
+}  // namespace
+
+void PointerGate::LayoutChanged() {
+  // Several changes of one step (a form and its rows) keep the point where the first found it.
+  if (!seen_.known || layoutMoved_) return;
+  layoutMoved_ = true;
+  layoutAnchor_ = seen_.screen;
+}
+
+bool PointerGate::CameByItself(const PointerSpot& spot) {
+  if (layoutMoved_ && Beyond(spot.screen, layoutAnchor_)) layoutMoved_ = false;
+  const bool changed = seen_.known && (seen_.control != spot.control || seen_.part != spot.part ||
+                                       seen_.outside != spot.outside);
+  // The same point at two ticks: only the windows can have changed what lies under it.
+  const bool unmoved =
+      seen_.known && ((spot.screen.x == seen_.screen.x && spot.screen.y == seen_.screen.y) ||
+                      layoutMoved_);
+  if (changed && unmoved) {
+    still_ = true;
+    stillAnchor_ = spot.screen;
+  } else if (still_ && Beyond(spot.screen, stillAnchor_)) {
+    still_ = false;
+  }
+  seen_ = Seen{true, spot.control, spot.part, spot.outside, spot.screen};
+  return still_;
+}
+
 void PointerGate::DwellTick(const PointerSpot& spot, bool buttonDown, std::uint64_t now) {
+  const bool cameByItself = CameByItself(spot);
   // A pointer whose button is down is touching, not resting.
   if (buttonDown || !touches_.empty() || (!spot.control && !spot.outside)) {
     if (buttonDown) touched_ = true;
     rest_ = Rest{};
+    Progress(nullptr, 0);
+    return;
+  }
+  if (cameByItself) {
+    // The pointer did not come to what is under it: no rest runs until it moves. That move
+    // is the next choice, whatever touch came before.
+    rest_ = Rest{};
+    touched_ = false;
     Progress(nullptr, 0);
     return;
   }

@@ -69,6 +69,10 @@ class PointerGate {
   // Every few milliseconds while NeedsTicks(): where the pointer is, whether a button is down.
   void Tick(const PointerSpot& spot, bool buttonDown, std::uint64_t now);
   bool NeedsTicks() const;
+  // A window of the program moved, changed size, or was shown or hidden. Whatever comes under
+  // the pointer while it stays within kDwellTolerance of where it was at the last tick came by
+  // itself (a trembling pointer included), and is not chosen by a rest.
+  void LayoutChanged();
   // Forgets every press and rest (a form going away, the options changing).
   void Reset();
 
@@ -94,9 +98,16 @@ class PointerGate {
   Touch* FindTouch(const Control& c);
   // A control acts whole (press and release); a Shift chosen by dwell stays pressed.
   void ActWhole(Control& c, const MouseEvent& ev, std::uint64_t now);
+  // A modifier pressed already stays pressed until the next key has acted.
+  void LatchForNextKey(Control& modifier);
   void ReleaseLatched();
+  // A key's face and its panel are one key.
+  static bool SameKey(const Control& a, const Control& b);
   void Progress(Control* c, int permille);
   void DwellTick(const PointerSpot& spot, bool buttonDown, std::uint64_t now);
+  // Notes where the pointer is and what is under it; true while what is there came under it
+  // by itself and the pointer has not moved away since.
+  bool CameByItself(const PointerSpot& spot);
 
   IPointerActions& actions_;
   PointerOptions options_;
@@ -106,6 +117,22 @@ class PointerGate {
   Rest rest_;
   Control* latched_ = nullptr;  // a Shift pressed by dwell, released after the next key
   bool touched_ = false;        // a touch ended since the pointer last rested
+  // The pointer at the last dwell tick, and what was under it.
+  struct Seen {
+    bool known = false;
+    Control* control = nullptr;
+    int part = -1;
+    bool outside = false;
+    Point screen;
+  };
+  Seen seen_;
+  // The program's windows changed under the pointer while it was at layoutAnchor_.
+  bool layoutMoved_ = false;
+  Point layoutAnchor_;
+  // An element came under the pointer by itself while it was at stillAnchor_: nothing is
+  // chosen by a rest until the pointer leaves its tolerance.
+  bool still_ = false;
+  Point stillAnchor_;
   Control* progressOn_ = nullptr;
   int progressShown_ = -1;
 };

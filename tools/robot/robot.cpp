@@ -563,6 +563,22 @@ void Tap(const std::string& address, bool down, bool up, int holdMs = gSettings.
   Sleep(gSettings.afterMs);
 }
 
+// A finger that lands on one control and slides onto another with the button down: STEPS
+// moves along the straight line between their points, one every 20 ms, then the lift. Both
+// points are taken before the finger lands.
+void Slide(const std::string& from, const std::string& to, int steps) {
+  const POINT a = TargetPoint(Locate(from), from);
+  const POINT b = TargetPoint(Locate(to), to);
+  MouseButton(a, true);
+  for (int i = 1; i <= steps; ++i) {
+    Sleep(20);
+    MoveCursor(POINT{a.x + (b.x - a.x) * i / steps, a.y + (b.y - a.y) * i / steps});
+  }
+  Sleep(20);
+  MouseButton(b, false);
+  Sleep(gSettings.afterMs);
+}
+
 // The clipboard, opened by a window of the robot's own (an ownerless clipboard cannot take
 // new data once emptied); the keyboard may hold it for a moment, so opening is retried. The
 // owner window lives on a thread of its own that answers messages at once: a program that
@@ -691,6 +707,23 @@ void ExpectText(const std::string& address, const std::string& want) {
     return Format("text of %s\n    expected %s\n    found    %s", address.c_str(), Quote(want).c_str(),
                   Quote(got).c_str());
   });
+}
+
+// The text becomes `want` and stays so for `ms` (what must not happen by itself meanwhile,
+// such as a key typed under a resting pointer): fails at the first change.
+void ExpectTextStays(const std::string& address, const std::string& want, int ms) {
+  ExpectText(address, want);
+  const double end = NowMs() + ms;
+  while (NowMs() < end) {
+    HWND w = TryFind(address);
+    std::string got;
+    if (!w || !ReadText(w, got)) Fail("no window named " + address + " answers WM_GETTEXT");
+    if (got != want) {
+      Fail(Format("text of %s changed\n    expected %s\n    found    %s", address.c_str(),
+                  Quote(want).c_str(), Quote(got).c_str()));
+    }
+    Sleep(gSettings.pollMs);
+  }
 }
 
 // The window's text holds `part` somewhere (a guide's long text, checked by a phrase of it).
@@ -1030,6 +1063,11 @@ const std::map<std::string, Command>& Commands() {
          MouseButton(p, false);
          Sleep(gSettings.afterMs);
        }}},
+      {"slide", {2, 3, "slide FROM TO [STEPS]", [](const Args& a) {
+         const int steps = a.size() > 2 ? ToInt(a[2], "STEPS") : 12;
+         if (steps < 1) Fail("slide: STEPS must be at least 1");
+         Slide(a[0], a[1], steps);
+       }}},
       {"hover", {1, 2, "hover ADDR [SPEED]", [](const Args& a) {
          Glide(TargetPoint(Locate(a[0]), a[0]), a.size() > 1 ? ToInt(a[1], "SPEED") : 0);
        }}},
@@ -1186,6 +1224,9 @@ const std::map<std::string, Command>& Commands() {
            Fail(a[0] + " does not answer WM_SETTEXT");
        }}},
       {"expect-text", {2, 2, "expect-text ADDR \"TEXT\"", [](const Args& a) { ExpectText(a[0], a[1]); }}},
+      {"expect-text-stays", {3, 3, "expect-text-stays ADDR \"TEXT\" MS", [](const Args& a) {
+         ExpectTextStays(a[0], a[1], ToInt(a[2], "MS"));
+       }}},
       {"expect-text-contains", {2, 2, "expect-text-contains ADDR \"TEXT\"", [](const Args& a) { ExpectTextContains(a[0], a[1]); }}},
       {"expect-caption", {2, 2, "expect-caption ADDR \"TEXT\"", [](const Args& a) { ExpectCaption(a[0], a[1]); }}},
       {"expect-visible", {1, 1, "expect-visible ADDR", [](const Args& a) { ExpectVisible(a[0], true); }}},

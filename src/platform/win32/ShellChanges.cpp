@@ -19,6 +19,9 @@ using forms::Kind;
 using forms::MouseButton;
 
 void Shell::OnChanged(Control& control, Change what) {
+  // A form moved, resized, shown or hidden may bring another control under a resting pointer.
+  if (control.GetKind() == Kind::kForm && (what == Change::kBounds || what == Change::kVisible))
+    gate_.LayoutChanged();
   if (Form* form = control.OwnerForm()) {
     Node* formNode = FindNode(*form);
     if (formNode && formNode->childrenDeferred) {

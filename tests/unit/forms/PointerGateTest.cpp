@@ -56,7 +56,10 @@ class PointerGateTest : public ::testing::Test {
       gate_.Tick(spot, button, now_);
     }
   }
-  PointerSpot Over(Control& c, int x = 100, int y = 100) {
+  // The pointer over `c`; by default at a point of that control's own (no two controls lie
+  // under one point at once).
+  PointerSpot Over(Control& c, int x = -1, int y = 100) {
+    if (x < 0) x = &c == b_ ? 300 : &c == shift_ ? 500 : 100;
     PointerSpot s;
     s.control = &c;
     s.screen = {x, y};
@@ -203,6 +206,57 @@ TEST_F(PointerGateTest, KeyAtLiftWithAHoldTimeNeedsTheWholeHold) {
   EXPECT_EQ(rec_.log, (Log{"press B", "release B"}));
 }
 
+TEST_F(PointerGateTest, WithKeyAtLiftAFingerThatLandedOnShiftTypesTheKeyItLiftsOverShifted) {
+  // The finger meant a capital: Shift, pressed where it landed, holds for the key under the
+  // lifting finger and is let go after it, as a Shift chosen by a rest is.
+  const Log shifted{"press Shift", "press A", "release A", "release Shift"};
+  const Log shiftAlone{"press Shift", "release Shift"};
+  struct Case {
+    const char* name;
+    PointerOptions options;
+    int heldMs;
+    bool ticks;      // the timer ticks while the finger is down
+    Control* under;  // what the finger lifts over (null: nothing of the program)
+    Log expected;
+  };
+  const Case cases[] = {
+      {"onto a letter", {.keyAtLift = true}, 200, true, a_, shifted},
+      {"onto a letter's face", {.keyAtLift = true}, 200, true, aFace_,
+       {"press Shift", "press ImA", "release ImA", "release Shift"}},
+      {"held for its time, onto a letter", {.holdMs = 300, .keyAtLift = true}, 400, true, a_,
+       shifted},
+      {"held for its time, no tick came", {.holdMs = 300, .keyAtLift = true}, 400, false, a_,
+       shifted},
+      {"with repeats ignored", {.ignoreRepeatsMs = 300, .keyAtLift = true}, 200, true, a_,
+       shifted},
+      {"lifted too soon", {.holdMs = 300, .keyAtLift = true}, 200, true, a_, {}},
+      {"back onto Shift", {.keyAtLift = true}, 200, true, shift_, shiftAlone},
+      {"off the keyboard", {.keyAtLift = true}, 200, true, nullptr, shiftAlone},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rec_.log.clear();
+    gate_.SetOptions({});
+    Options(c.options);
+    Down(*shift_);
+    if (c.ticks) {
+      RunTo(now_ + c.heldMs, Over(*b_), true);
+    } else {
+      now_ += c.heldMs;
+    }
+    Up(*shift_, c.under);
+    EXPECT_EQ(rec_.log, c.expected);
+    // Shift holds for that key only.
+    rec_.log.clear();
+    RunTo(now_ + 1000);
+    Down(*b_);
+    RunTo(now_ + 400, Over(*b_), true);
+    Up(*b_);
+    EXPECT_EQ(rec_.log, (Log{"press B", "release B"}));
+    RunTo(now_ + 1000);
+  }
+}
+
 // --- dwell
 
 TEST_F(PointerGateTest, APointerRestingOnAKeyActsOnceAfterTheDwellTime) {
@@ -303,6 +357,90 @@ TEST_F(PointerGateTest, RestingOnAnotherProgramsWindowIsReportedWithItsPoint) {
   EXPECT_EQ(rec_.log, Log{});
   RunTo(1800, outside);
   EXPECT_EQ(rec_.log, Log{"outside 640,300"});
+}
+
+// --- what comes under the pointer by itself
+
+TEST_F(PointerGateTest, AnElementThatCameUnderAStillPointerIsNotChosenUntilThePointerMoves) {
+  // The pointer rests on B (Zoom+ of a keyboard that grows, a key a window opens over, ...)
+  // and something else comes under it: nothing is chosen by that rest, for any time.
+  const int tol = PointerGate::kDwellTolerance;
+  PointerSpot outside;
+  outside.outside = true;
+  outside.screen = {300, 100};
+  PointerSpot nothing;
+  nothing.screen = {300, 100};
+  struct Case {
+    const char* name;
+    PointerSpot first;    // where the pointer rests first
+    int firstMs;          // for how long
+    Log firstActs;        // what that rest chose
+    bool through;         // a moment with nothing under the pointer on the way
+    bool layoutChanged;   // the shell reports the windows' change
+    int tremble;          // pixels the pointer trembles meanwhile (within the tolerance)
+    PointerSpot second;   // what comes under it
+  };
+  const Case cases[] = {
+      {"the key chosen made the keyboard grow", Over(*b_, 300, 100), 800, {"press B", "release B"},
+       false, false, 0, Over(*a_, 300, 100)},
+      {"a window opened over the key being rested on", Over(*b_, 300, 100), 300, {}, false, false,
+       0, Over(*a_, 300, 100)},
+      {"the window moved away through a moment over nothing", Over(*b_, 300, 100), 800,
+       {"press B", "release B"}, true, false, 0, Over(*a_, 300, 100)},
+      {"the keyboard hidden over another program", Over(*b_, 300, 100), 800,
+       {"press B", "release B"}, false, false, 0, outside},
+      {"a window shown over another program's", outside, 300, {}, false, false, 0,
+       Over(*a_, 300, 100)},
+      {"a trembling pointer as the keyboard grows", Over(*b_, 300, 100), 800,
+       {"press B", "release B"}, false, true, tol / 2, Over(*a_, 300, 100)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rec_.log.clear();
+    Options({});
+    RunTo(now_ + 100);
+    Options({.dwellMs = 700});
+    RunTo(now_ + 100, Over(*b_, 900, 600));
+    RunTo(now_ + c.firstMs, c.first);
+    EXPECT_EQ(rec_.log, c.firstActs);
+    if (c.layoutChanged) gate_.LayoutChanged();
+    if (c.through) RunTo(now_ + 30, nothing);
+    // Resting on for five dwell times, trembling within the tolerance.
+    for (int step = 0; step < 350; ++step) {
+      PointerSpot s = c.second;
+      const int d = (step % 2 ? 1 : -1) * (c.tremble ? c.tremble : step / 100);
+      s.screen = {s.screen.x + d, s.screen.y - d};
+      RunTo(now_ + 10, s);
+    }
+    EXPECT_EQ(rec_.log, c.firstActs);
+    if (!c.second.outside) {
+      EXPECT_EQ(rec_.progress.back(), "none");  // no time runs on it
+    }
+    // Moved away and resting again: chosen.
+    PointerSpot moved = c.second;
+    moved.screen.x += tol + 1;
+    RunTo(now_ + 700, moved);
+    Log expected = c.firstActs;
+    if (moved.outside) {
+      expected.push_back("outside " + std::to_string(moved.screen.x) + ",100");
+    } else {
+      expected.insert(expected.end(), {"press A", "release A"});
+    }
+    EXPECT_EQ(rec_.log, expected);
+  }
+}
+
+TEST_F(PointerGateTest, APointerCrossingSlowlyOntoAKeyAndStoppingJustPastItsEdgeChoosesIt) {
+  // Two pixels a tick, stopping four pixels past the edge: the key came under the pointer
+  // because the pointer moved, even long after the keyboard's last change.
+  Options({.dwellMs = 700});
+  RunTo(now_ + 800, Over(*b_, 300, 100));
+  gate_.LayoutChanged();
+  RunTo(now_ + 100, Over(*b_, 300, 100));
+  for (int x = 300; x < 340; x += 2) RunTo(now_ + 10, Over(*b_, x, 100));
+  for (int x = 340; x <= 344; x += 2) RunTo(now_ + 10, Over(*a_, x, 100));
+  RunTo(now_ + 700, Over(*a_, 344, 100));
+  EXPECT_EQ(rec_.log, (Log{"press B", "release B", "press A", "release A"}));
 }
 
 // --- re-entrancy and changes
