@@ -74,7 +74,7 @@ std::string CorrectionNotAFileText(const std::string& path) {
          "\nc'\xE8 una cartella, o qualcosa che non \xE8 un file.";
 }
 // Lines are numbered from 1; a long list is cut after the first few.
-std::string SetAsideText(const std::string& path, const std::vector<std::size_t>& lines) {
+std::string LineNumbers(const std::vector<std::size_t>& lines) {
   constexpr std::size_t kShown = 10;
   std::string numbers;
   for (std::size_t i = 0; i < lines.size() && i < kShown; ++i) {
@@ -82,6 +82,20 @@ std::string SetAsideText(const std::string& path, const std::vector<std::size_t>
     numbers += std::to_string(lines[i]);
   }
   if (lines.size() > kShown) numbers += " e altre " + std::to_string(lines.size() - kShown);
+  return numbers;
+}
+std::string RepairedText(const std::string& path, const std::vector<std::size_t>& lines) {
+  const bool one = lines.size() == 1;
+  return "Il file del dizionario\n" + path + "\n\xE8 danneggiato: " +
+         (one ? "la riga " + LineNumbers(lines) + " conteneva"
+              : "le righe " + LineNumbers(lines) + " contenevano") +
+         " caratteri di controllo, come pu\xF2 lasciarne un'interruzione di corrente o un altro "
+         "programma.\n\nI caratteri di controllo sono stati tolti e ogni parola leggibile \xE8 "
+         "rimasta; il file sar\xE0 riscritto pulito alla prossima parola nuova. Se una parola "
+         "\xE8 sbagliata, si pu\xF2 cancellare con \"Correzione dizionario\".";
+}
+std::string SetAsideText(const std::string& path, const std::vector<std::size_t>& lines) {
+  const std::string numbers = LineNumbers(lines);
   const bool one = lines.size() == 1;
   return "Nel file del dizionario\n" + path + "\n" +
          (one ? "la riga " + numbers + " contiene" : "le righe " + numbers + " contengono") +
@@ -286,6 +300,7 @@ void FormPred::FormCreate() {
   ReplaceWords(std::move(file.entries));
   p.pump.ProcessMessages();
   // After the pump: a box opened inside it would hold the start-up until it is closed.
+  if (!file.repairedLines.empty()) p.ui.ShowError(RepairedText(path, file.repairedLines));
   if (!file.setAsideLines.empty()) p.ui.ShowError(SetAsideText(path, file.setAsideLines));
 }
 

@@ -21,7 +21,7 @@ TEST_F(WordFile, LoadShowsEveryLineUnchangedAndKeepsTheListInStep) {
       {"", {""}},
       {"CASA \r\nMARE ", {"CASA ", "MARE "}},
       {"CASA \r\n\r\n", {"CASA ", ""}},
-      {"casa\n  Mare\t\r\nCASA \r\n", {"casa", "  Mare\t", "CASA "}},
+      {"casa\n  Mare \r\nCASA \r\n", {"casa", "  Mare ", "CASA "}},
   };
   for (const auto& c : cases) {
     StartWith(c.bytes);
@@ -211,7 +211,7 @@ TEST_F(WordFile, ANewWordIsAppendedToAFileInTheProgramsFormAndTheOthersAreRewrit
     bool firstAppended;
   } cases[] = {
       {"as the program writes it", "PRIMA \r\ncasa\r\n", true},
-      {"hand-edited lines ended by CR LF", "  prima\t\r\n\r\n", true},
+      {"hand-edited lines ended by CR LF", "  prima \r\n\r\n", true},
       {"a first run", std::nullopt, false},
       {"an empty file", "", false},
       {"no line end after the last line", "PRIMA \r\nCASA ", false},
@@ -440,6 +440,26 @@ TEST_F(WordFile, CorrectionModeIsRefusedForAReadOnlyFileOrAFolder) {
         << fake.errors.back();
     EXPECT_EQ(Writes(), 0u);
   }
+}
+
+// --- Shapes a power cut can leave ------------------------------------------------------------
+
+TEST_F(WordFile, ADamagedFileIsToldOnceAndTheNextSaveWritesItClean) {
+  StartWith("PRIMA \r\n" + std::string(5, '\0') + "ZQNUL \r\nZQTAGLIO \r");
+  ASSERT_EQ(fake.errors.size(), 1u);
+  EXPECT_NE(fake.errors[0].find("le righe 2 e 3 contenevano"), std::string::npos) << fake.errors[0];
+  EXPECT_EQ(Memo(), (Lines{"PRIMA ", "ZQNUL ", "ZQTAGLIO "}));
+  ExpectMemoMatchesList();
+  EXPECT_EQ(pred().Words().Search("zqt", true), (Lines{"ZQTAGLIO "}));
+  EndWord("mare");
+  EXPECT_EQ(File(), "PRIMA \r\nZQNUL \r\nZQTAGLIO \r\nMARE \r\n");
+  EndWord("sole");
+  EXPECT_EQ(File(), "PRIMA \r\nZQNUL \r\nZQTAGLIO \r\nMARE \r\nSOLE \r\n");
+  EXPECT_EQ(fake.errors.size(), 1u);
+  // Read again at the next start: nothing more to tell.
+  fake.errors.clear();
+  StartWith(File());
+  EXPECT_TRUE(fake.errors.empty());
 }
 
 // --- A list saved in UTF-8 --------------------------------------------------------------------
