@@ -49,6 +49,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(back.problems.empty(), "a written file has problems");
   Check(back.keptLines == file.keptLines, "kept lines read back differently");
 
+  // With the file's own lines in their place: the same settings and kept lines, the own lines
+  // first in their order, and a second write writes the same bytes.
+  const std::string written = SerialiseSettingsFile(file.settings, file.keptLines, file.ownLines);
+  const SettingsFile again = ParseSettingsFile(written);
+  Check(again.settings == file.settings, "settings read back differently with own lines");
+  Check(again.problems.empty(), "a written file with own lines has problems");
+  Check(again.keptLines == file.keptLines, "kept lines lost among own lines");
+  Check(again.ownLines.size() >= file.ownLines.size(), "own lines lost");
+  for (std::size_t i = 0; i < file.ownLines.size() && i < again.ownLines.size(); ++i) {
+    Check(again.ownLines[i].row == file.ownLines[i].row, "an own line moved");
+    if (file.ownLines[i].row < 0) Check(again.ownLines[i].text == file.ownLines[i].text, "an own line changed");
+  }
+  Check(SerialiseSettingsFile(again.settings, again.keptLines, again.ownLines) == written,
+        "a second write differs");
+
   if (!file.problems.empty()) {
     const std::string path = "C:\\Prog\\impostazioni.ini";
     const std::string message = SettingsProblemsText(path, file.problems);

@@ -4,8 +4,10 @@
 //   - writing the entries back and parsing again gives the same entries;
 //   - the indexed list holds the same entries, each key is the entry's key, and a word it
 //     accepts as new is written and read back as the last entry;
-//   - decoding (UTF-8, UTF-16 or Windows-1252): every line is an entry or set aside, with its
-//     line number; a file taken for Windows-1252 keeps its lines byte for byte; a set-aside
+//   - decoding (UTF-8, UTF-16 or Windows-1252): no entry holds a byte below 32 (NULs dropped, a
+//     run of CRs a line end, other control characters blanks, each changed line named); every
+//     line is an entry or set aside, with its line number; a file taken for Windows-1252 keeps
+//     its other bytes line for line; a set-aside
 //     line is valid UTF-8 with no Windows-1252 form; a saved list reads back the same unless an
 //     entry's Windows-1252 bytes are themselves UTF-8 with multi-byte sequences (see
 //     WordFileEncoding.h) or the saved file begins with the bytes of a byte-order mark; any
@@ -65,13 +67,22 @@ void CheckDecoding(std::string_view bytes, const std::vector<std::string>& parse
               (k == 0 || file.setAsideLines[k] > file.setAsideLines[k - 1]),
           "set-aside line numbers in order, within the file");
   }
-  for (const auto& e : file.entries) Check(e.find('\n') == std::string::npos, "no line feed");
+  for (const auto& e : file.entries) {
+    for (char c : e) Check(static_cast<unsigned char>(c) >= 32, "no control character in a word");
+  }
+  for (const auto& e : file.setAside) {
+    for (char c : e) Check(static_cast<unsigned char>(c) >= 32, "no control character set aside");
+  }
   // UTF-16 lines are not the file's bytes: the save below checks them.
   if (utf16) return CheckSaveAndUtf8(file, parsed);
   const std::string_view whole = WithoutCutEnd(bytes);
-  const auto lines = marked ? ParseWordFile(whole.size() < 3 ? whole.substr(0, 0) : whole.substr(3))
-                     : whole.size() == bytes.size() ? parsed
-                                                    : ParseWordFile(whole);
+  const std::string_view body =
+      marked ? (whole.size() < 3 ? whole.substr(0, 0) : whole.substr(3)) : whole;
+  std::vector<std::size_t> repaired;
+  const std::string clean = WithoutControlCharacters(body, &repaired);
+  Check(repaired == file.repairedLines, "the repaired lines are named");
+  Check(repaired.empty() == (clean == body), "a line is named when it changed");
+  const auto lines = ParseWordFile(clean);
   Check(file.entries.size() + file.setAside.size() == lines.size(), "every line is kept");
   std::size_t next = 0, aside = 0;
   for (std::size_t n = 0; n < lines.size(); ++n) {
@@ -100,10 +111,14 @@ void CheckSaveAndUtf8(const DecodedWordFile& file, const std::vector<std::string
     Check(again.setAside == file.setAside, "set-aside lines survive a save");
   }
 
-  // The parsed list as Notepad would save it in UTF-8.
-  const std::string utf8 = Cp1252ToUtf8(SerialiseWordFile(parsed));
-  Check(DecodeWordFile(utf8).entries == parsed, "UTF-8 without a mark reads back");
-  Check(DecodeWordFile("\xEF\xBB\xBF" + utf8).entries == parsed, "UTF-8 with a mark reads back");
+  // The parsed list as Notepad would save it in UTF-8 (its control characters taken out as
+  // from any file).
+  const std::string cp1252 = SerialiseWordFile(parsed);
+  const auto expected = ParseWordFile(WithoutControlCharacters(cp1252, nullptr));
+  const std::string utf8 = Cp1252ToUtf8(cp1252);
+  Check(DecodeWordFile(utf8).entries == expected, "UTF-8 without a mark reads back");
+  Check(DecodeWordFile("\xEF\xBB\xBF" + utf8).entries == expected,
+        "UTF-8 with a mark reads back");
 }
 
 }  // namespace

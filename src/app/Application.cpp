@@ -85,6 +85,12 @@ void Application::Wire() {
   tst1_->SetHelpWindow(*keybHelp_);
   pred_->SetGuideWindow(*guidaDiz_);
   desktop_->SetGuideWindow(*gDesk_);
+  // The main form's close ends the program, whichever way it comes (Exit, its close box, the
+  // end of the session): the dictionary tries once more to save words whose save failed.
+  tst1_->onClose = [this, before = tst1_->onClose] {
+    if (before) before();
+    pred_->SaveBeforeEnd();
+  };
 }
 
 IDictionary& Application::Dictionary() { return *pred_; }

@@ -129,6 +129,8 @@ struct SettingsState {
   Settings current;
   // Lines of the file that were not understood (or kept from earlier), written back at its end.
   std::vector<std::string> keptLines;
+  // The file's own lines (comments, blank lines, settings' lines), kept in their place.
+  std::vector<SettingsLine> ownLines;
   // The file is never written in this run: it could not be read (writing would lose what it
   // holds), or something that is not a file stands in its place. Told at start.
   bool writeBlocked = false;

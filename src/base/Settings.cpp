@@ -239,6 +239,16 @@ std::string ProblemLine(const SettingsProblem& p) {
   return {};
 }
 
+// A value as the file writes it: a time's number, "si" or "no", a choice's word.
+std::string ValueWord(const SettingRow& row, unsigned value) {
+  if (row.kind == SettingKind::kYesNo) return value != 0 ? "si" : "no";
+  if (row.kind == SettingKind::kChoice) {
+    const SettingChoice* choice = FindChoice(row, value);
+    return choice ? choice->word : "";
+  }
+  return std::to_string(value);
+}
+
 }  // namespace
 
 const std::vector<SettingRow>& SettingRows() { return Rows(); }
@@ -366,13 +376,18 @@ SettingsFile ParseSettingsFile(const std::string& bytes) {
     rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     const std::string_view text = Trim(line);
-    if (text.empty()) continue;
+    if (text.empty()) {
+      if (!belowKeptHeading) file.ownLines.push_back({std::string(line)});
+      continue;
+    }
     if (text.front() == ';' || text.front() == '#') {
       if (belowKeptHeading) {
         file.keptLines.emplace_back(line);
         keptLineNumbers.push_back(lineNumber);
       } else if (text == kKeptHeading) {
         belowKeptHeading = true;
+      } else {
+        file.ownLines.push_back({std::string(line)});
       }
       continue;
     }
@@ -401,6 +416,7 @@ SettingsFile ParseSettingsFile(const std::string& bytes) {
             row->set(file.settings, value);
             goodLineOf[index] = lineNumber;
             goodTextOf[index] = std::string(line);
+            file.ownLines.push_back({std::string(line), static_cast<int>(index), value});
             continue;
           }
           problem.what = check == ValueCheck::kNotANumber   ? What::kNotANumber
@@ -432,6 +448,11 @@ SettingsFile ParseSettingsFile(const std::string& bytes) {
           std::upper_bound(keptLineNumbers.begin(), keptLineNumbers.end(), problem.line) -
           keptLineNumbers.begin();
       file.keptLines.insert(file.keptLines.begin() + keptAt, "; " + goodTextOf[index]);
+      // Kept with the lines not understood instead of in its place.
+      const auto own =
+          std::find_if(file.ownLines.begin(), file.ownLines.end(),
+                       [&](const SettingsLine& l) { return l.row == static_cast<int>(index); });
+      if (own != file.ownLines.end()) file.ownLines.erase(own);
       keptLineNumbers.insert(keptLineNumbers.begin() + keptAt, problem.line);
       const auto problemAt =
           std::find_if(file.problems.begin(), file.problems.end(),
@@ -444,15 +465,35 @@ SettingsFile ParseSettingsFile(const std::string& bytes) {
 }
 
 std::string SerialiseSettingsFile(const Settings& settings,
-                                  const std::vector<std::string>& keptLines) {
-  std::string out =
+                                  const std::vector<std::string>& keptLines,
+                                  const std::vector<SettingsLine>& ownLines) {
+  const std::vector<SettingRow>& rows = Rows();
+  std::vector<bool> written(rows.size(), false);
+  std::string out;
+  // The user's own lines first, in their place; a setting's line as the user wrote it while
+  // its value is the same.
+  for (const SettingsLine& line : ownLines) {
+    if (line.row < 0 || static_cast<std::size_t>(line.row) >= rows.size()) {
+      out += line.text + "\r\n";
+      continue;
+    }
+    const SettingRow& row = rows[static_cast<std::size_t>(line.row)];
+    written[static_cast<std::size_t>(line.row)] = true;
+    const unsigned value = row.get(settings);
+    out += value == line.value ? line.text : std::string(row.key) + "=" + ValueWord(row, value);
+    out += "\r\n";
+  }
+  // A new file starts with what it is.
+  if (ownLines.empty()) out +=
       "; Impostazioni di Tastiera.\r\n"
       "; La tastiera riscrive questo file ogni volta che si cambia un'impostazione nella\r\n"
       "; finestra Impostazioni (tasto ? della tastiera, poi \"Impostazioni\").\r\n"
       "; Si pu\xF2 modificare anche con il Blocco note, a tastiera chiusa: un'impostazione per\r\n"
       "; riga, nome=valore; le righe che cominciano con ; o # sono commenti. Con un valore non\r\n"
       "; valido vale quello predefinito, e la tastiera lo dice all'avvio.\r\n";
-  for (const SettingRow& row : Rows()) {
+  for (std::size_t index = 0; index < rows.size(); ++index) {
+    if (written[index]) continue;
+    const SettingRow& row = rows[index];
     out += "\r\n; ";
     out += row.label;
     out += ": ";
@@ -460,19 +501,12 @@ std::string SerialiseSettingsFile(const Settings& settings,
     out += "\r\n; " + SettingRangeText(row) + ".\r\n";
     out += row.key;
     out += "=";
-    const unsigned value = row.get(settings);
-    if (row.kind == SettingKind::kYesNo) {
-      out += value != 0 ? "si" : "no";
-    } else if (row.kind == SettingKind::kChoice) {
-      const SettingChoice* choice = FindChoice(row, value);
-      out += choice ? choice->word : "";
-    } else {
-      out += std::to_string(value);
-    }
+    out += ValueWord(row, row.get(settings));
     out += "\r\n";
   }
   if (!keptLines.empty()) {
-    out += "\r\n";
+    // One blank line before the heading: the user's own lines may end with it already.
+    if (out.size() < 4 || out.compare(out.size() - 4, 4, "\r\n\r\n") != 0) out += "\r\n";
     out += kKeptHeading;
     out += "\r\n";
     for (const std::string& line : keptLines) out += line + "\r\n";

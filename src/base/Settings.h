@@ -18,7 +18,9 @@
 // choices, a key given a second time, the key of the switch that steps the same as the one
 // that chooses) leaves that setting at its default, is named in one message, and is kept: the
 // program writes it back at the end of the file, commented out under a heading, so nothing
-// the user wrote is lost. The first line of a key decides; a later one is a repeat.
+// the user wrote is lost. The first line of a key decides; a later one is a repeat. Every
+// other line (comments, blank lines, the settings' own lines) stays in its place when the
+// program writes the file; settings the file did not give are added at its end.
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -116,22 +118,40 @@ struct SettingsProblem {
   std::size_t firstLine = 0;  // kRepeated: the line that decides
 };
 
+// A line of the file (above the heading of kept lines) that the next write keeps in its place:
+// a comment or a blank line as written, or the line that gave a setting its value, written
+// again as it was while the value is the same and as "key=value" once it changed.
+struct SettingsLine {
+  std::string text;   // as written, without its line end
+  int row = -1;       // the setting's index in SettingRows(), or -1 for a comment or blank line
+  unsigned value = 0; // the value the line gave (row >= 0)
+  bool operator==(const SettingsLine& o) const {
+    return text == o.text && row == o.row && value == o.value;
+  }
+};
+
 struct SettingsFile {
   Settings settings;  // the file's good values, the defaults for the rest
   std::vector<SettingsProblem> problems;
   // Lines kept for the next write, already commented out: the lines not understood, and
   // those kept by an earlier write (below the heading of kept lines).
   std::vector<std::string> keptLines;
+  // The file's own lines in their order: comments, blank lines, and the lines of the settings
+  // it gave (the lines not understood are in keptLines instead).
+  std::vector<SettingsLine> ownLines;
 };
 
 // Reads the file's bytes. Never throws; any bytes at all give a result.
 SettingsFile ParseSettingsFile(const std::string& bytes);
 
-// The bytes the program writes: a heading comment, every setting with its comment, then the
-// kept lines under their own heading. ParseSettingsFile gives the settings and the kept lines
-// back, with no problem.
+// The bytes the program writes: the file's own lines in their place (a setting's line with its
+// value now), or a heading comment for a new file; then every setting the file did not give,
+// with its comment; then the kept lines under their own heading. ParseSettingsFile gives the
+// settings, the kept lines and the own lines back (the settings added at the end among them),
+// with no problem; a second write of what it gives writes the same bytes.
 std::string SerialiseSettingsFile(const Settings& settings,
-                                  const std::vector<std::string>& keptLines);
+                                  const std::vector<std::string>& keptLines,
+                                  const std::vector<SettingsLine>& ownLines = {});
 
 // The one message about a file with problems: the file, each bad key (or line) with its value
 // cut to a readable length and what is wrong with it, that the defaults hold for those and the

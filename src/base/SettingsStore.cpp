@@ -56,6 +56,7 @@ void LoadSettings(Platform& platform, AppState& state) {
       SettingsFile file = ParseSettingsFile(*bytes);
       s.current = file.settings;
       s.keptLines = std::move(file.keptLines);
+      s.ownLines = std::move(file.ownLines);
       if (!file.problems.empty()) platform.ui.ShowError(SettingsProblemsText(path, file.problems));
       break;
     }
@@ -72,8 +73,9 @@ void ChangeSettings(Program& program, const Settings& settings) {
   platform.ui.SetPointerOptions(s.current.pointer);
   if (scanChanged) program.ScanOptionsChanged();
   if (s.writeBlocked) return;
-  const WriteResult result = platform.files.WriteFileReplacing(
-      SettingsFilePath(state.kb.AppDir), SerialiseSettingsFile(s.current, s.keptLines));
+  const WriteResult result =
+      platform.files.WriteFileReplacing(SettingsFilePath(state.kb.AppDir),
+                                        SerialiseSettingsFile(s.current, s.keptLines, s.ownLines));
   if (result.Written()) {
     s.writeFailureTold = false;
     return;

@@ -8,7 +8,10 @@
 // [SECTION] Window handlers and the guide
 #include "dictionary/FormPred.h"
 
+#include <algorithm>
 #include <optional>
+#include <string_view>
+#include <unordered_map>
 
 #include "base/AppState.h"
 #include "dictionary/FrmGuidaDiz.h"
@@ -38,8 +41,28 @@ std::string SaveBlockedText(const std::string& path) {
 }
 std::string AddSaveFailedText(const std::string& err) {
   return "Il dizionario non \xE8 stato salvato.\n" + err +
-         "\n\nLa parola resta nel dizionario e verr\xE0 salvata al prossimo salvataggio "
-         "riuscito.";
+         "\n\nLe parole nuove restano nel dizionario e verranno salvate al prossimo salvataggio "
+         "riuscito: la tastiera riprova a ogni parola nuova, senza ripetere questo messaggio "
+         "finch\xE9 il salvataggio non riesce.";
+}
+// The words are listed trimmed; a long list is cut after the first few.
+std::string UnsavedAtEndText(const std::string& err, const std::vector<std::string>& words) {
+  constexpr std::size_t kShown = 20;
+  std::string list;
+  for (std::size_t i = 0; i < words.size() && i < kShown; ++i) {
+    std::string_view w = words[i];
+    while (!w.empty() && static_cast<unsigned char>(w.back()) <= ' ') w.remove_suffix(1);
+    while (!w.empty() && static_cast<unsigned char>(w.front()) <= ' ') w.remove_prefix(1);
+    list += (i ? ", " : "") + std::string(w);
+  }
+  if (words.size() > kShown) list += " e altre " + std::to_string(words.size() - kShown);
+  const bool one = words.size() == 1;
+  return "Il dizionario non \xE8 stato salvato neanche alla chiusura del programma.\n" + err +
+         "\n\n" +
+         (one ? "Questa parola nuova non \xE8 nel file e non ci sar\xE0"
+              : "Queste parole nuove non sono nel file e non ci saranno") +
+         " alla prossima apertura: " + list + ".\n\nPer non perderle, scriverle di nuovo con " +
+         "il dizionario aperto quando il file si potr\xE0 salvare.";
 }
 std::string CorrectionSaveFailedText(const std::string& err) {
   return "Le correzioni del dizionario non sono state salvate.\n" + err +
@@ -74,7 +97,7 @@ std::string CorrectionNotAFileText(const std::string& path) {
          "\nc'\xE8 una cartella, o qualcosa che non \xE8 un file.";
 }
 // Lines are numbered from 1; a long list is cut after the first few.
-std::string SetAsideText(const std::string& path, const std::vector<std::size_t>& lines) {
+std::string LineNumbers(const std::vector<std::size_t>& lines) {
   constexpr std::size_t kShown = 10;
   std::string numbers;
   for (std::size_t i = 0; i < lines.size() && i < kShown; ++i) {
@@ -82,6 +105,20 @@ std::string SetAsideText(const std::string& path, const std::vector<std::size_t>
     numbers += std::to_string(lines[i]);
   }
   if (lines.size() > kShown) numbers += " e altre " + std::to_string(lines.size() - kShown);
+  return numbers;
+}
+std::string RepairedText(const std::string& path, const std::vector<std::size_t>& lines) {
+  const bool one = lines.size() == 1;
+  return "Il file del dizionario\n" + path + "\n\xE8 danneggiato: " +
+         (one ? "la riga " + LineNumbers(lines) + " conteneva"
+              : "le righe " + LineNumbers(lines) + " contenevano") +
+         " caratteri di controllo, come pu\xF2 lasciarne un'interruzione di corrente o un altro "
+         "programma.\n\nI caratteri di controllo sono stati tolti e ogni parola leggibile \xE8 "
+         "rimasta; il file sar\xE0 riscritto pulito alla prossima parola nuova. Se una parola "
+         "\xE8 sbagliata, si pu\xF2 cancellare con \"Correzione dizionario\".";
+}
+std::string SetAsideText(const std::string& path, const std::vector<std::size_t>& lines) {
+  const std::string numbers = LineNumbers(lines);
   const bool one = lines.size() == 1;
   return "Nel file del dizionario\n" + path + "\n" +
          (one ? "la riga " + numbers + " contiene" : "le righe " + numbers + " contengono") +
@@ -284,8 +321,10 @@ void FormPred::FormCreate() {
   fileSize_ = bytes->size();
   setAside_ = std::move(file.setAside);
   ReplaceWords(std::move(file.entries));
+  knownCount_ = words_.Size();
   p.pump.ProcessMessages();
   // After the pump: a box opened inside it would hold the start-up until it is closed.
+  if (!file.repairedLines.empty()) p.ui.ShowError(RepairedText(path, file.repairedLines));
   if (!file.setAsideLines.empty()) p.ui.ShowError(SetAsideText(path, file.setAsideLines));
 }
 
@@ -370,7 +409,7 @@ FormPred::SaveOutcome FormPred::AddCandidate(const std::string& candidate, bool 
 // whole list is saved as before, with its checks and messages.
 FormPred::SaveOutcome FormPred::SaveAddedEntry(const std::string& entry) {
   // Never in step with a file that could not be read, or with a folder in its place.
-  if (!fileInStep_) return SaveWords(words_.Entries(), SaveKind::kAdd);
+  if (!fileInStep_) return SaveWords(SaveKind::kAdd);
   Platform& p = app_.GetPlatform();
   const std::string line = SerialiseWordFile({entry});
   saving_ = true;
@@ -379,27 +418,92 @@ FormPred::SaveOutcome FormPred::SaveAddedEntry(const std::string& entry) {
   switch (result.status) {
     case AppendStatus::kAppended:
       fileSize_ += line.size();
+      knownCount_ = words_.Size();
       refusalReported_ = false;
+      writeFailed_ = writeFailureTold_ = false;
       return SaveOutcome::kSaved;
     case AppendStatus::kFailed:
       // The word waits in memory; the next add saves the whole list.
       fileInStep_ = false;
-      if (kb().FolderReadOnly == 1) return SaveOutcome::kKeptInMemory;
-      p.ui.ShowError(AddSaveFailedText(result.error));
-      return SaveOutcome::kFailed;
+      return WriteFailed(result.error);
     case AppendStatus::kNotAppended:
       break;
   }
   fileInStep_ = false;
-  return SaveWords(words_.Entries(), SaveKind::kAdd);
+  return SaveWords(SaveKind::kAdd);
+}
+
+// A failed write of a new word (a full disk, a folder gone): told at the first failure, with
+// the rest of that word boundary skipped; while every later save fails too, nothing more is
+// said and the words wait in memory. A save that works ends the episode: the next failure is
+// told again. A program folder found read-only at start was told then, and is never told
+// again.
+FormPred::SaveOutcome FormPred::WriteFailed(const std::string& error) {
+  writeFailed_ = true;
+  lastWriteError_ = error;
+  if (kb().FolderReadOnly == 1 || writeFailureTold_) return SaveOutcome::kKeptInMemory;
+  writeFailureTold_ = true;
+  app_.GetPlatform().ui.ShowError(AddSaveFailedText(error));
+  return SaveOutcome::kFailed;
+}
+
+void FormPred::SaveBeforeEnd() {
+  // Refusals (a read-only file, a file unreadable at start, a folder in its place, a
+  // read-only program folder) told the user that the words last until the program closes.
+  if (!writeFailed_ || kb().FolderReadOnly == 1 || CorrectionOn()) return;
+  if (knownCount_ >= words_.Size()) return;
+  // Told already: only a write that fails again (not a refusal, which says so itself) brings
+  // the last message.
+  writeFailureTold_ = true;
+  writeFailed_ = false;
+  if (SaveWords(SaveKind::kAdd) == SaveOutcome::kSaved || !writeFailed_) return;
+  const std::vector<std::string> unsaved(words_.Entries().begin() + knownCount_,
+                                         words_.Entries().end());
+  app_.GetPlatform().ui.ShowError(UnsavedAtEndText(lastWriteError_, unsaved));
+}
+
+FormPred::ForeignLines FormPred::LinesAddedByOthers(const std::vector<std::string>& known) {
+  ForeignLines found;
+  Platform& p = app_.GetPlatform();
+  const std::string path = WordFilePath();
+  const PathKind kind = p.files.Probe(path);
+  if (kind == PathKind::kMissing || kind == PathKind::kNotAFile) return found;
+  std::string error;
+  const std::optional<std::string> bytes = p.files.ReadFile(path, &error);
+  // Unreadable now: nothing can be told apart; the write that follows says whether the file
+  // can be used at all.
+  if (!bytes) return found;
+  DecodedWordFile now = DecodeWordFile(*bytes);
+  // Counted with their repeats: a line the file holds twice and the list once is one more.
+  std::unordered_map<std::string_view, std::size_t> count;
+  count.reserve(known.size());
+  for (const std::string& e : known) ++count[e];
+  for (std::string& e : now.entries) {
+    auto it = count.find(e);
+    if (it != count.end() && it->second > 0) {
+      --it->second;
+    } else if (!e.empty()) {
+      found.entries.push_back(std::move(e));
+    }
+  }
+  count.clear();
+  for (const std::string& e : setAside_) ++count[e];
+  for (std::string& e : now.setAside) {
+    auto it = count.find(e);
+    if (it != count.end() && it->second > 0) {
+      --it->second;
+    } else {
+      found.setAside.push_back(std::move(e));
+    }
+  }
+  return found;
 }
 
 // Writes the whole list through WriteFileReplacing, so the file on disk is always the old or
 // the new list, followed by the lines set aside at load. No messages are processed while
 // writing. A correction listing is always a whole file just read, so it may be saved even
 // when the start-up load failed; any refusal of it is a failure (correction mode stays on).
-FormPred::SaveOutcome FormPred::SaveWords(const std::vector<std::string>& entries,
-                                          SaveKind kind) {
+FormPred::SaveOutcome FormPred::SaveWords(SaveKind kind, std::vector<std::string>* listing) {
   Platform& p = app_.GetPlatform();
   const std::string path = WordFilePath();
   if (kind == SaveKind::kAdd && loadState_ == LoadState::kUnreadable) {
@@ -413,6 +517,32 @@ FormPred::SaveOutcome FormPred::SaveWords(const std::vector<std::string>& entrie
   if (kind == SaveKind::kAdd && loadState_ == LoadState::kNotAFile) {
     return SaveOutcome::kKeptInMemory;
   }
+  // Lines another writer added since this program last read or wrote the file are kept: a
+  // whole save must never write over them. The words this program has not saved yet follow
+  // them, as in the file they will be written after them. Lines the user deleted while
+  // correcting were in the file as this program knows it, and do not come back.
+  ForeignLines added =
+      LinesAddedByOthers(kind == SaveKind::kCorrection ? correctionRead_ : words_.Entries());
+  if (!added.entries.empty()) {
+    if (kind == SaveKind::kCorrection) {
+      for (std::string& e : added.entries) {
+        correctionRead_.push_back(e);
+        listing->push_back(std::move(e));
+      }
+    } else {
+      const std::vector<std::string>& old = words_.Entries();
+      const std::size_t split = std::min(knownCount_, old.size());
+      std::vector<std::string> merged(old.begin(), old.begin() + split);
+      merged.reserve(old.size() + added.entries.size());
+      for (std::string& e : added.entries) merged.push_back(std::move(e));
+      merged.insert(merged.end(), old.begin() + split, old.end());
+      knownCount_ = split + added.entries.size();
+      ReplaceWords(std::move(merged));
+    }
+  }
+  for (std::string& e : added.setAside) setAside_.push_back(std::move(e));
+  const std::vector<std::string>& entries =
+      kind == SaveKind::kCorrection ? *listing : words_.Entries();
   const std::string content = SerialiseWordFile(entries) + SerialiseWordFile(setAside_);
   saving_ = true;
   const WriteResult result = p.files.WriteFileReplacing(path, content);
@@ -423,6 +553,8 @@ FormPred::SaveOutcome FormPred::SaveWords(const std::vector<std::string>& entrie
   fileSize_ = content.size();
   if (result.Written()) {
     refusalReported_ = false;
+    writeFailed_ = writeFailureTold_ = false;
+    if (kind == SaveKind::kAdd) knownCount_ = words_.Size();
     return SaveOutcome::kSaved;
   }
   if (kind == SaveKind::kCorrection) {
@@ -432,10 +564,7 @@ FormPred::SaveOutcome FormPred::SaveWords(const std::vector<std::string>& entrie
   // The user was told at start that the program folder refuses files: the words stay offered
   // for the session, and every add tries again, silently.
   if (kb().FolderReadOnly == 1) return SaveOutcome::kKeptInMemory;
-  if (result.status == WriteStatus::kFailed) {
-    p.ui.ShowError(AddSaveFailedText(result.error));
-    return SaveOutcome::kFailed;
-  }
+  if (result.status == WriteStatus::kFailed) return WriteFailed(result.error);
   // The owner keeps the file as it is: said once, not at every word. Every add tries again,
   // so the list is saved as soon as the file may be written.
   if (!refusalReported_) {
@@ -644,6 +773,7 @@ void FormPred::EnterCorrection() {
   // back the same entries (and the lines set aside, after them).
   DecodedWordFile file = DecodeWordFile(*bytes);
   setAside_ = std::move(file.setAside);
+  correctionRead_ = file.entries;
   ListBoxPred().SetItems(file.entries);
   SetCaption(kCorrectingCaption);
   BtnAggParola().SetEnabled(false);
@@ -664,8 +794,12 @@ void FormPred::DeleteSelectedEntry() {
 void FormPred::LeaveCorrection() {
   Platform& p = app_.GetPlatform();
   ListBoxPred().SetColor(clr::kWindow);
-  const std::vector<std::string> listing = ListBoxPred().Items();
-  if (SaveWords(listing, SaveKind::kCorrection) != SaveOutcome::kSaved) {
+  std::vector<std::string> listing = ListBoxPred().Items();
+  const std::size_t listed = listing.size();
+  const SaveOutcome saved = SaveWords(SaveKind::kCorrection, &listing);
+  // Lines another writer added while the user corrected are shown with the rest.
+  if (listing.size() != listed) ListBoxPred().SetItems(listing);
+  if (saved != SaveOutcome::kSaved) {
     // Nothing is lost: the listing stays on screen and "SalvaModif." tries again.
     ListBoxPred().SetColor(clr::kInfoBk);
     ShowKeyboardInUse();
@@ -673,7 +807,9 @@ void FormPred::LeaveCorrection() {
   }
   // The in-memory list follows the file at once, before any other handler can run and add a
   // word to the old list.
-  ReplaceWords(listing);
+  ReplaceWords(std::move(listing));
+  knownCount_ = words_.Size();
+  correctionRead_.clear();
   loadState_ = LoadState::kLoaded;
   p.pump.ProcessMessages();
   SetCaption(kWritingCaption);

@@ -63,6 +63,9 @@ class FormPred : public AppForm, public IDictionary {
   // False after the last word boundary's save failed: the rest of the boundary was skipped.
   // A list kept in memory on purpose (read-only file...) is not a failure.
   bool LastSaveSucceeded() const { return lastSaveSucceeded_; }
+  // The program ends: words whose save failed are tried once more, and when that fails too
+  // the user is told, once, which words are not in the file.
+  void SaveBeforeEnd();
 
   // The word boundary; reads only PendingChar.
   void RichEdPredKeyDown(std::uint16_t key, ShiftState shift);
@@ -94,10 +97,24 @@ class FormPred : public AppForm, public IDictionary {
   // The word stays in memory whenever it is not saved.
   SaveOutcome AddCandidate(const std::string& candidate, bool clearSearch);
   enum class SaveKind { kAdd, kCorrection };
-  SaveOutcome SaveWords(const std::vector<std::string>& entries, SaveKind kind);
+  // Saves the whole list: the in-memory list for an add, the correction listing (which then
+  // takes the lines another writer added meanwhile) for a correction.
+  SaveOutcome SaveWords(SaveKind kind, std::vector<std::string>* listing = nullptr);
+  // The lines another writer (a second copy of the program, a hand edit while it runs) added
+  // to the file since this program last read or wrote it: the entries of the file on disk now,
+  // in its order, beyond those of `known` (counted with their repeats), and its set-aside
+  // lines beyond setAside_. Empty lines are no words and are not taken. Nothing when the file
+  // is missing or cannot be read now.
+  struct ForeignLines {
+    std::vector<std::string> entries;
+    std::vector<std::string> setAside;
+  };
+  ForeignLines LinesAddedByOthers(const std::vector<std::string>& known);
   // Saves the entry just added at the end of the list: appended to the file when the file is
   // known to be exactly what a save would write, else the whole list is saved.
   SaveOutcome SaveAddedEntry(const std::string& entry);
+  // A write of a new word failed: told once per run of failures (see the .cpp).
+  SaveOutcome WriteFailed(const std::string& error);
   void FlashAddCaption(const std::string& text);
   void InsertChosenWord();
   void DeleteSelectedEntry();
@@ -122,9 +139,20 @@ class FormPred : public AppForm, public IDictionary {
   // then be appended to it. Anything else, or any doubt, and the next add saves the whole list.
   bool fileInStep_ = false;
   std::uint64_t fileSize_ = 0;
+  // How many of the list's first entries the file held when this program last read or wrote
+  // it; the entries after them are words not saved yet. Lines another writer added are put
+  // between the two.
+  std::size_t knownCount_ = 0;
+  // While correcting: the entries of the file as the correction read it.
+  std::vector<std::string> correctionRead_;
   bool saving_ = false;
   std::vector<std::string> deferredAdds_;  // candidates that arrived while a save was writing
   bool lastSaveSucceeded_ = true;
+  // The last save of a new word failed to write (the words after knownCount_ wait in memory),
+  // with this error; the failure has been told, and is not told again until a save works.
+  bool writeFailed_ = false;
+  std::string lastWriteError_;
+  bool writeFailureTold_ = false;
   FrmGuidaDiz* guide_ = nullptr;
 };
 

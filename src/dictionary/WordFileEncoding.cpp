@@ -125,7 +125,57 @@ std::string_view WithoutCutEnd(std::string_view bytes) {
   return bytes.substr(0, lineEnd == std::string_view::npos ? 0 : lineEnd + 1);
 }
 
+// True when a byte below 32 stands anywhere but in a line end (LF, or CR LF).
+bool HasControlCharacters(std::string_view bytes) {
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(bytes[i]);
+    if (c >= 32 || c == '\n') continue;
+    if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
+
+std::string WithoutControlCharacters(std::string_view bytes,
+                                     std::vector<std::size_t>* repairedLines) {
+  std::string out;
+  out.reserve(bytes.size() + 16);
+  std::size_t line = 1;
+  bool lineRepaired = false;
+  auto repaired = [&] {
+    if (!lineRepaired && repairedLines) repairedLines->push_back(line);
+    lineRepaired = true;
+  };
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (c == '\n') {
+      out.push_back(c);
+      ++line;
+      lineRepaired = false;
+    } else if (c == '\r') {
+      // A run of CRs, with or without the LF after it, is one line end: CR LF.
+      std::size_t end = i;
+      while (end < bytes.size() && bytes[end] == '\r') ++end;
+      const bool lf = end < bytes.size() && bytes[end] == '\n';
+      if (end - i > 1 || !lf) repaired();
+      out += "\r\n";
+      i = lf ? end : end - 1;
+      ++line;
+      lineRepaired = false;
+    } else if (c == '\0') {
+      repaired();
+    } else if (u < 32) {
+      repaired();
+      out.push_back(' ');
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
 
 bool IsValidUtf8(std::string_view bytes) {
   std::size_t i = 0;
@@ -176,6 +226,12 @@ DecodedWordFile DecodeWordFile(std::string_view bytes) {
     file.droppedTail = bytes.size() - whole.size();
     bytes = whole;
   }
+  // NUL runs, lines ended by a CR alone, other control characters.
+  std::string withoutControls;
+  if (HasControlCharacters(bytes)) {
+    withoutControls = WithoutControlCharacters(bytes, &file.repairedLines);
+    bytes = withoutControls;
+  }
   // A valid file of ASCII only has no multi-byte sequence: it reads the same either way.
   file.wasUtf8 = marked || (HasHighByte(bytes) && IsValidUtf8(bytes));
   std::vector<std::string> lines = ParseWordFile(bytes);
@@ -195,7 +251,7 @@ DecodedWordFile DecodeWordFile(std::string_view bytes) {
     file.entries.push_back(std::move(line));
   }
   file.canonical = !marked && !file.wasUtf8 && file.setAside.empty() && file.droppedTail == 0 &&
-                   IsSerialisedWordFile(bytes);
+                   file.repairedLines.empty() && IsSerialisedWordFile(bytes);
   return file;
 }
 

@@ -30,6 +30,14 @@
 // NUL, so the trailing NULs and the incomplete line they end (the bytes after the last line
 // end before them) are the word being written: they are dropped, and every earlier line is
 // read as always. A UTF-16 file is never cut this way (its own bytes hold NULs).
+//
+// No entry ever holds a control character (a code below 32). A power cut, or another program,
+// can leave other shapes than a cut end: a run of NULs before a complete line, a line ended by
+// a CR alone (the LF never written), which earlier versions saved back as CR CR LF. NULs are
+// dropped; a run of CRs, with or without an LF after it, ends its line as CR LF does; any other
+// control character (a tab typed by hand) becomes a blank. Every readable
+// byte stays, and the lines that held any are reported so that the user is told once; the
+// next save writes the list with a CR LF after every line.
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -50,6 +58,9 @@ struct DecodedWordFile {
   bool wasUtf8 = false;
   // How many bytes were dropped from the end of a file cut short (above); 0 for a whole file.
   std::size_t droppedTail = 0;
+  // The lines that held control characters (above), numbered from 1 with a lone CR ending a
+  // line.
+  std::vector<std::size_t> repairedLines;
   // The bytes are exactly SerialiseWordFile(entries): Windows-1252, every line ended by CR LF,
   // nothing converted, set aside or dropped. A new entry can then be appended to the file as
   // it stands, and the file still reads back as the list.
@@ -57,6 +68,12 @@ struct DecodedWordFile {
 };
 
 DecodedWordFile DecodeWordFile(std::string_view bytes);
+
+// The bytes without control characters (above): NULs dropped, a run of CRs (with the LF after
+// it, if any) turned into CR LF, any other code below 32 but LF into a blank. The numbers of the lines that
+// changed (from 1, in the result) are added to `repairedLines`.
+std::string WithoutControlCharacters(std::string_view bytes,
+                                     std::vector<std::size_t>* repairedLines);
 
 // True when every byte belongs to a well-formed UTF-8 sequence (no overlong forms, no
 // surrogates, nothing above U+10FFFF).

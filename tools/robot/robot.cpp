@@ -820,6 +820,19 @@ void ExpectWav(const std::string& path) {
   });
 }
 
+// Another writer: adds the bytes at the file's end, as a second copy of the keyboard or a
+// person with an editor would, sharing the file with every kind of access.
+void AppendFile(const std::string& path, const std::string& bytes) {
+  const HANDLE h = CreateFileW(CommandPath(path).c_str(), FILE_APPEND_DATA,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) Fail("cannot open file " + path + " to append to it");
+  DWORD written = 0;
+  const BOOL ok = WriteFile(h, bytes.data(), DWORD(bytes.size()), &written, nullptr);
+  CloseHandle(h);
+  if (!ok || written != bytes.size()) Fail("cannot append to file " + path);
+}
+
 // The first file holds the bytes of the second one, in one piece.
 void ExpectFileIncludes(const std::string& path, const std::string& part) {
   Eventually([&]() -> std::string {
@@ -1303,6 +1316,7 @@ const std::map<std::string, Command>& Commands() {
       {"expect-wav", {1, 1, "expect-wav PATH", [](const Args& a) { ExpectWav(a[0]); }}},
       {"expect-file-includes", {2, 2, "expect-file-includes PATH PART",
                                 [](const Args& a) { ExpectFileIncludes(a[0], a[1]); }}},
+      {"append-file", {2, 2, "append-file PATH \"TEXT\"", [](const Args& a) { AppendFile(a[0], a[1]); }}},
       {"expect-file", {2, 2, "expect-file PATH \"TEXT\"", [](const Args& a) { ExpectFile(a[0], a[1], true); }}},
       {"expect-file-contains", {2, 2, "expect-file-contains PATH \"TEXT\"",
                                 [](const Args& a) { ExpectFile(a[0], a[1], false); }}},

@@ -31,6 +31,12 @@ ErrorBoxes::ErrorBoxes(HINSTANCE instance, std::string programDir, std::function
 
 ErrorBoxes::~ErrorBoxes() {
   if (messageWindow_) DestroyWindow(messageWindow_);
+  // The program's end: a message the end itself raised (the words the dictionary could not
+  // save) waits for a keyboard that is no longer shown, and would be lost. Shown now, each in
+  // its box, before the program goes.
+  if (!errorDisplay_ && !showingError_) {
+    for (const std::string& text : pendingErrors_) ShowErrorBox(text);
+  }
 }
 
 void ErrorBoxes::ShowSoon() {

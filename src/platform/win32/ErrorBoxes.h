@@ -16,6 +16,7 @@ class ErrorBoxes {
   // programDir: the folder relative picture paths are taken from. mayShow: the waiting boxes
   // may be shown now (no press is running and the keyboard is on the screen).
   ErrorBoxes(HINSTANCE instance, std::string programDir, std::function<bool()> mayShow);
+  // Shows the boxes still waiting: nothing else will once the program ends.
   ~ErrorBoxes();
   ErrorBoxes(const ErrorBoxes&) = delete;
   ErrorBoxes& operator=(const ErrorBoxes&) = delete;

@@ -71,6 +71,16 @@ void SpeechEngine::Report(const std::string& text, const std::string& once) {
   if (reported_.insert(once.empty() ? text : once).second) platform_.ui.ShowError(text);
 }
 
+void SpeechEngine::ReportFileProblem(const std::string& text, const std::string& once) {
+  if (starting_) return Report(text, once);
+  if (fileProblemTold_) {
+    host_->SetStatus(text);
+    return;
+  }
+  fileProblemTold_ = true;
+  Report(text, once);
+}
+
 void SpeechEngine::Start(const std::string& programPath, bool folderWritable) {
   const auto began = std::chrono::steady_clock::now();
   folderWritable_ = folderWritable;

@@ -53,7 +53,8 @@ std::optional<std::string> SpeechEngine::ReadWhole(const std::string& path, std:
   std::string error;
   auto data = platform_.files.ReadFile(path, &error);
   if (!data) {
-    Report("NON POSSO APRIRE IL FILE " + path + (error.empty() ? "" : " (" + error + ")"), once);
+    ReportFileProblem("NON POSSO APRIRE IL FILE " + path + (error.empty() ? "" : " (" + error + ")"),
+                      once);
     return std::nullopt;
   }
   if (data->size() > limit) {

@@ -150,6 +150,11 @@ class SpeechEngine {
   // `once`: the error box is shown once per run for every text of that kind (missing samples,
   // which come many at a time when a folder is missing); empty: once for each text.
   void Report(const std::string& text, const std::string& once = {});
+  // A voice file that cannot be read or written while the keyboard runs (its folder renamed
+  // away, a disk gone): told as Report tells it, unless another one was told since the last
+  // voice file that could be read. Then it goes to the status line only: a folder gone is one
+  // box, not one per word.
+  void ReportFileProblem(const std::string& text, const std::string& once = {});
   std::optional<std::string> ReadWhole(const std::string& path, std::size_t limit,
                                        const std::string& tooBigText,
                                        const std::string& once = {});
@@ -177,6 +182,7 @@ class SpeechEngine {
   EngineState st_;
   std::mt19937 rng_;
   std::set<std::string> reported_;
+  bool fileProblemTold_ = false;  // see ReportFileProblem
   std::set<std::string> keySamplesReported_;  // paths of key recordings start-up named
   bool starting_ = false;
   bool folderWritable_ = true;

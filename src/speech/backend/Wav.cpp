@@ -34,8 +34,10 @@ void SpeechEngine::PrepareHeader(std::int64_t n) {
   std::string error;
   auto tmpl = platform_.files.ReadFile(st_.DataDir + "HEAD4_16.WAV", &error);
   if (!tmpl) {
-    Report("Errore nel caricamento del file head4_16.wav");
+    ReportFileProblem("Errore nel caricamento del file head4_16.wav");
   } else {
+    // The voice's files can be read (again): a new problem with them is told.
+    fileProblemTold_ = false;
     // The template gives the tags and the format; its first 43 bytes are taken.
     std::memcpy(header, tmpl->data(), std::min<std::size_t>(tmpl->size(), 43));
   }
@@ -89,7 +91,7 @@ void SpeechEngine::PlayBuffer(std::int32_t size) {
   host_->SetStatus("errore nel file " + (written.Written() ? std::string("0") : written.error));
   Pump();
   if (!written.Written()) {
-    Report("NON POSSO SCRIVERE IL FILE " + path + " (" + written.error + ")");
+    ReportFileProblem("NON POSSO SCRIVERE IL FILE " + path + " (" + written.error + ")");
     return;
   }
   lastWav = std::move(image);

@@ -60,8 +60,9 @@ class SettingsWindow : public AppFixture {
   std::string Value(const char* key) { return window().ValueOf(Row(key)).Caption(); }
   std::size_t Writes() { return fake.CallsOf("write").size(); }
   std::string File() { return fake.files.count(kFile) ? fake.files[kFile] : "(none)"; }
+  // A whole line of the file (the first one too: the user's own lines keep their place).
   bool FileSays(const std::string& line) {
-    return File().find("\r\n" + line + "\r\n") != std::string::npos;
+    return ("\r\n" + File()).find("\r\n" + line + "\r\n") != std::string::npos;
   }
   // Every control of the setting's row is shown, or every one is hidden.
   bool RowShown(const char* key) {

@@ -301,6 +301,66 @@ TEST(SettingsFile, WhatTheProgramWritesReadsBackTheSame) {
   }
 }
 
+// The user's own lines (comments, blank lines, the settings' lines) stay in their place at
+// every write; a changed setting's line is rewritten where it stands, the settings the file
+// did not give are added after them, and the lines not understood go under their heading.
+TEST(SettingsFile, AWriteKeepsTheUsersOwnLinesInTheirPlace) {
+  const std::string rest = SerialiseSettingsFile(Settings{}, {});  // the template's settings
+  const struct {
+    const char* what;
+    std::string text;
+    std::string begins;   // the written file's first lines (after changing the hold time)
+    std::string ends;     // and its last ones
+  } cases[] = {
+      {"comments above a setting", "; mia nota\r\n# altra nota\r\ntenuta_ms=500\r\n",
+       "; mia nota\r\n# altra nota\r\ntenuta_ms=700\r\n\r\n; Ignora ripetizioni: ",
+       "\r\ntasto_avanza=invio\r\n"},
+      {"blank lines, LF ends, a setting unchanged as written",
+       "# a\n\n  Sosta_MS = 1500 ms\n\n; b\ntenuta_ms=500\n\n",
+       "# a\r\n\r\n  Sosta_MS = 1500 ms\r\n\r\n; b\r\ntenuta_ms=700\r\n\r\n\r\n; Ignora",
+       "\r\ntasto_avanza=invio\r\n"},
+      {"a bad line between comments",
+       "; nota\r\ncolore=rosso\r\n; dopo\r\ntenuta_ms=500\r\n",
+       "; nota\r\n; dopo\r\ntenuta_ms=700\r\n",
+       "tasto_avanza=invio\r\n\r\n; Righe non valide trovate nel file, conservate qui come "
+       "commenti:\r\n; colore=rosso\r\n"},
+      {"no setting at all", "; solo una nota\r\n",
+       "; solo una nota\r\n\r\n; Tempo di pressione: ", "\r\ntasto_avanza=invio\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const SettingsFile file = ParseSettingsFile(c.text);
+    Settings changed = file.settings;
+    changed.pointer.holdMs = 700;
+    const std::string bytes = SerialiseSettingsFile(changed, file.keptLines, file.ownLines);
+    EXPECT_EQ(bytes.substr(0, std::string(c.begins).size()), c.begins) << bytes;
+    ASSERT_GE(bytes.size(), std::string(c.ends).size());
+    EXPECT_EQ(bytes.substr(bytes.size() - std::string(c.ends).size()), c.ends) << bytes;
+    EXPECT_EQ(bytes.find("Impostazioni di Tastiera."), std::string::npos)
+        << "the user's file gets no heading of the program's";
+    // Read back: the same settings, no problem, every setting once; a second write is the
+    // same file.
+    const SettingsFile back = ParseSettingsFile(bytes);
+    EXPECT_EQ(back.settings, changed);
+    EXPECT_TRUE(back.problems.empty());
+    EXPECT_EQ(back.keptLines, file.keptLines);
+    EXPECT_EQ(SerialiseSettingsFile(back.settings, back.keptLines, back.ownLines), bytes);
+    for (const SettingRow& row : SettingRows()) {
+      const std::string key = std::string("\n") + row.key + "=";
+      const std::size_t at = bytes.find(key);
+      EXPECT_TRUE(at != std::string::npos || bytes.find(" Sosta_MS ") != std::string::npos)
+          << row.key;
+      if (at != std::string::npos) EXPECT_EQ(bytes.find(key, at + 1), std::string::npos) << row.key;
+    }
+  }
+  // The program's own file, written again with nothing changed, is the same file; a note
+  // added to it by hand stays where it was put.
+  std::string own = rest;
+  own.insert(own.find("sosta_ms="), "; la sosta mi serve lunga\r\n");
+  const SettingsFile ownFile = ParseSettingsFile(own);
+  EXPECT_EQ(SerialiseSettingsFile(ownFile.settings, ownFile.keptLines, ownFile.ownLines), own);
+}
+
 TEST(SettingsFile, BadLinesAreKeptThroughTwoWritesAndNamedNoMore) {
   const SettingsFile first = ParseSettingsFile("colore=rosso\ntenuta_ms=abc\nsosta_ms=700\n");
   ASSERT_EQ(first.problems.size(), 2u);

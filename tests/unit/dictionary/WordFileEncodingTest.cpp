@@ -33,7 +33,7 @@ TEST(WordFileEncoding, DecodesUtf8AndLeavesWindows1252AsItIs) {
       {"a mark alone", "\xEF\xBB\xBF", {""}, {}, {}, true},
       {"euro sign, quote, C1 control", "\xE2\x82\xAC \xE2\x80\x99\xC2\x81\n", {"\x80 \x92\x81"}, {}, {},
        true},
-      {"a lone CR stays in its line", "a\rb\xC3\xA0\n", {"a\rb\xE0"}, {}, {}, true},
+      {"a lone CR ends its line", "a\rb\xC3\xA0\n", {"a", "b\xE0"}, {}, {}, true},
       {"characters without a Windows-1252 form", "CASA \r\nPI\xC5\x81KA \r\nMARE \r\nok \xF0\x9F\x98\x80\r\n",
        {"CASA ", "MARE "}, {"PI\xC5\x81KA ", "ok \xF0\x9F\x98\x80"}, {2, 4}, true},
       {"a set-aside line in a Windows-1252 file", "CITT\xC0 \r\nPI\xC5\x81KA \r\n", {"CITT\xC0 "},
@@ -78,7 +78,8 @@ TEST(WordFileEncoding, EveryWindows1252CharacterComesBackFromUtf8) {
   const std::string utf8 = Cp1252ToUtf8(all);
   ASSERT_TRUE(IsValidUtf8(utf8));
   EXPECT_EQ(Utf8ToCp1252(utf8), all);
-  const Lines list = {"CITT\xC0 ", all, "\x80 \x9F"};
+  // Control characters are never part of a word (ControlCharacters... below).
+  const Lines list = {"CITT\xC0 ", all.substr(all.find(' ')), "\x80 \x9F"};
   for (const std::string mark : {"", "\xEF\xBB\xBF"}) {
     const DecodedWordFile file = DecodeWordFile(mark + Cp1252ToUtf8(SerialiseWordFile(list)));
     EXPECT_EQ(file.entries, list);
@@ -103,8 +104,7 @@ TEST(WordFileEncoding, AFileCutShortLosesOnlyTheLineItsNulBytesEnd) {
       {"a torn line with its CR", "CASA \r\nSOLE \r" + nul, {"CASA "}, 7},
       {"nothing before the zeros", std::string(4, '\0'), {""}, 4},
       {"no line end before the zeros", "SOL" + nul, {""}, 4},
-      {"a NUL inside a line is the user's", "CA" + nul + "SA \r\nMARE \r\n",
-       {"CA" + nul + "SA ", "MARE "}, 0},
+      {"a NUL inside a line is dropped", "CA" + nul + "SA \r\nMARE \r\n", {"CASA ", "MARE "}, 0},
       {"a whole file ends in its line end", "CASA \r\n", {"CASA "}, 0},
       {"a UTF-8 file cut short", "CITT\xC3\x80 \r\nPERCH\xC3" + std::string(3, '\0'),
        {"CITT\xC0 "}, 9},
@@ -119,6 +119,54 @@ TEST(WordFileEncoding, AFileCutShortLosesOnlyTheLineItsNulBytesEnd) {
   }
 }
 
+// The shapes a power cut (or another program) can leave: no entry ever holds a control
+// character, every readable byte stays, the save writes one CR LF after every line, and the
+// damaged lines are named for the message.
+TEST(WordFileEncoding, ControlCharactersNeverReachAWordAndTheSaveEndsEveryLineWithCrLf) {
+  const std::string nul(1, '\0');
+  const struct {
+    const char* what;
+    std::string bytes;
+    Lines entries;
+    std::vector<std::size_t> repaired;
+  } cases[] = {
+      {"a last line ended by a CR alone", "PRIMA \r\nZQTAGLIO \r", {"PRIMA ", "ZQTAGLIO "}, {2}},
+      {"a CR alone between lines", "PRIMA \rCASA \r\nMARE \r\n", {"PRIMA ", "CASA ", "MARE "},
+       {1}},
+      {"CR CR LF, as earlier saves wrote a line ended by a CR", "ZQTAGLIO \r\r\nCASA \r\n",
+       {"ZQTAGLIO ", "CASA "}, {1}},
+      {"CRs alone between lines", "PRIMA \r\r\rCASA \r\n", {"PRIMA ", "CASA "}, {1}},
+      {"NULs before a complete line", "PRIMA \r\n" + std::string(6, '\0') + "ZQ \r\nMARE \r\n",
+       {"PRIMA ", "ZQ ", "MARE "}, {2}},
+      {"NULs where a line was", "PRIMA \r\n" + std::string(9, '\0') + "\r\nMARE \r\n",
+       {"PRIMA ", "", "MARE "}, {2}},
+      {"NULs, then a last line with no line end", "PRIMA \r\n" + nul + nul + "MARE",
+       {"PRIMA ", "MARE"}, {2}},
+      {"a tab and a form feed typed by hand", "ca\tsa\r\nma\fre\r\n", {"ca sa", "ma re"},
+       {1, 2}},
+      {"a last line without any line end is a word typed by hand", "PRIMA \r\nMARE",
+       {"PRIMA ", "MARE"}, {}},
+      {"UTF-8 with a lone CR", "CITT\xC3\x80 \rPERCH\xC3\x89\r\n", {"CITT\xC0 ", "PERCH\xC9"},
+       {1}},
+  };
+  for (const auto& c : cases) {
+    const DecodedWordFile file = DecodeWordFile(c.bytes);
+    EXPECT_EQ(file.entries, c.entries) << c.what;
+    EXPECT_EQ(file.repairedLines, c.repaired) << c.what;
+    if (!c.repaired.empty()) EXPECT_FALSE(file.canonical) << c.what << ": the first save rewrites it";
+    for (const std::string& e : file.entries) {
+      for (char ch : e) EXPECT_GE(static_cast<unsigned char>(ch), 32u) << c.what;
+    }
+    // Saved and read again: the same words, one CR LF after each, nothing more to repair.
+    const std::string saved = SerialiseWordFile(file.entries);
+    const DecodedWordFile again = DecodeWordFile(saved);
+    EXPECT_EQ(again.entries, file.entries) << c.what;
+    EXPECT_TRUE(again.repairedLines.empty()) << c.what;
+    EXPECT_TRUE(again.canonical) << c.what;
+    EXPECT_EQ(SerialiseWordFile(again.entries), saved) << c.what << ": no CR grows at a save";
+  }
+}
+
 // Only a file that is exactly the list as the program writes it may grow by appends.
 TEST(WordFileEncoding, CanonicalOnlyWhenTheBytesAreTheSerialisedList) {
   const struct {
@@ -127,8 +175,9 @@ TEST(WordFileEncoding, CanonicalOnlyWhenTheBytesAreTheSerialisedList) {
     bool canonical;
   } cases[] = {
       {"as the program writes it", "CASA \r\nCITT\xC0 \r\n", true},
-      {"hand-edited lines ended by CR LF", "casa\r\n  Mare\t\r\n\r\n", true},
-      {"a lone CR inside a line", "A\rB\r\n", true},
+      {"hand-edited lines ended by CR LF", "casa\r\n  Mare \r\n\r\n", true},
+      {"a tab typed by hand", "casa\r\n  Mare\t\r\n", false},
+      {"a lone CR inside a line", "A\rB\r\n", false},
       {"an empty file (one empty entry)", "", false},
       {"no line end after the last line", "CASA \r\nMARE ", false},
       {"LF line ends", "CASA \nMARE \n", false},

@@ -21,7 +21,7 @@ TEST_F(WordFile, LoadShowsEveryLineUnchangedAndKeepsTheListInStep) {
       {"", {""}},
       {"CASA \r\nMARE ", {"CASA ", "MARE "}},
       {"CASA \r\n\r\n", {"CASA ", ""}},
-      {"casa\n  Mare\t\r\nCASA \r\n", {"casa", "  Mare\t", "CASA "}},
+      {"casa\n  Mare \r\nCASA \r\n", {"casa", "  Mare ", "CASA "}},
   };
   for (const auto& c : cases) {
     StartWith(c.bytes);
@@ -211,7 +211,7 @@ TEST_F(WordFile, ANewWordIsAppendedToAFileInTheProgramsFormAndTheOthersAreRewrit
     bool firstAppended;
   } cases[] = {
       {"as the program writes it", "PRIMA \r\ncasa\r\n", true},
-      {"hand-edited lines ended by CR LF", "  prima\t\r\n\r\n", true},
+      {"hand-edited lines ended by CR LF", "  prima \r\n\r\n", true},
       {"a first run", std::nullopt, false},
       {"an empty file", "", false},
       {"no line end after the last line", "PRIMA \r\nCASA ", false},
@@ -265,7 +265,9 @@ TEST_F(WordFile, AFileChangedUnderTheKeyboardIsRewrittenWholeNotAppendedTo) {
     EndWord("mare");
     EXPECT_EQ(Appends().size(), 1u) << grew << ": tried";
     EXPECT_EQ(Rewrites(), 1u) << grew << ": refused by the size, then saved whole";
-    EXPECT_EQ(File(), "PRIMA \r\nCASA \r\nMARE \r\n") << grew;
+    EXPECT_EQ(File(), grew ? "PRIMA \r\nCASA \r\nALTRA \r\nMARE \r\n"
+                           : "PRIMA \r\nCASA \r\nMARE \r\n")
+        << grew << ": the other writer's line is kept";
     fake.ClearCalls();
     EndWord("sole");
     EXPECT_EQ(Appends(), (Lines{"SOLE \r\n"})) << grew << ": in step again";
@@ -415,7 +417,79 @@ TEST_F(WordFile, AFailedSaveLeavesNothingBesideTheFile) {
   EXPECT_TRUE(tempWhileWriting) << "the new list is written beside the file first";
   EXPECT_EQ(Paths(fake), (Lines{kWordFile}));
   EXPECT_EQ(File(), "PRIMA \r\n");
-  EXPECT_EQ(CountContaining(fake.errors, "disco pieno"), 2u) << "each failed save is told";
+  EXPECT_EQ(CountContaining(fake.errors, "disco pieno"), 1u) << "told once, not at every word";
+}
+
+// A full disk or a vanished folder: one message when saving first fails, silence while it
+// keeps failing, every kept word written by the first save that works, and a new message for
+// a new run of failures.
+TEST_F(WordFile, SavesThatKeepFailingAreToldOnceAndTheWordsSavedWhenItWorksAgain) {
+  const struct {
+    const char* what;
+    std::string start;
+  } cases[] = {
+      {"appended to", "PRIMA \r\n"},
+      {"saved whole", "PRIMA "},
+  };
+  for (const auto& c : cases) {
+    fake.errors.clear();
+    StartWith(c.start);
+    fake.writeError = "disco pieno";
+    for (const char* word : {"uno", "due", "tre", "quattro", "cinque"}) EndWord(word);
+    EXPECT_EQ(fake.errors.size(), 1u) << c.what;
+    EXPECT_EQ(CountContaining(fake.errors, "disco pieno"), 1u) << c.what;
+    EXPECT_EQ(File(), c.start) << c.what;
+    EXPECT_EQ(Memo().size(), 6u) << c.what << ": every word kept in memory";
+    fake.writeError.reset();
+    EndWord("sei");
+    EXPECT_EQ(File(), "PRIMA \r\nUNO \r\nDUE \r\nTRE \r\nQUATTRO \r\nCINQUE \r\nSEI \r\n")
+        << c.what;
+    EXPECT_EQ(fake.errors.size(), 1u) << c.what;
+    // A new run of failures after a save that worked is told again, once.
+    fake.writeError = "cartella non trovata";
+    EndWord("sette");
+    EndWord("otto");
+    EXPECT_EQ(fake.errors.size(), 2u) << c.what;
+    EXPECT_EQ(CountContaining(fake.errors, "cartella non trovata"), 1u) << c.what;
+    fake.writeError.reset();
+    EndWord("nove");
+    EXPECT_EQ(ReadBack(File()), Memo()) << c.what;
+    EXPECT_EQ(fake.errors.size(), 2u) << c.what;
+  }
+}
+
+TEST_F(WordFile, TheProgramsEndTriesOnceMoreAndNamesTheWordsThatAreNotSaved) {
+  const struct {
+    const char* what;
+    bool failAtFirst, failAtEnd;
+    std::size_t boxes;  // in all: the first failure's, the end's
+    std::size_t writesAtEnd;
+  } cases[] = {
+      {"every save worked", false, false, 0u, 0u},
+      {"the disk has room again", true, false, 1u, 1u},
+      {"the disk is still full", true, true, 2u, 1u},
+  };
+  for (const auto& c : cases) {
+    fake.errors.clear();
+    StartWith("PRIMA \r\n");
+    if (c.failAtFirst) fake.writeError = "disco pieno";
+    EndWord("mare");
+    EndWord("sole");
+    if (!c.failAtEnd) fake.writeError.reset();
+    fake.ClearCalls();
+    app->Exit();
+    EXPECT_EQ(Writes(), c.writesAtEnd) << c.what;
+    EXPECT_EQ(fake.errors.size(), c.boxes) << c.what;
+    if (c.failAtEnd) {
+      const std::string& last = fake.errors.back();
+      EXPECT_NE(last.find("MARE, SOLE"), std::string::npos) << last;
+      EXPECT_NE(last.find("disco pieno"), std::string::npos) << last;
+      EXPECT_EQ(File(), "PRIMA \r\n");
+    } else {
+      EXPECT_EQ(File(), "PRIMA \r\nMARE \r\nSOLE \r\n") << c.what;
+    }
+    fake.writeError.reset();
+  }
 }
 
 TEST_F(WordFile, CorrectionModeIsRefusedForAReadOnlyFileOrAFolder) {
@@ -440,6 +514,104 @@ TEST_F(WordFile, CorrectionModeIsRefusedForAReadOnlyFileOrAFolder) {
         << fake.errors.back();
     EXPECT_EQ(Writes(), 0u);
   }
+}
+
+// --- Another writer: a second copy of the program, a hand edit while the keyboard runs -------
+
+// Lines the other writer added are kept by every whole save, in the file's order, before the
+// words this copy has not saved yet; the list offers them too.
+TEST_F(WordFile, AWholeSaveKeepsTheLinesAnotherWriterAdded) {
+  const struct {
+    const char* what;
+    std::string start;
+    std::string added;  // appended to the file by the other writer
+    std::string saved;  // the file after "zqgamma"
+  } cases[] = {
+      {"two copies, the first appending", "PRIMA \r\n", "ZQBETA \r\n",
+       "PRIMA \r\nZQALFA \r\nZQBETA \r\nZQGAMMA \r\n"},
+      {"several lines, one already known", "PRIMA \r\n", "ZQBETA \r\nPRIMA \r\nZQDELTA \r\n",
+       "PRIMA \r\nZQALFA \r\nZQBETA \r\nPRIMA \r\nZQDELTA \r\nZQGAMMA \r\n"},
+      {"the same word learned by both", "PRIMA \r\n", "ZQALFA \r\n",
+       "PRIMA \r\nZQALFA \r\nZQALFA \r\nZQGAMMA \r\n"},
+      {"a hand edit without a line end, a blank line", "PRIMA \r\n", "\r\nzqbeta",
+       "PRIMA \r\nZQALFA \r\nzqbeta\r\nZQGAMMA \r\n"},
+      {"a file saved whole at every word (no final line end)", "PRIMA ", "\r\nZQBETA \r\n",
+       "PRIMA \r\nZQALFA \r\nZQBETA \r\nZQGAMMA \r\n"},
+  };
+  for (const auto& c : cases) {
+    fake.errors.clear();
+    StartWith(c.start);
+    EndWord("zqalfa");
+    fake.files[kWordFile] += c.added;
+    EndWord("zqgamma");
+    EXPECT_EQ(File(), c.saved) << c.what;
+    EXPECT_TRUE(fake.errors.empty()) << c.what;
+    EXPECT_EQ(ReadBack(File()), Memo()) << c.what;
+    ExpectMemoMatchesList();
+  }
+  EXPECT_EQ(pred().Words().Search("zqb", true), (Lines{"ZQBETA "}));
+}
+
+TEST_F(WordFile, LinesAddedByAnotherWriterSurviveAFailedSaveAndAreWrittenByTheNext) {
+  StartWith("PRIMA \r\n");
+  fake.files[kWordFile] += "ZQBETA \r\n";
+  fake.writeError = "disco pieno";
+  EndWord("zqalfa");  // the append is refused by the size, the whole save fails
+  EXPECT_EQ(File(), "PRIMA \r\nZQBETA \r\n");
+  fake.writeError.reset();
+  fake.files[kWordFile] += "ZQDELTA \r\n";
+  EndWord("zqgamma");
+  EXPECT_EQ(File(), "PRIMA \r\nZQBETA \r\nZQDELTA \r\nZQALFA \r\nZQGAMMA \r\n");
+  EXPECT_EQ(ReadBack(File()), Memo());
+  ExpectMemoMatchesList();
+}
+
+TEST_F(WordFile, WordsDeletedWhileCorrectingDoNotComeBackButAnotherWritersDo) {
+  StartWith("PRIMA \r\nCASA \r\nMARE \r\n");
+  OpenDictionary();
+  Click(pred().BitCorrDiz());
+  ASSERT_TRUE(pred().CorrectionOn());
+  TouchSuggestion(2);  // MARE
+  fake.files[kWordFile] += "ZQBETA \r\n";
+  Click(pred().BitCorrDiz());
+  ASSERT_FALSE(pred().CorrectionOn());
+  EXPECT_EQ(File(), "PRIMA \r\nCASA \r\nZQBETA \r\n");
+  EXPECT_EQ(Memo(), (Lines{"PRIMA ", "CASA ", "ZQBETA "}));
+  // A later whole save (the file changed again under the keyboard) keeps the deletion too.
+  fake.files[kWordFile] += "ZQDELTA \r\n";
+  EndWord("sole");
+  EXPECT_EQ(File(), "PRIMA \r\nCASA \r\nZQBETA \r\nZQDELTA \r\nSOLE \r\n");
+  ExpectMemoMatchesList();
+}
+
+TEST_F(WordFile, SetAsideLinesAnotherWriterAddedAreKeptAfterTheList) {
+  StartWith("PRIMA \r\n");
+  fake.errors.clear();
+  fake.files[kWordFile] += "PI\xC5\x81KA \r\n";
+  EndWord("mare");
+  EXPECT_EQ(File(), "PRIMA \r\nMARE \r\nPI\xC5\x81KA \r\n");
+  EndWord("sole");
+  EXPECT_EQ(File(), "PRIMA \r\nMARE \r\nSOLE \r\nPI\xC5\x81KA \r\n");
+}
+
+// --- Shapes a power cut can leave ------------------------------------------------------------
+
+TEST_F(WordFile, ADamagedFileIsToldOnceAndTheNextSaveWritesItClean) {
+  StartWith("PRIMA \r\n" + std::string(5, '\0') + "ZQNUL \r\nZQTAGLIO \r");
+  ASSERT_EQ(fake.errors.size(), 1u);
+  EXPECT_NE(fake.errors[0].find("le righe 2 e 3 contenevano"), std::string::npos) << fake.errors[0];
+  EXPECT_EQ(Memo(), (Lines{"PRIMA ", "ZQNUL ", "ZQTAGLIO "}));
+  ExpectMemoMatchesList();
+  EXPECT_EQ(pred().Words().Search("zqt", true), (Lines{"ZQTAGLIO "}));
+  EndWord("mare");
+  EXPECT_EQ(File(), "PRIMA \r\nZQNUL \r\nZQTAGLIO \r\nMARE \r\n");
+  EndWord("sole");
+  EXPECT_EQ(File(), "PRIMA \r\nZQNUL \r\nZQTAGLIO \r\nMARE \r\nSOLE \r\n");
+  EXPECT_EQ(fake.errors.size(), 1u);
+  // Read again at the next start: nothing more to tell.
+  fake.errors.clear();
+  StartWith(File());
+  EXPECT_TRUE(fake.errors.empty());
 }
 
 // --- A list saved in UTF-8 --------------------------------------------------------------------

@@ -1,5 +1,6 @@
 // The WAV image, BUFFER21.WAV and the wait for the end of its play.
 #include <cstring>
+#include <map>
 
 #include "speech/backend/VoiceFormat.h"
 #include "speech/EngineFixture.h"
@@ -187,6 +188,28 @@ TEST_F(Playback, PrepareHeaderTakesTheTemplateAndAMissingTemplateIsReported) {
   ASSERT_EQ(fake.errors.size(), 1u);
   EXPECT_EQ(fake.errors[0], "Errore nel caricamento del file head4_16.wav");
   EXPECT_EQ(BufferBytes(4, 4), "RIFF") << "a canonical header stands in for it";
+}
+
+// The program folder renamed away while the keyboard runs: the header template, the word's
+// recording and BUFFER21.WAV all fail at every word; the user gets one box, not one per word
+// (each problem still shows in the status line).
+TEST_F(Playback, AVoiceFolderGoneWhileRunningIsOneBoxNotOnePerWord) {
+  Start();
+  fake.playsEndAtPump = true;
+  Speak("ALET ");
+  ASSERT_TRUE(fake.errors.empty());
+  const std::map<std::string, std::string> laidFiles = fake.files;
+  fake.files.clear();
+  fake.readOnlyFolders.insert(kDir);
+  for (int word = 0; word < 3; ++word) Speak("ALET ");
+  EXPECT_EQ(fake.errors.size(), 1u);
+  // Back in place: the voice speaks again, silently.
+  fake.files = laidFiles;
+  fake.readOnlyFolders.clear();
+  fake.ClearCalls();
+  Speak("ALET ");
+  EXPECT_EQ(fake.CallsOf("mciplay").size(), 1u);
+  EXPECT_EQ(fake.errors.size(), 1u);
 }
 
 TEST_F(Playback, StartUpClearsTheBufferWithoutTakingItsMemory) {
