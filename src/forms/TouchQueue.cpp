@@ -41,6 +41,20 @@ void TouchQueue::Submit(std::function<void()> touch) {
     throw;
   }
   RunWaiting();
+  if (running_ == 0 && waiting_.empty() && whenIdle_) {
+    auto task = std::move(whenIdle_);
+    whenIdle_ = nullptr;
+    task();
+  }
+}
+
+void TouchQueue::RunWhenIdle(std::function<void()> task) {
+  if (running_ == 0 && waiting_.empty()) {
+    whenIdle_ = nullptr;
+    if (task) task();
+    return;
+  }
+  whenIdle_ = std::move(task);
 }
 
 void TouchQueue::Run(const std::function<void()>& touch) {

@@ -40,6 +40,9 @@ class TouchQueue {
   std::size_t MostWaiting() const { return mostWaiting_; }
   // Forgets the deepest nesting and the longest wait seen (a measurement starts afresh).
   void ResetCounts();
+  // Runs `task` once no touch runs and none waits: at once when that is so now, else when the
+  // outermost touch has ended. A later call before that replaces the task.
+  void RunWhenIdle(std::function<void()> task);
 
  private:
   void Run(const std::function<void()>& touch);
@@ -51,6 +54,7 @@ class TouchQueue {
   bool runningWaiting_ = false;
   std::size_t mostWaiting_ = 0;
   std::deque<std::function<void()>> waiting_;
+  std::function<void()> whenIdle_;
 };
 
 }  // namespace tastiera::forms

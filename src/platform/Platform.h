@@ -87,6 +87,13 @@ class IMessagePump {
   // True while a touch waits for the handlers running now to end (touches take turns): a
   // handler that waits for something long, a name being read aloud, should stop waiting.
   virtual bool InputWaiting() { return false; }
+  // True while a touch's handler runs (a press, a release, a switch press, a default action of
+  // assistive technology), at any depth.
+  virtual bool InsideTouch() { return false; }
+  // Runs `task` as soon as no touch's handler runs any more (at once when none does); a later
+  // call before that replaces it. A key's name is read aloud from there, so touches that come
+  // while it is heard run inside the reading and cut it, never wait behind it.
+  virtual void RunAfterTouches(std::function<void()> task) { task(); }
 };
 
 // How a play with notification ended.

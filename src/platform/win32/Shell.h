@@ -61,6 +61,8 @@ class Shell : public forms::IFormObserver,
   void PaintNow();
   // Touches wait their turn behind the handlers running now.
   bool TouchesWaiting() const { return touches_.Waiting() > 0; }
+  bool InsideTouch() const { return touches_.Running() > 0; }
+  void RunAfterTouches(std::function<void()> task) { touches_.RunWhenIdle(std::move(task)); }
   // Destroys every window and stops observing the forms. Call it before the model goes away.
   void DestroyWindows();
 

@@ -73,6 +73,17 @@ class Win32MessagePump : public IMessagePump {
   // Whether touches wait their turn (the shell's).
   std::function<bool()> inputWaiting;
   bool InputWaiting() override { return inputWaiting && inputWaiting(); }
+  // Whether a touch's handler runs, and running a task once none does (the shell's).
+  std::function<bool()> insideTouch;
+  std::function<void(std::function<void()>)> runAfterTouches;
+  bool InsideTouch() override { return insideTouch && insideTouch(); }
+  void RunAfterTouches(std::function<void()> task) override {
+    if (runAfterTouches) {
+      runAfterTouches(std::move(task));
+    } else if (task) {
+      task();
+    }
+  }
 };
 
 // The tick, driven by a thread of its own so that a key press never waits for the sound

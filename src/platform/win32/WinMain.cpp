@@ -49,6 +49,10 @@ int Run(HINSTANCE instance) {
   w::Win32MessagePump pump;
   pump.beforePump = [&shell] { shell.FlushBounds(); };
   pump.inputWaiting = [&shell] { return shell.TouchesWaiting(); };
+  pump.insideTouch = [&shell] { return shell.InsideTouch(); };
+  pump.runAfterTouches = [&shell](std::function<void()> task) {
+    shell.RunAfterTouches(std::move(task));
+  };
   w::Win32Audio audio;
   // Outlives the Application: its end waits for the learned words still being flushed to disk.
   w::Win32FileSystem files;

@@ -330,7 +330,24 @@ bool TextReader::Superseded(std::uint64_t reading) const {
 
 void TextReader::ReadText(const std::string& given) {
   if (given.empty()) return;
+  if (running_ || !pump_.InsideTouch()) {
+    ReadNow(given, false, false);
+    return;
+  }
   ++requests_;
+  // The sound is cut at the touch, as a reading would cut it.
+  backend_->ClosePlayer();
+  afterTouch_ = given;
+  pump_.RunAfterTouches([this] {
+    if (!afterTouch_) return;
+    std::string text = std::move(*afterTouch_);
+    afterTouch_.reset();
+    ReadNow(text, true, true);  // the player was closed when the text was handed over
+  });
+}
+
+void TextReader::ReadNow(const std::string& given, bool counted, bool playerClosedFirst) {
+  if (!counted) ++requests_;
   if (running_) {
     // Called from inside the running reading (a key touched while it let the message loop
     // run): the sound is cut now, the running reading stops at its next step and reads this
@@ -351,7 +368,7 @@ void TextReader::ReadText(const std::string& given) {
     }
   } running(*this);
   std::string text = given;
-  bool playerClosed = false;
+  bool playerClosed = playerClosedFirst;
   for (;;) {
     ReadOne(text, playerClosed);
     if (!next_) break;

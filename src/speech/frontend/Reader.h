@@ -51,6 +51,10 @@ class TextReader : public ISpeaker {
   // closes the player and returns at once; the running reading then speaks no more of its own
   // text and reads the newest text handed over in its place. Readings never nest, however
   // fast keys are touched.
+  // Called from inside a touch's handler with no reading running (a key's name), the reading
+  // starts as soon as the touches have ended (IMessagePump::RunAfterTouches), and a newer text
+  // handed over meanwhile takes its place: a reading inside the handler would hold every later
+  // touch until the name was heard, since touches take turns.
   void ReadText(const std::string& text) override;
 
   // How many non-empty texts have been handed to ReadText so far. A key handler that lets the
@@ -73,6 +77,9 @@ class TextReader : public ISpeaker {
   // A newer reading started, or a touch waits for this one to end (it cuts it, as a touch
   // handled inside it would: its key is then spoken by its own reading).
   bool Superseded(std::uint64_t reading) const;
+  // ReadText once it reads here and now; `counted`: the text is in requests_ already;
+  // `playerClosed`: the player was closed when it was handed over.
+  void ReadNow(const std::string& text, bool counted, bool playerClosed);
   // One reading of a text; returns when it is done or a newer text was handed over.
   void ReadOne(const std::string& text, bool playerClosed);
   // Builds the phrases of a normalised text into PhraseList from PhraseIndex on; false when a
@@ -87,6 +94,7 @@ class TextReader : public ISpeaker {
   std::uint64_t requests_ = 0;  // non-empty texts handed over so far
   bool running_ = false;        // a ReadText call is on the stack
   std::optional<std::string> next_;  // the newest text handed over during the running reading
+  std::optional<std::string> afterTouch_;  // the newest text waiting for the touches to end
 };
 
 // Hands a text to the program's reader (the key handlers' calling protocol: assign SpeakText,

@@ -173,6 +173,10 @@ class FakePlatform : public IWindowSystem,
   void WaitForMessages(unsigned ms) override;
   std::uint64_t TickCount() override { return clockMs; }
   bool InputWaiting() override { return touches.Waiting() > 0; }
+  bool InsideTouch() override { return touches.Running() > 0; }
+  void RunAfterTouches(std::function<void()> task) override {
+    touches.RunWhenIdle(std::move(task));
+  }
   // IAudio
   std::optional<std::string> PlayAsync(const std::string& path) override;
   // IFileSystem
