@@ -9,6 +9,7 @@
 #include "dictionary/FormPred.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -501,8 +502,9 @@ FormPred::ForeignLines FormPred::LinesAddedByOthers(const std::vector<std::strin
 
 // Writes the whole list through WriteFileReplacing, so the file on disk is always the old or
 // the new list, followed by the lines set aside at load. No messages are processed while
-// writing. A correction listing is always a whole file just read, so it may be saved even
-// when the start-up load failed; any refusal of it is a failure (correction mode stays on).
+// writing. A correction listing always holds a whole file just read (and the words not saved
+// yet after it), so it may be saved even when the start-up load failed; any refusal of it is a
+// failure (correction mode stays on, and the list in memory keeps every word).
 FormPred::SaveOutcome FormPred::SaveWords(SaveKind kind, std::vector<std::string>* listing) {
   Platform& p = app_.GetPlatform();
   const std::string path = WordFilePath();
@@ -525,10 +527,12 @@ FormPred::SaveOutcome FormPred::SaveWords(SaveKind kind, std::vector<std::string
       LinesAddedByOthers(kind == SaveKind::kCorrection ? correctionRead_ : words_.Entries());
   if (!added.entries.empty()) {
     if (kind == SaveKind::kCorrection) {
-      for (std::string& e : added.entries) {
-        correctionRead_.push_back(e);
-        listing->push_back(std::move(e));
-      }
+      // After the file's entries the user kept, before the words not saved yet.
+      const std::size_t split = std::min(correctionFileEntries_, listing->size());
+      correctionRead_.insert(correctionRead_.end(), added.entries.begin(), added.entries.end());
+      listing->insert(listing->begin() + split, std::make_move_iterator(added.entries.begin()),
+                      std::make_move_iterator(added.entries.end()));
+      correctionFileEntries_ = split + added.entries.size();
     } else {
       const std::vector<std::string>& old = words_.Entries();
       const std::size_t split = std::min(knownCount_, old.size());
@@ -774,7 +778,14 @@ void FormPred::EnterCorrection() {
   DecodedWordFile file = DecodeWordFile(*bytes);
   setAside_ = std::move(file.setAside);
   correctionRead_ = file.entries;
-  ListBoxPred().SetItems(file.entries);
+  // Then the words not saved yet (a failed write, a file unreadable at start): they are in no
+  // file, and the list takes the saved listing on leaving, so a listing without them would
+  // lose them. The user may delete them like any other.
+  std::vector<std::string> listing = std::move(file.entries);
+  correctionFileEntries_ = listing.size();
+  const std::vector<std::string>& known = words_.Entries();
+  listing.insert(listing.end(), known.begin() + std::min(knownCount_, known.size()), known.end());
+  ListBoxPred().SetItems(std::move(listing));
   SetCaption(kCorrectingCaption);
   BtnAggParola().SetEnabled(false);
   DimFont().SetEnabled(false);
@@ -788,7 +799,10 @@ void FormPred::DeleteSelectedEntry() {
   forms::Control& list = ListBoxPred();
   if (list.Items().empty()) return;
   // The first entry can never be deleted.
-  if (list.ItemIndex() > 0) list.DeleteItem(static_cast<std::size_t>(list.ItemIndex()));
+  if (list.ItemIndex() <= 0) return;
+  const auto index = static_cast<std::size_t>(list.ItemIndex());
+  if (index < correctionFileEntries_) --correctionFileEntries_;
+  list.DeleteItem(index);
 }
 
 void FormPred::LeaveCorrection() {

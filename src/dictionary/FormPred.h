@@ -143,8 +143,10 @@ class FormPred : public AppForm, public IDictionary {
   // it; the entries after them are words not saved yet. Lines another writer added are put
   // between the two.
   std::size_t knownCount_ = 0;
-  // While correcting: the entries of the file as the correction read it.
+  // While correcting: the entries of the file as the correction read it, and how many entries
+  // at the top of the listing come from the file (the words not saved yet follow them).
   std::vector<std::string> correctionRead_;
+  std::size_t correctionFileEntries_ = 0;
   bool saving_ = false;
   std::vector<std::string> deferredAdds_;  // candidates that arrived while a save was writing
   bool lastSaveSucceeded_ = true;

@@ -26,6 +26,17 @@ class Correction : public DictionaryFixture {
     ASSERT_TRUE(pred().CorrectionOn());
   }
   void Delete(int index) { TouchSuggestion(index); }
+  // Words learned in desktop writing, whose keys reach no target, so correction is still
+  // offered; their saves fail (the first failure is told), then writes work again.
+  void LearnWhileWritesFail(const Lines& words) {
+    Tap("ImFnzS");
+    ASSERT_EQ(kb().DesktopMode, 1);
+    fake.writeError = "disco pieno";
+    for (const std::string& w : words) EndWord(w);
+    fake.writeError.reset();
+    ASSERT_EQ(File(), kFile);
+    ASSERT_EQ(fake.errors.size(), 1u);
+  }
 };
 
 TEST_F(Correction, EnteringShowsTheWholeFileInAYellowListAndClosesTheGate) {
@@ -139,6 +150,71 @@ TEST_F(Correction, AFailedSaveStaysInCorrectionModeWithTheListingAndTheKeyboard)
   Click(pred().BitCorrDiz());
   EXPECT_FALSE(pred().CorrectionOn());
   EXPECT_EQ(File(), "PRIMA \r\nCASA \r\n\r\nMARE \r\nMAER \r\n");
+}
+
+// Words whose save failed wait in memory: the listing shows them after the file's words, any
+// of them may be deleted, and leaving writes every one that remains. Lines another writer added
+// meanwhile go before them, as in any whole save.
+TEST_F(Correction, WordsWaitingToBeSavedAreListedAndWrittenWhenCorrectionEnds) {
+  const struct {
+    const char* what;
+    int deleted;        // the entry touched while correcting; 0: none (the first stays)
+    std::string added;  // appended to the file by another writer while correcting
+    std::string saved;  // the file after leaving
+  } cases[] = {
+      {"nothing deleted", 0, "",
+       "PRIMA \r\nCASA \r\nCSAA \r\n\r\nMARE \r\nMAER \r\nZQALFA \r\nZQGAMMA \r\n"},
+      {"a word of the file deleted", 2, "",
+       "PRIMA \r\nCASA \r\n\r\nMARE \r\nMAER \r\nZQALFA \r\nZQGAMMA \r\n"},
+      {"a waiting word deleted", 6, "",
+       "PRIMA \r\nCASA \r\nCSAA \r\n\r\nMARE \r\nMAER \r\nZQGAMMA \r\n"},
+      {"another writer's line meanwhile", 2, "\r\nZQBETA \r\n",
+       "PRIMA \r\nCASA \r\n\r\nMARE \r\nMAER \r\nZQBETA \r\nZQALFA \r\nZQGAMMA \r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fake.errors.clear();
+    SetUp();  // a fresh program on the same fake
+    LearnWhileWritesFail({"zqalfa", "zqgamma"});
+    Enter();
+    Lines listing = kListing;
+    listing.insert(listing.end(), {"ZQALFA ", "ZQGAMMA "});
+    EXPECT_EQ(Items(), listing) << "the file's words, then the waiting ones";
+    if (c.deleted > 0) Delete(c.deleted);
+    fake.files[kWordFile] += c.added;
+    Click(pred().BitCorrDiz());
+    EXPECT_FALSE(pred().CorrectionOn());
+    EXPECT_EQ(File(), c.saved);
+    EXPECT_EQ(Memo(), ParseWordFile(c.saved));
+    ExpectMemoMatchesList();
+    EXPECT_EQ(fake.errors.size(), 1u) << "only the first failed save was told";
+    // The run of failures is over: the next word is appended to the corrected file.
+    fake.ClearCalls();
+    EndWord("sole");
+    EXPECT_EQ(Rewrites(), 0u);
+    EXPECT_EQ(File(), c.saved + "SOLE \r\n");
+  }
+}
+
+// A failed save at the end of correction keeps the waiting words in memory, like any failed
+// save; the next one that works writes them with the corrections.
+TEST_F(Correction, WaitingWordsSurviveAFailedSaveOfTheCorrections) {
+  LearnWhileWritesFail({"zqalfa"});
+  Enter();
+  Delete(2);
+  fake.writeError = "disco pieno";
+  Click(pred().BitCorrDiz());
+  ASSERT_TRUE(pred().CorrectionOn());
+  EXPECT_EQ(File(), kFile);
+  EXPECT_EQ(Items(), (Lines{"PRIMA ", "CASA ", "", "MARE ", "MAER ", "ZQALFA "}));
+  EXPECT_EQ(Memo().back(), "ZQALFA ") << "kept in memory";
+  EXPECT_EQ(fake.errors.size(), 2u) << "the correction says why it stays open";
+  fake.writeError.reset();
+  Click(pred().BitCorrDiz());
+  EXPECT_FALSE(pred().CorrectionOn());
+  EXPECT_EQ(File(), "PRIMA \r\nCASA \r\n\r\nMARE \r\nMAER \r\nZQALFA \r\n");
+  ExpectMemoMatchesList();
+  EXPECT_EQ(fake.errors.size(), 2u);
 }
 
 TEST_F(Correction, ClosingTheWindowWhileCorrectingSavesAndBringsTheKeyboardBack) {
