@@ -31,6 +31,9 @@
 #   SOAK_SPIN            spin loops kept running beside the programs all along (default 0): a
 #                        busy machine, where touches pile up faster than they are handled
 #   SOAK_NAME            the figures' prefix (default soak)
+#   SOAK_CATCHUP_MS      how long the keyboard may take, after a round's last touch, to have
+#                        typed all of it (default 20000; a busy machine needs longer: a touch may
+#                        be late, never lost)
 #   SOAK_OUT             logs (default build/soak, or build/SOAK_NAME)
 #   PROGRAM_DIR          the program folder (default dist/tastiera)
 #   TASTIERA_WINEPREFIX  the Wine prefix (default build/wineprefix-soak, the soak's own)
@@ -52,6 +55,7 @@ SOAK_RSS_LIMIT_MB="${SOAK_RSS_LIMIT_MB:-5}"
 SOAK_WORD_BYTES="${SOAK_WORD_BYTES:-1024}"
 SOAK_SEED="${SOAK_SEED:-1}"
 SOAK_SPIN="${SOAK_SPIN:-0}"
+SOAK_CATCHUP_MS="${SOAK_CATCHUP_MS:-20000}"
 SOAK_NAME="${SOAK_NAME:-soak}"
 SOAK_OUT="${SOAK_OUT:-$REPO/build/$SOAK_NAME}"
 
@@ -62,7 +66,7 @@ for f in "$ROBOT" "$TESTEDITOR" "$PROGRAM_DIR/tastiera.exe"; do
   fi
 done
 if ! [[ "$SOAK_TOUCHES" =~ ^[0-9]+$ && "$SOAK_ROUND" =~ ^[0-9]+$ && $SOAK_ROUND -ge 4 &&
-        $SOAK_TOUCHES -ge $SOAK_ROUND && "$SOAK_SPIN" =~ ^[0-9]+$ &&
+        $SOAK_TOUCHES -ge $SOAK_ROUND && "$SOAK_SPIN" =~ ^[0-9]+$ && "$SOAK_CATCHUP_MS" =~ ^[0-9]+$ &&
         "$SOAK_NAME" =~ ^[a-z_]+$ ]]; then
   echo "soak: SOAK_TOUCHES, SOAK_ROUND and SOAK_SPIN must be numbers, SOAK_ROUND at least 4," \
     "SOAK_NAME lower-case letters and _" >&2
@@ -231,7 +235,7 @@ for ((r = 1; r <= rounds; r++)); do
     -c "settle 500"
   touched=$((touched + size))
   # The keyboard may still be catching up (spelling, saving): give it time, then compare.
-  if ! robot -c "set timeout 20000" -c "expect-text editor.memoedit \"$text\""; then
+  if ! robot -c "set timeout $SOAK_CATCHUP_MS" -c "expect-text editor.memoedit \"$text\""; then
     got="$(editor_text)"
     echo "# round $r: expected \"$text\"" >>"$log"
     echo "# round $r: found    \"$got\"" >>"$log"
