@@ -107,12 +107,11 @@ class IMediaPlayer {
   virtual ~IMediaPlayer() = default;
   // Opens a WAV file; an error text (the system's) when it cannot be opened.
   virtual std::optional<std::string> Open(const std::string& path) = 0;
-  // The same for a file the caller has just written, whose bytes it still holds: the player
-  // may take them instead of reading the file back (a touch waits for its spoken name).
+  // Opens `bytes`, the whole WAV file the caller writes to `path` once the play has started
+  // (a touch waits for its spoken name, not for the file): the player takes the bytes and
+  // never reads the file, which may still hold an older sound.
   virtual std::optional<std::string> OpenWritten(const std::string& path,
-                                                 const std::string& /*bytes*/) {
-    return Open(path);
-  }
+                                                 const std::string& bytes) = 0;
   // Plays bytes [from, to) of the open file and returns at once; `notify` reports the end.
   virtual std::optional<std::string> Play(std::int64_t from, std::int64_t to,
                                           std::function<void(PlayEnd)> notify) = 0;

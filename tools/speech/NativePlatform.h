@@ -122,6 +122,9 @@ class NativePlatform : public IWindowSystem,
   void MoveCaretToEnd(forms::Control&) override {}
   // IMediaPlayer: plays end at once.
   std::optional<std::string> Open(const std::string&) override { return std::nullopt; }
+  std::optional<std::string> OpenWritten(const std::string&, const std::string&) override {
+    return std::nullopt;
+  }
   std::optional<std::string> Play(std::int64_t, std::int64_t to,
                                   std::function<void(PlayEnd)> notify) override {
     to_ = to;

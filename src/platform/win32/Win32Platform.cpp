@@ -325,8 +325,8 @@ std::optional<std::string> Win32MediaPlayer::Open(const std::string& path) {
 
 std::optional<std::string> Win32MediaPlayer::OpenWritten(const std::string& path,
                                                          const std::string& bytes) {
-  // The bytes just written are the file: no need to read it back.
-  if (bytes.empty()) return Open(path);
+  // The bytes are the file, written after the play has started: the file is never read.
+  (void)path;
   Close();
   if (!ParseWave(bytes, &fileFormat_, &data_)) return std::string("il file non \xE8 un WAV valido");
   open_ = true;

@@ -80,54 +80,63 @@ void SpeechEngine::PlayBuffer(std::int32_t size) {
   const std::string path = st_.DataDir + "BUFFER21.WAV";
   std::string image(std::size_t(kHeaderBytes + dataBytes), '\0');
   st_.SampleBuffer.Read(kWavAt, image.data(), image.size());
+
+  // The sound starts first, from the bytes of the file: writing the file and letting the
+  // message loop run came between the touch and its sound, and on a busy machine each of them
+  // can take a scheduler's time slice. An empty range is not played: some devices never
+  // report its end.
+  const std::int64_t to = std::min<std::int64_t>(st_.UnitEnd, dataBytes);
+  IMediaPlayer& player = platform_.player;
+  std::optional<std::string> error;
+  const std::uint64_t generation = ++playGeneration_;
+  if (to > 1) {
+    error = player.OpenWritten(path, image);
+    if (!error) {
+      error = player.Play(1, to, [this, generation, path](PlayEnd how) {
+        if (generation != playGeneration_) return;
+        if (how == PlayEnd::kFailed) {
+          // The device gave up (no sound card, a driver error): the wait ends now.
+          platform_.player.Close();
+          st_.Playing = 0;
+          DeviceProblem(path, "il dispositivo audio non riesce a riprodurre");
+          return;
+        }
+        stacco(how);
+      });
+      if (error) player.Close();
+    }
+    if (!error) st_.Playing = 1;
+  }
+
+  // The file is written for every utterance all the same. Another program may hold
+  // BUFFER21.WAV for a moment (a virus scanner, a player the file was opened in): a failed
+  // replace is tried again a few times before it is reported. No messages are let through
+  // meanwhile, so no newer reading can start in between.
   WriteResult written = platform_.files.WriteScratchFile(path, image);
-  // Another program may hold BUFFER21.WAV for a moment (a virus scanner, a player the file was
-  // opened in): a failed replace is tried again a few times before it is reported. No messages are let through meanwhile, so no newer reading
-  // can start in between.
   for (int retry = 0; retry < 8 && written.status == WriteStatus::kFailed; ++retry) {
     platform_.pump.Sleep(15);
     written = platform_.files.WriteScratchFile(path, image);
   }
   host_->SetStatus("errore nel file " + (written.Written() ? std::string("0") : written.error));
   Pump();
-  if (!written.Written()) {
+  if (written.Written()) {
+    lastWav = std::move(image);
+    Pump();
+    host_->SetStatus("");
+  } else {
+    // Reported; the sound already started plays on.
     ReportFileProblem("NON POSSO SCRIVERE IL FILE " + path + " (" + written.error + ")");
-    return;
   }
-  lastWav = std::move(image);
-  Pump();
-  host_->SetStatus("");
 
-  // An empty range is not played: some devices never report its end.
-  const std::int64_t to = std::min<std::int64_t>(st_.UnitEnd, dataBytes);
   if (to <= 1) {
     host_->SetStatus("finito");
     return;
-  }
-  IMediaPlayer& player = platform_.player;
-  Pump();
-  std::optional<std::string> error = player.OpenWritten(path, lastWav);
-  const std::uint64_t generation = ++playGeneration_;
-  if (!error) {
-    error = player.Play(1, to, [this, generation, path](PlayEnd how) {
-      if (generation != playGeneration_) return;
-      if (how == PlayEnd::kFailed) {
-        // The device gave up (no sound card, a driver error): the wait ends now.
-        platform_.player.Close();
-        st_.Playing = 0;
-        DeviceProblem(path, "il dispositivo audio non riesce a riprodurre");
-        return;
-      }
-      stacco(how);
-    });
-    if (error) player.Close();
   }
   if (error) {
     host_->SetStatus("finito");
     DeviceProblem(path, *error);
     return;
   }
-  st_.Playing = 1;
   Pump();
   // The wait ends with the notification, or when a newer reading closed the player, or when
   // the device stays silent well past the play's own length.

@@ -264,6 +264,13 @@ std::optional<std::string> FakePlatform::Open(const std::string& path) {
   return std::nullopt;
 }
 
+std::optional<std::string> FakePlatform::OpenWritten(const std::string& path,
+                                                    const std::string& bytes) {
+  std::optional<std::string> error = Open(path);
+  if (!error) playedBytes = bytes;
+  return error;
+}
+
 std::optional<std::string> FakePlatform::Play(std::int64_t from, std::int64_t to,
                                               std::function<void(PlayEnd)> notify) {
   calls.push_back({"mciplay", 0, 0, std::uintptr_t(from), std::intptr_t(to), playedPath});

@@ -121,6 +121,7 @@ class FakePlatform : public IWindowSystem,
   std::int64_t playerPosition = 0;
   bool playerOpen = false;
   std::string playedPath;  // the file of the last play
+  std::string playedBytes;  // the WAV bytes of the last OpenWritten
 
   // --- clock: advanced by Sleep and WaitForMessages
   std::uint64_t clockMs = 1000;
@@ -195,6 +196,8 @@ class FakePlatform : public IWindowSystem,
   std::optional<std::string> CannotCreateIn(const std::string& folder) override;
   // IMediaPlayer
   std::optional<std::string> Open(const std::string& path) override;
+  std::optional<std::string> OpenWritten(const std::string& path,
+                                         const std::string& bytes) override;
   std::optional<std::string> Play(std::int64_t from, std::int64_t to,
                                   std::function<void(PlayEnd)> notify) override;
   std::int64_t Position() override { return playerPosition; }

@@ -161,13 +161,38 @@ TEST_F(Playback, ANewerReadingThatClosesThePlayerEndsTheOlderWait) {
   EXPECT_LE(fake.clockMs, 1000u + 100u) << "no wait for a notification that never comes";
 }
 
-TEST_F(Playback, AFileThatCannotBeWrittenIsReportedAndNotPlayed) {
+TEST_F(Playback, AFileThatCannotBeWrittenIsReportedAndTheWordIsStillHeard) {
   Start();
   fake.writeError = "disco pieno";
+  fake.playsEndAtPump = true;
   Speak("ALET ");
-  EXPECT_TRUE(fake.CallsOf("mciplay").empty());
+  EXPECT_EQ(fake.CallsOf("mciplay").size(), 1u) << "the sound had started before the write";
   ASSERT_EQ(fake.errors.size(), 1u);
   EXPECT_NE(fake.errors[0].find("BUFFER21.WAV"), std::string::npos);
+  EXPECT_NE(fake.errors[0].find("disco pieno"), std::string::npos);
+  EXPECT_EQ(st().Playing, 0);
+}
+
+TEST_F(Playback, TheSoundStartsBeforeTheFileIsWrittenAndTheFileHoldsTheBytesPlayed) {
+  Start();
+  fake.playsEndAtPump = true;
+  fake.files[std::string(kDir) + "BUFFER21.WAV"] = "an older utterance";
+  engine->SynthWord("ALET ");
+  fake.ClearCalls();
+  engine->PlayBuffer(st().UnitEnd + st().WritePos);
+  // Nothing between the call and the start of the sound but the header template's read: no
+  // pump, no write.
+  std::vector<std::string> before;
+  for (const auto& call : fake.calls) {
+    if (call.kind == "mciplay") break;
+    before.push_back(call.kind);
+  }
+  ASSERT_EQ(fake.CallsOf("mciplay").size(), 1u);
+  EXPECT_EQ(before, (std::vector<std::string>{"read", "mciopen"}));
+  // The file is written every time, with exactly the bytes played.
+  ASSERT_EQ(fake.CallsOf("write").size(), 1u);
+  EXPECT_EQ(fake.playedBytes, Wav());
+  EXPECT_EQ(Wav().substr(0, 4), "RIFF");
 }
 
 TEST_F(Playback, PrepareHeaderTakesTheTemplateAndAMissingTemplateIsReported) {
