@@ -391,8 +391,9 @@ FormPred::SaveOutcome FormPred::AddCandidate(const std::string& candidate, bool 
   FlashAddCaption("Salvato!");
   TextAggNSill().SetText("");
   // A deferred word's boundary cleared the search box long ago; what it holds now is the
-  // next word.
-  if (clearSearch) EdCercaParola().SetText("");
+  // next word. A box the word boundary has just emptied is left alone: emptying it again ran
+  // the search and refilled the list for nothing, inside the space bar's handler.
+  if (clearSearch && !EdCercaParola().Text().empty()) EdCercaParola().SetText("");
   const SaveOutcome saved = SaveAddedEntry(words_.Entries().back());
   while (!deferredAdds_.empty()) {
     const std::string next = deferredAdds_.front();
