@@ -293,7 +293,6 @@ class Shell : public forms::IFormObserver,
   forms::TouchQueue touches_;
   // The time of the waiting touch running now, which GetMessageTime no longer tells.
   std::optional<LONG> touchTime_;
-  std::optional<LONG> reroutedTime_;
   // Broadcast by a second start of the program from the same folder (SingleInstance.h).
   UINT bringToFront_ = 0;
   HeldChanges<Node> held_{*this};

@@ -116,7 +116,7 @@ void Shell::ApplyRows(Node& n) {
   const bool addedBelowView = memo && n.linesReplaced == control.LinesReplaced() &&
                               RowCount(n) >= before && !followEnd &&
                               static_cast<long long>(before) >= n.top + visible;
-  n.linesReplaced = memo ? control.LinesReplaced() : n.linesReplaced;
+  if (memo) n.linesReplaced = control.LinesReplaced();
   n.rows = RowCount(n);
   if (followEnd) n.top = static_cast<long long>(n.rows) - visible;
   UpdateScrollBar(n);

@@ -349,9 +349,7 @@ LRESULT Shell::HandleEdit(Node& n, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 void Shell::SubmitButtonMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  // A message Reroute sends on is the rerouted touch's, of its time.
-  const LONG time = reroutedTime_ ? *reroutedTime_ : GetMessageTime();
-  reroutedTime_.reset();
+  const LONG time = GetMessageTime();
   touches_.Submit([this, hwnd, msg, wParam, lParam, time] {
     // A touch that waited may find its window gone (Exit was touched before it).
     Node* n = NodeOf(hwnd);
@@ -369,27 +367,15 @@ void Shell::SubmitButtonMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
 }
 
 void Shell::HandleButtonMessage(Node& n, UINT msg, WPARAM wParam, LPARAM lParam) {
-  switch (msg) {
-    case WM_LBUTTONDOWN:
-      if (!Reroute(n, msg, wParam, lParam)) Press(n, MouseButton::kLeft, wParam, lParam);
-      break;
-    case WM_RBUTTONDOWN:
-      Press(n, MouseButton::kRight, wParam, lParam);
-      break;
-    case WM_MBUTTONDOWN:
-      Press(n, MouseButton::kMiddle, wParam, lParam);
-      break;
-    case WM_LBUTTONUP:
-      if (!Reroute(n, msg, wParam, lParam)) Release(n, MouseButton::kLeft, wParam, lParam);
-      break;
-    case WM_RBUTTONUP:
-      Release(n, MouseButton::kRight, wParam, lParam);
-      break;
-    case WM_MBUTTONUP:
-      Release(n, MouseButton::kMiddle, wParam, lParam);
-      break;
-    default:
-      break;
+  const bool down = msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN || msg == WM_MBUTTONDOWN;
+  const MouseButton button = msg == WM_LBUTTONDOWN || msg == WM_LBUTTONUP   ? MouseButton::kLeft
+                             : msg == WM_RBUTTONDOWN || msg == WM_RBUTTONUP ? MouseButton::kRight
+                                                                            : MouseButton::kMiddle;
+  if (button == MouseButton::kLeft && Reroute(n, msg, wParam, lParam)) return;
+  if (down) {
+    Press(n, button, wParam, lParam);
+  } else {
+    Release(n, button, wParam, lParam);
   }
 }
 
@@ -505,9 +491,7 @@ bool Shell::Reroute(Node& n, UINT msg, WPARAM wParam, LPARAM lParam) {
     return true;
   }
   // An edit takes its own mouse messages.
-  reroutedTime_ = TouchMessageTime();
   SendMessageA(under, msg, wParam, MAKELPARAM(screen.x, screen.y));
-  reroutedTime_.reset();
   return true;
 }
 

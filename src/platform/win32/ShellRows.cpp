@@ -222,9 +222,10 @@ void Shell::UpdateScrollBar(Node& n) {
     thumbTop = static_cast<int>((track - thumbSize) * n.top / std::max(1LL, count - visible));
   }
   const bool sameLook = n.scrolls == scrolls && n.thumbSize == thumbSize && n.thumbTop == thumbTop;
-  const bool redraw = IsWindowVisible(n.hwnd) && !sameLook;
+  const bool shown = IsWindowVisible(n.hwnd) != FALSE;
+  const bool redraw = shown && !sameLook;
   SetScrollInfo(n.hwnd, SB_VERT, &si, redraw ? TRUE : FALSE);
-  if (redraw || !IsWindowVisible(n.hwnd)) {
+  if (redraw || !shown) {
     n.scrolls = scrolls;
     n.thumbSize = thumbSize;
     n.thumbTop = thumbTop;
