@@ -226,7 +226,7 @@ void MirrorTargetText(Application& app, WindowHandle wnd, bool keyPosted) {
   if (text.empty()) return;
   app.Hndl().RichFunzSp().SetText(text);
   app.Pred().RichEdPred().SetText(text);
-  p.pump.ProcessMessages();
+  p.pump.ProcessMessagesButPaint();
 }
 
 void GetLineCountClick(Application& app) {

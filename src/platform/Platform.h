@@ -78,6 +78,20 @@ class IMessagePump {
   virtual ~IMessagePump() = default;
   // Processes the pending messages of this thread once (handlers may run nested inside).
   virtual void ProcessMessages() = 0;
+  // Lets the message loop run in the middle of a long computation (a text cut into phrases, a
+  // word put together from its samples): at every call where a look at the queue is cheap, at
+  // most every few milliseconds where each look is a round trip to another process; painting
+  // may wait for the next waiting loop or the main loop.
+  virtual void StepMessages() { ProcessMessages(); }
+  // ProcessMessages, except that painting waits for the next full look (a key's delivery: its
+  // text and its spoken name come first, its pictures right after).
+  virtual void ProcessMessagesButPaint() { ProcessMessages(); }
+  // ProcessMessages for a waiting loop: stops as soon as `waiting` turns false (a message
+  // handled ended the wait; the rest are handled at the next look), so the loop goes on at once.
+  virtual void ProcessMessagesWhile(const std::function<bool()>& waiting) {
+    (void)waiting;
+    ProcessMessages();
+  }
   virtual void Sleep(unsigned milliseconds) = 0;
   // Waits until a message arrives or `milliseconds` pass, whichever is first (the waiting
   // loops pump after it without spinning the processor).

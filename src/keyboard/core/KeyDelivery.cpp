@@ -115,7 +115,7 @@ void DeliverKey(Program& app) {
   // on a busy machine) must find the mirror with this key's character in it, or a word ended
   // there would take an older text as the text before it.
   app.Picker().MirrorTargetText(kb.TargetWnd, typesText);
-  p.pump.ProcessMessages();
+  p.pump.ProcessMessagesButPaint();
 }
 
 void DeliverNavKey(Program& app) {

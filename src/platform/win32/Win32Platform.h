@@ -63,6 +63,14 @@ class Win32MessagePump : public IMessagePump {
   // Dispatches until the queue is empty. A WM_QUIT met on the way is posted again for the
   // main loop, and this returns at once.
   void ProcessMessages() override;
+  void ProcessMessagesWhile(const std::function<bool()>& waiting) override;
+  void ProcessMessagesButPaint() override;
+  // ProcessMessagesButPaint when kStepMessagesMs have passed since the last look. Under Wine
+  // each look at the queue asks the Wine server, and on a machine whose cores are all busy
+  // about one in three waits for a scheduler's tick: the seventeen steps of reading a key's
+  // name cost 20 ms there, where a touch now waits at most kStepMessagesMs of work for its turn.
+  void StepMessages() override;
+  static constexpr std::uint64_t kStepMessagesMs = 10;
   void Sleep(unsigned milliseconds) override;
   // MsgWaitForMultipleObjects on the thread's queue.
   void WaitForMessages(unsigned milliseconds) override;
@@ -84,6 +92,14 @@ class Win32MessagePump : public IMessagePump {
       task();
     }
   }
+
+ private:
+  // Dispatches until no message passes `filter` (PM_QS_ flags; 0 for all) or `waiting` (when
+  // given) turns false.
+  void Pump(unsigned filter, const std::function<bool()>& waiting);
+  // When the queue was last looked at (GetTickCount64).
+  std::uint64_t lastPump_ = 0;
+  bool pumped_ = false;
 };
 
 // The tick, driven by a thread of its own so that a key press never waits for the sound

@@ -143,7 +143,7 @@ class SpeechEngine {
   // before the keyboard is shown, where a pending error box of another form would open and
   // hold the creation of the remaining forms until it is closed.
   void Pump() {
-    if (!starting_) platform_.pump.ProcessMessages();
+    if (!starting_) platform_.pump.StepMessages();
   }
   // Shows a problem in Label1 and, once per run for each text, in an error box (during
   // start-up the boxes wait for its end and come as one).

@@ -152,7 +152,10 @@ void SpeechEngine::PlayBuffer(std::int32_t size) {
       break;
     }
     platform_.pump.WaitForMessages(unsigned(std::min<std::uint64_t>(deadline - now, 50)));
-    Pump();
+    if (!starting_) {
+      platform_.pump.ProcessMessagesWhile(
+          [&] { return st_.Playing == 1 && generation == playGeneration_; });
+    }
   }
   host_->SetStatus("finito");
 }

@@ -175,7 +175,7 @@ TextReader::TextReader(IMessagePump& pump, ISpeechBackend& backend, const std::u
       filler_(FillerDraw::FromClock()) {}
 
 bool TextReader::Step(std::uint64_t reading) {
-  pump_.ProcessMessages();
+  pump_.StepMessages();
   return !Superseded(reading);
 }
 
@@ -186,7 +186,7 @@ bool TextReader::BuildPhrases(std::string& text, std::uint64_t reading) {
   auto at = [&](long long k) -> unsigned char {
     return k >= 0 && k < size ? static_cast<unsigned char>(text[k]) : 0;
   };
-  const CharStep step = [this] { pump_.ProcessMessages(); };
+  const CharStep step = [this] { pump_.StepMessages(); };
 
   long long p = -1;  // just before the first character
   do {
@@ -393,7 +393,7 @@ void TextReader::ReadOne(const std::string& given, bool playerClosed) {
   // Step 3. The speaking loop.
   const std::int32_t count = PhraseIndex - 1;
   int fillerOffset = 0;
-  const CharStep step = [this] { pump_.ProcessMessages(); };
+  const CharStep step = [this] { pump_.StepMessages(); };
   for (PhraseIndex = 1; PhraseIndex <= count; ++PhraseIndex) {
     if (!Step(reading)) return;
     const std::string t =
