@@ -149,8 +149,18 @@ void SelfTest::Accessibility() {
               (e.State() & STATE_SYSTEM_UNAVAILABLE) == want.unavailable,
           "the form lists " + Narrow(want.name) + " once, with its role and enablement");
   }
-  Check(CountNamed(all, L"MovWlA") == 0 && CountNamed(all, L"PnlRow") == 0,
-        "strips and rows without a name of their own are seen through");
+  // Within the row only its keys are elements: a strip or the row itself seen as an element of
+  // its own would be one more there.
+  RECT rowPlace{};
+  GetWindowRect(Hwnd(demo_.Find("PnlRow")), &rowPlace);
+  bool seenThrough = true;
+  for (const Element& e : all) {
+    const RECT r = e.Rect();
+    RECT common;
+    const bool withinRow = IntersectRect(&common, &r, &rowPlace) && EqualRect(&common, &r);
+    if (withinRow && e.Name().rfind(L"tasto ", 0) != 0) seenThrough = false;
+  }
+  Check(seenThrough, "strips and rows without a name of their own are seen through");
 
   const Element keyA = Named(all, L"tasto A");
   const Element keyB = Named(all, L"tasto B");

@@ -19,6 +19,14 @@ class Scanning : public DictionaryFixture {
     app->ScanOptionsChanged();
   }
   void Choose() { fake.switchPressed(true, fake.clockMs); }
+  // One switch: time passes and the highlight moves on by itself, a step every stepMs.
+  void Wait(std::uint64_t ms) {
+    forms::Control& timer = app->Hndl().C("TimerScan");
+    for (std::uint64_t waited = 0; waited < ms; waited += 10) {
+      fake.clockMs += 10;
+      if (timer.onTimer && timer.Enabled()) timer.onTimer();
+    }
+  }
   void StepSwitch(int times = 1) {
     for (int i = 0; i < times; ++i) fake.switchPressed(false, fake.clockMs);
   }
@@ -50,6 +58,30 @@ TEST_F(Scanning, TwoSwitchesTypeAKeyOfTheRowChosenIntoTheEditor) {
   EXPECT_EQ(fake.Editor(ed).text, "w");
   // Again from the first row.
   EXPECT_EQ(Highlighted().front(), "PnlInfo");
+}
+
+TEST_F(Scanning, OneSwitchTypesTheKeyTheHighlightHasMovedOnToByItself) {
+  StartWithoutWordFile();
+  const WindowHandle ed = PickEditor("Edit", "");
+  ScanWith(false);
+  ASSERT_FALSE(Highlighted().empty());
+  EXPECT_EQ(Highlighted().front(), "PnlInfo");
+  // Left alone, the highlight goes round the groups and types nothing.
+  Wait(500 * 12);
+  EXPECT_EQ(fake.Editor(ed).text, "");
+  for (int step = 0; step < 20 && (Highlighted().empty() || Highlighted().front() != "PnlTakeF");
+       ++step) {
+    Wait(500);
+  }
+  Choose();  // the second row: TakeFocus, Q, W...
+  EXPECT_EQ(Highlighted(), std::vector<std::string>{"PnlTakeF"});
+  Wait(500);
+  EXPECT_EQ(Highlighted(), std::vector<std::string>{"PnlQ"});
+  Wait(500);
+  EXPECT_EQ(Highlighted(), std::vector<std::string>{"PnlW"});
+  Choose();
+  EXPECT_EQ(fake.Editor(ed).text, "w");
+  EXPECT_EQ(Highlighted().front(), "PnlInfo") << "again from the first row";
 }
 
 TEST_F(Scanning, ShiftChosenByScanningHoldsForTheNextKeyOnly) {

@@ -43,10 +43,19 @@ TEST_F(Startup, CreatesTenFormsInOrderAndShowsOnlyTheMainOne) {
   EXPECT_TRUE(tst1().IsMain());
 }
 
+// Right after start a key ticks and lights its mirror, but is not spoken, although nothing
+// was touched to choose that.
+TEST_F(Startup, AKeyTicksAndLightsItsMirrorButIsNotSpoken) {
+  PickEditor("Edit");
+  fake.ClearCalls();
+  Down("ImQ");
+  EXPECT_EQ(fake.CallsOf("play"), (std::vector<Call>{{"play", 0, 0, 0, 0, "C:\\Prog\\Click1Tst.wav"}}));
+  EXPECT_GT(tst1().C("MirQ").Height(), 0) << "the mirror lights in the key above";
+  Up("ImQ");
+  EXPECT_TRUE(fake.CallsOf("mciplay").empty()) << "spelling starts off";
+}
+
 TEST_F(Startup, StateAfterStart) {
-  EXPECT_EQ(kb().SoundOn, 1);
-  EXPECT_EQ(kb().MirrorOn, 1);
-  EXPECT_EQ(kb().SpellingOn, 0);
   EXPECT_EQ(kb().AppDir, "C:\\Prog\\");
   EXPECT_EQ(tst1().Caption(),
             "  Premi TakeFocus, poi seleziona un editor sullo schermo per scrivere");

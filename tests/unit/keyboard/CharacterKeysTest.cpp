@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "fake/AppFixture.h"
+#include "keyboard/DesktopDelivery.h"
 
 namespace tastiera::testing {
 namespace {
@@ -85,14 +86,9 @@ TEST_F(CharacterKeys, DirectKeystrokesByShiftState) {
     Down(c.face);
     const auto keys = fake.CallsOf("keybd");
     Up(c.face);
-    std::size_t last = keys.size();
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-      if (!(keys[i].c & kef::kKeyUp) && keys[i].a != vk::kShift) last = i;
-    }
-    ASSERT_LT(last, keys.size()) << "a key goes down";
-    const bool shiftHeld = last > 0 && last + 1 < keys.size() &&
-                           keys[last - 1] == Keybd(16, 16, 1) && keys[last + 1] == Keybd(16, 16, 3);
-    EXPECT_EQ(shiftHeld, c.deliveredShifted);
+    const auto shiftHeld = DeliveredWithShiftHeld(keys);
+    ASSERT_TRUE(shiftHeld.has_value()) << "a key goes down";
+    EXPECT_EQ(*shiftHeld, c.deliveredShifted);
     EXPECT_EQ(kb().PendingShifted, 0) << "the delivery takes the mark";
   }
 }

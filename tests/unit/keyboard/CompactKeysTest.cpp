@@ -3,6 +3,7 @@
 
 #include "desktop/FormDesktop.h"
 #include "fake/AppFixture.h"
+#include "keyboard/DesktopDelivery.h"
 #include "keyboard/compact/CompactKeyTable.h"
 #include "keyboard/shared/Feedback.h"
 
@@ -152,14 +153,9 @@ TEST_F(CompactKeys, InDesktopWritingTheShiftedPressTypesWithShiftWhereTheTableSa
     // The delivery is the last key to go down on the press.
     const auto keys = fake.CallsOf("keybd");
     Up2(c.face);
-    std::size_t last = keys.size();
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-      if (!(keys[i].c & kef::kKeyUp) && keys[i].a != vk::kShift) last = i;
-    }
-    ASSERT_LT(last, keys.size()) << "a key goes down";
-    const bool shiftHeld = last > 0 && last + 1 < keys.size() &&
-                           keys[last - 1] == Keybd(16, 16, 1) && keys[last + 1] == Keybd(16, 16, 3);
-    EXPECT_EQ(shiftHeld, c.shifted1);
+    const auto shiftHeld = DeliveredWithShiftHeld(keys);
+    ASSERT_TRUE(shiftHeld.has_value()) << "a key goes down";
+    EXPECT_EQ(*shiftHeld, c.shifted1);
     EXPECT_EQ(kb().PendingShifted, 0) << "the delivery takes the mark";
   }
 }

@@ -47,14 +47,23 @@ std::vector<Keyboard> BothKeyboards() {
   return {{"TFormTst1", ExtendedKeyboard()}, {"TFormTst2", CompactKeyboard()}};
 }
 
-TEST(KeyNames, WordsAreTold) {
-  for (const char* words : {"Q", "\xC3\xA8", "Zoom pi\xC3\xB9", "1, punto esclamativo", "Del"}) {
-    EXPECT_TRUE(IsWords(words)) << words;
+// The legends drawn on the faces that a screen reader could not say (arrows, signs, a
+// symbol over a digit) are really there, and those keys are named otherwise: a name copied
+// from the face would pass as long as the check above let symbols through.
+TEST(KeyNames, KeysWhoseFacesShowSymbolsAreNamedInWords) {
+  int symbolFaces = 0;
+  for (const Keyboard& kb : BothKeyboards()) {
+    for (const LayoutRow& row : kb.layout.rows) {
+      for (const LayoutSlot& slot : row.slots) {
+        if (slot.kind == SlotKind::kSplitter || slot.label.empty() || IsWords(slot.label)) continue;
+        ++symbolFaces;
+        EXPECT_NE(SlotName(slot), slot.label) << kb.form << "." << slot.name;
+        EXPECT_TRUE(IsWords(SlotName(slot))) << kb.form << "." << slot.name;
+      }
+    }
   }
-  for (const char* symbols : {"", "?", "!\n1", "\xE2\x86\x90", "\xE2\x86\x90 Canc", "Zoom-",
-                              "\xE2\x82\xAC", "Sin/Dest", "\xC3\x97", ", a"}) {
-    EXPECT_FALSE(IsWords(symbols)) << symbols;
-  }
+  // Arrows, "?", "!" over "1", "Zoom-", the euro sign and others are on the faces.
+  EXPECT_GT(symbolFaces, 10);
 }
 
 TEST(KeyNames, EveryKeyAndSwitchOfBothKeyboardsHasANameOfWordsOfItsOwn) {
@@ -74,7 +83,11 @@ TEST(KeyNames, EveryKeyAndSwitchOfBothKeyboardsHasANameOfWordsOfItsOwn) {
   }
 }
 
-TEST(KeyNames, KeysWithSymbolsOrPicturesHaveTheirItalianNames) {
+using KeyNamesBuilt = AppFixture;
+
+// What a screen reader says for the keys it cannot read off their faces, as the built keyboards
+// hand it over (the names an Italian user expects to hear, not a copy of the layout tables).
+TEST_F(KeyNamesBuilt, KeysWithSymbolsOrPicturesAreGivenTheirItalianNames) {
   struct Case {
     const char* form;
     const char* key;
@@ -100,21 +113,13 @@ TEST(KeyNames, KeysWithSymbolsOrPicturesHaveTheirItalianNames) {
       {"TFormTst2", "2Egrv", "\xC3\xA8"},
   };
   for (const Case& c : cases) {
-    const LayoutSlot* found = nullptr;
-    for (const Keyboard& kb : BothKeyboards()) {
-      if (std::string(kb.form) != c.form) continue;
-      for (const LayoutRow& row : kb.layout.rows) {
-        for (const LayoutSlot& slot : row.slots) {
-          if (slot.name == c.key) found = &slot;
-        }
-      }
-    }
-    ASSERT_NE(found, nullptr) << c.form << " has no key " << c.key;
-    EXPECT_EQ(SlotName(*found), c.name) << c.form << "." << c.key;
+    KeyboardForm& form = std::string(c.form) == "TFormTst1" ? static_cast<KeyboardForm&>(tst1())
+                                                            : static_cast<KeyboardForm&>(tst2());
+    const forms::Control* element = form.HasKey(c.key) ? form.Key(c.key).panel : form.Find(c.key);
+    ASSERT_NE(element, nullptr) << c.form << " has no key " << c.key;
+    EXPECT_EQ(element->AccessibleName(), c.name) << c.form << "." << c.key;
   }
 }
-
-using KeyNamesBuilt = AppFixture;
 
 // The key's panel is the element assistive technology lists (its face is a part of it).
 TEST_F(KeyNamesBuilt, EveryKeyPanelAndSwitchCarriesItsSlotsName) {
