@@ -26,8 +26,6 @@ const char kCorrectingCaption[] = "Attento: seleziona e cancella!";
 
 // [SECTION] Layout and bindings ----------------------------------------------------------------
 
-// [SECTION] Layout and bindings ----------------------------------------------------------------
-
 FormPred::FormPred(Program& app)
     : AppForm(app, "TFormPred"),
       store_(
