@@ -136,7 +136,7 @@ TEST_F(WordFile, AFailedSaveSkipsTheRestOfTheWordBoundary) {
   pred().EdCercaParola().SetText("mare");
   kb().PendingChar = ' ';
   fake.ClearCalls();
-  pred().RichEdPredKeyDown(vk::kSpace, 0);
+  pred().TakeTypedKey();
   EXPECT_EQ(dict().MirrorWord, "mare") << "not cleared after the failed save";
   EXPECT_TRUE(fake.CallsOf("pump").empty());
 }
@@ -170,7 +170,7 @@ TEST_F(WordFile, TheWordBoundarySetsTheFlagsFromPendingChar) {
   for (const auto& c : cases) {
     dict().WordPicked = 1;
     kb().PendingChar = c.pending;
-    pred().RichEdPredKeyDown(0, 0);
+    pred().TakeTypedKey();
     EXPECT_EQ(dict().MirrorWordOff, c.mirrorWordOff) << int(c.pending);
     EXPECT_EQ(dict().EnterPending, c.enterPending) << int(c.pending);
     EXPECT_EQ(dict().WordPicked, 0) << int(c.pending);
