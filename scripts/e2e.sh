@@ -13,8 +13,9 @@
 #   # vocab: FILE                tests/e2e/data/FILE becomes the program's VocabAuto.txt;
 #                                @witalian: Debian's Italian word list (116,758 words)
 #   # remove: FILE...            these files (or folders) are taken out of the program folder copy
-#   # settings: KEY=VALUE...     the copy gets an impostazioni.ini holding these settings (the
-#                                touch and pointer options the scenario runs with)
+#   # settings: KEY=VALUE...     the copy gets an impostazioni.ini holding these lines, one per
+#                                word (the touch and pointer options the scenario runs with);
+#                                a blank inside a line is written \x20, any byte \xHH
 #   # start: PROGRAM...          the programs to start instead of the test editor: `testeditor`
 #                                (with its editor-args) or a program of Wine's own, run as
 #                                `wine PROGRAM` (e.g. wordpad, notepad); default: testeditor
@@ -250,7 +251,9 @@ while ((next < ${#scenarios[@]})); do
 
   if [[ -n "$settings" ]]; then
     read -ra setting_lines <<<"$settings"
-    printf '%s\r\n' "${setting_lines[@]}" >"$work/impostazioni.ini"
+    # A blank inside a line is written \x20 (any byte as \xHH).
+    printf '%s\r\n' "${setting_lines[@]}" |
+      perl -pe 's/\\x([0-9A-Fa-f]{2})/chr(hex($1))/ge' >"$work/impostazioni.ini"
   fi
 
   read -ra removed_files <<<"$remove"
