@@ -8,8 +8,6 @@
 #include <cstdio>
 #include <functional>
 
-#include "keyboard/compact/CompactKeyTable.h"
-#include "keyboard/extended/KeyTable.h"
 
 namespace robot_access {
 
@@ -269,10 +267,15 @@ std::string ExpectShown(HWND window, const std::string& name, const std::vector<
   RECT frame;
   GetWindowRect(window, &frame);
   const Item* found = nullptr;
+  int count = 0;
   for (const Item& item : items) {
-    if (item.name == name) found = &item;
+    if (item.name != name) continue;
+    if (!found) found = &item;
+    ++count;
   }
   if (!found) return "no accessible object named \"" + name + "\"; there are " + Names(items);
+  // A screen reader user cannot tell two keys of one name apart.
+  if (count > 1) return std::to_string(count) + " accessible objects are named \"" + name + "\"";
   const RECT& r = found->rect;
   char where[160];
   std::snprintf(where, sizeof where, " (rect (%ld,%ld)-(%ld,%ld), window (%ld,%ld)-(%ld,%ld))",
@@ -283,20 +286,6 @@ std::string ExpectShown(HWND window, const std::string& name, const std::vector<
   if (r.left < frame.left || r.top < frame.top || r.right > frame.right || r.bottom > frame.bottom)
     return "\"" + name + "\" lies outside its window" + where;
   return {};
-}
-
-std::vector<std::string> KeyNames(const std::string& form) {
-  const tastiera::KeyboardLayout* layout = nullptr;
-  if (_stricmp(form.c_str(), "TFormTst1") == 0) layout = &tastiera::ExtendedKeyboard();
-  if (_stricmp(form.c_str(), "TFormTst2") == 0) layout = &tastiera::CompactKeyboard();
-  std::vector<std::string> names;
-  if (!layout) return names;
-  for (const tastiera::LayoutRow& row : layout->rows) {
-    for (const tastiera::LayoutSlot& slot : row.slots) {
-      if (slot.kind != tastiera::SlotKind::kSplitter) names.push_back(tastiera::SlotName(slot));
-    }
-  }
-  return names;
 }
 
 }  // namespace robot_access

@@ -39,8 +39,5 @@ std::string HitTest(HWND window, POINT screen, Item& found);
 // The element named `name` is there, shown, with a rectangle on the screen inside `window`'s.
 std::string ExpectShown(HWND window, const std::string& name, const std::vector<Item>& items);
 
-// The names the program's own tables give every key of a keyboard ("TFormTst1", "TFormTst2");
-// empty for another form.
-std::vector<std::string> KeyNames(const std::string& form);
 
 }  // namespace robot_access

@@ -1434,9 +1434,8 @@ const std::map<std::string, Command>& Commands() {
          });
        }}},
       // Every key of the keyboard (its tables' names) is there and shown: prints how many.
-      {"acc-keys", {1, 1, "acc-keys FORM", [](const Args& a) {
-         const std::vector<std::string> names = robot_access::KeyNames(a[0]);
-         if (names.empty()) Fail(a[0] + " is no keyboard");
+      {"acc-keys", {2, 200, "acc-keys FORM \"NAME\"...", [](const Args& a) {
+         const std::vector<std::string> names(a.begin() + 1, a.end());
          std::size_t found = 0;
          try {
            Eventually([&]() -> std::string {
