@@ -55,6 +55,8 @@ class SelfTest {
   void WindowSystem();
   void KeyInput();
   void Files();
+  void UnflushedWritesAreTold();
+  void HookThreads();
   void Audio();
   void Pump();
   void NewResolution();

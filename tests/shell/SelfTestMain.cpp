@@ -55,6 +55,8 @@ void SelfTest::Run() {
   WindowSystem();
   KeyInput();
   Files();
+  UnflushedWritesAreTold();
+  HookThreads();
   Audio();
   Pump();
   NewResolution();
