@@ -162,6 +162,13 @@ class Shell : public forms::IFormObserver,
   LRESULT HandleEdit(Node& node, UINT msg, WPARAM wParam, LPARAM lParam);
   // Messages every form and custom control handles alike; true when handled.
   bool HandleCommon(Node& node, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result);
+  // Its parts: an edit's change notification (WM_COMMAND; true when the window is ours), an
+  // edit's colours, a press whose mouse another window took, the wheel sent on to the list
+  // under the mouse (true when there is one).
+  bool EditNotified(WPARAM wParam, LPARAM lParam);
+  bool EditColours(WPARAM wParam, LPARAM lParam, LRESULT* result);
+  void PressEndedElsewhere(Node& node);
+  bool WheelToRowsUnderMouse(Node& node, WPARAM wParam, LPARAM lParam, LRESULT* result);
   // Press and Release take a window's button messages to the control under the touch
   // (the window's own or a windowless one it draws).
   void Press(Node& n, forms::MouseButton button, WPARAM wParam, LPARAM lParam);
@@ -216,6 +223,9 @@ class Shell : public forms::IFormObserver,
   // ShellRows.cpp: memos and list boxes, rows of text scrolled by rows.
   // Their own messages (text, list queries, scrolling, keys); empty when not theirs.
   std::optional<LRESULT> HandleRowsMessage(Node& n, UINT msg, WPARAM wParam, LPARAM lParam);
+  // A request of the scroll bar (WM_VSCROLL's SB_ code) and a navigation key.
+  void ScrollBarMoved(Node& n, WORD request);
+  void RowsKeyDown(Node& n, WPARAM key);
   std::size_t RowCount(const Node& node) const;
   int VisibleRows(const Node& node) const;
   void MeasureRows(Node& node);
