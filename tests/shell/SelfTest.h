@@ -49,6 +49,8 @@ class SelfTest {
   static BOOL CALLBACK FindTooltip(HWND hwnd, LPARAM param);
   void Hints();
   void WindowlessKeys();
+  // The scanning frames and the bar of a running time, painted with the window.
+  void Overlays();
   void Accessibility();
   void LateControlGetsWindow();
   void Cursor();

@@ -49,6 +49,7 @@ void SelfTest::Run() {
   SecondFormCloseHides();
   Hints();
   WindowlessKeys();
+  Overlays();
   Accessibility();
   LateControlGetsWindow();
   Cursor();
