@@ -51,6 +51,19 @@ FormImpostazioni::FormImpostazioni(Program& app) : AppForm(app, "TFormImpostazio
   // Hidden until asked for: its windows are made at its first showing, not at start.
   SetRealiseWhenShown(true);
   SetCaption("Impostazioni");
+  AddPageButtons();
+  int rowsOnAPage[2] = {0, 0};
+  for (const SettingRow& row : SettingRows()) {
+    AddRow(row, kRowsTop + kRowPitch * rowsOnAPage[static_cast<int>(row.page)]++);
+  }
+  const int rows = std::max(rowsOnAPage[0], rowsOnAPage[1]);
+  // The frame around the client area, as the other windows reckon it.
+  SetBounds(0, 0, kClientWidth + 20, kRowsTop + rows * kRowPitch + 8 + 40);
+  ShowPage(SettingPage::kTouch);
+  onShow = [this] { ShowValues(); };
+}
+
+void FormImpostazioni::AddPageButtons() {
   int pageLeft = kLeft;
   for (const PageButton& page : kPageButtons) {
     auto& button =
@@ -67,66 +80,71 @@ FormImpostazioni::FormImpostazioni(Program& app) : AppForm(app, "TFormImpostazio
   close.SetCaption("Chiudi");
   close.SetFont(kWordFont);
   close.onClick = [this] { Close(); };
-  int rowsOnAPage[2] = {0, 0};
-  for (const SettingRow& row : SettingRows()) {
-    const std::string name = row.name;
-    const int top = kRowsTop + kRowPitch * rowsOnAPage[static_cast<int>(row.page)]++;
-    // Every control of the row, shown with its page.
-    auto place = [&](Kind kind, const std::string& controlName, int x, int y, int width,
-                     int height) -> forms::Control& {
-      forms::Control& c = Place(*this, kind, controlName, x, y, width, height);
-      rowControls_.push_back({row.page, &c});
-      return c;
-    };
-    auto& label = place(Kind::kLabel, "Lbl" + name, kLeft, top + (kButton - kTextHeight) / 2,
-                        kValueLeft - kLeft - 8, kTextHeight + 2);
-    label.SetCaption(row.label);
-    label.SetFont(kNameFont);
-    auto& value = place(Kind::kPanel, "Pnl" + name, kValueLeft, top, kValueWidth, kButton);
-    value.SetBorderWidth(1);
-    value.SetColor(clr::kWhite);
-    value.SetFont(kValueFont);
-    if (row.kind == SettingKind::kYesNo || row.kind == SettingKind::kChoice) {
-      auto& toggle = place(Kind::kButton, "Btn" + name, kMinusLeft, top,
-                           kPlusLeft + kButton - kMinusLeft, kButton);
-      toggle.SetCaption("Cambia");
-      toggle.SetLabel(std::string(row.label) + ": cambia");
-      toggle.SetFont(kWordFont);
-      if (row.kind == SettingKind::kYesNo) {
-        toggle.onClick = [this, &row] {
-          SetValue(row, row.get(st().settings.current) != 0 ? 0 : 1);
-        };
-      } else {
-        toggle.onClick = [this, &row] {
-          SetValue(row, SettingNextChoice(row, st().settings.current));
-        };
-      }
-    } else {
-      auto& minus = place(Kind::kButton, "Btn" + name + "Meno", kMinusLeft, top, kButton, kButton);
-      minus.SetCaption("\x96");
-      minus.SetLabel(std::string(row.label) + ": meno");
-      minus.SetFont(kSignFont);
-      minus.onClick = [this, &row] {
-        SetValue(row, SettingStepDown(row, row.get(st().settings.current)));
-      };
-      auto& plus = place(Kind::kButton, "Btn" + name + "Piu", kPlusLeft, top, kButton, kButton);
-      plus.SetCaption("+");
-      plus.SetLabel(std::string(row.label) + ": pi\xF9");
-      plus.SetFont(kSignFont);
-      plus.onClick = [this, &row] {
-        SetValue(row, SettingStepUp(row, row.get(st().settings.current)));
-      };
-    }
-    auto& explanation = place(Kind::kLabel, "LblSpiega" + name, kLeft, top + kButton + 4,
-                              kClientWidth - 2 * kLeft, kTextHeight + 2);
-    explanation.SetCaption(row.explanation);
-    explanation.SetFont(kExplanationFont);
+}
+
+forms::Control& FormImpostazioni::PlaceOfRow(const SettingRow& row, Kind kind,
+                                             const std::string& name, int x, int y, int width,
+                                             int height) {
+  forms::Control& c = Place(*this, kind, name, x, y, width, height);
+  rowControls_.push_back({row.page, &c});
+  return c;
+}
+
+void FormImpostazioni::AddRow(const SettingRow& row, int top) {
+  const std::string name = row.name;
+  auto& label = PlaceOfRow(row, Kind::kLabel, "Lbl" + name, kLeft,
+                           top + (kButton - kTextHeight) / 2, kValueLeft - kLeft - 8,
+                           kTextHeight + 2);
+  label.SetCaption(row.label);
+  label.SetFont(kNameFont);
+  auto& value = PlaceOfRow(row, Kind::kPanel, "Pnl" + name, kValueLeft, top, kValueWidth, kButton);
+  value.SetBorderWidth(1);
+  value.SetColor(clr::kWhite);
+  value.SetFont(kValueFont);
+  if (row.kind == SettingKind::kYesNo || row.kind == SettingKind::kChoice) {
+    AddChangeButton(row, top);
+  } else {
+    AddStepButtons(row, top);
   }
-  const int rows = std::max(rowsOnAPage[0], rowsOnAPage[1]);
-  // The frame around the client area, as the other windows reckon it.
-  SetBounds(0, 0, kClientWidth + 20, kRowsTop + rows * kRowPitch + 8 + 40);
-  ShowPage(SettingPage::kTouch);
-  onShow = [this] { ShowValues(); };
+  auto& explanation = PlaceOfRow(row, Kind::kLabel, "LblSpiega" + name, kLeft,
+                                 top + kButton + 4, kClientWidth - 2 * kLeft, kTextHeight + 2);
+  explanation.SetCaption(row.explanation);
+  explanation.SetFont(kExplanationFont);
+}
+
+void FormImpostazioni::AddChangeButton(const SettingRow& row, int top) {
+  auto& toggle = PlaceOfRow(row, Kind::kButton, std::string("Btn") + row.name, kMinusLeft, top,
+                            kPlusLeft + kButton - kMinusLeft, kButton);
+  toggle.SetCaption("Cambia");
+  toggle.SetLabel(std::string(row.label) + ": cambia");
+  toggle.SetFont(kWordFont);
+  if (row.kind == SettingKind::kYesNo) {
+    toggle.onClick = [this, &row] { SetValue(row, row.get(st().settings.current) != 0 ? 0 : 1); };
+  } else {
+    toggle.onClick = [this, &row] {
+      SetValue(row, SettingNextChoice(row, st().settings.current));
+    };
+  }
+}
+
+void FormImpostazioni::AddStepButtons(const SettingRow& row, int top) {
+  const std::string name = row.name;
+  auto& minus =
+      PlaceOfRow(row, Kind::kButton, "Btn" + name + "Meno", kMinusLeft, top, kButton, kButton);
+  minus.SetCaption("\x96");
+  minus.SetLabel(std::string(row.label) + ": meno");
+  minus.SetFont(kSignFont);
+  minus.onClick = [this, &row] {
+    SetValue(row, SettingStepDown(row, row.get(st().settings.current)));
+  };
+  auto& plus =
+      PlaceOfRow(row, Kind::kButton, "Btn" + name + "Piu", kPlusLeft, top, kButton, kButton);
+  plus.SetCaption("+");
+  plus.SetLabel(std::string(row.label) + ": pi\xF9");
+  plus.SetFont(kSignFont);
+  plus.onClick = [this, &row] {
+    SetValue(row, SettingStepUp(row, row.get(st().settings.current)));
+  };
 }
 
 void FormImpostazioni::FormCreate() {

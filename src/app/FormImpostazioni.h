@@ -38,6 +38,14 @@ class FormImpostazioni : public AppForm {
   forms::Control& BtnChiudi() { return C("BtnChiudi"); }
 
  private:
+  // The window's parts, made once: the page buttons and Chiudi; a setting's row at `top`
+  // (its name, its value, its buttons, its explanation), whose controls show with its page.
+  void AddPageButtons();
+  void AddRow(const SettingRow& row, int top);
+  void AddChangeButton(const SettingRow& row, int top);
+  void AddStepButtons(const SettingRow& row, int top);
+  forms::Control& PlaceOfRow(const SettingRow& row, forms::Kind kind, const std::string& name,
+                             int x, int y, int width, int height);
   // Gives the row's setting a new value: held, applied and saved at once.
   void SetValue(const SettingRow& row, unsigned value);
   // Every value caption from the settings in force.

@@ -12,12 +12,13 @@ namespace {
 // The keys a switch can send (switch interfaces send one of these), as the two keys' rows
 // offer them. Values are virtual keys.
 std::vector<SettingChoice> SwitchKeys() {
-  std::vector<SettingChoice> keys = {{0x20, "spazio", "Spazio"}, {0x0D, "invio", "Invio"}};
+  std::vector<SettingChoice> keys = {{vk::kSpace, "spazio", "Spazio"},
+                                     {vk::kReturn, "invio", "Invio"}};
   static const char* const kWords[] = {"f1", "f2", "f3", "f4",  "f5",  "f6",
                                        "f7", "f8", "f9", "f10", "f11", "f12"};
   static const char* const kCaptions[] = {"F1", "F2", "F3", "F4",  "F5",  "F6",
                                           "F7", "F8", "F9", "F10", "F11", "F12"};
-  for (unsigned i = 0; i < 12; ++i) keys.push_back({0x70 + i, kWords[i], kCaptions[i]});
+  for (unsigned i = 0; i < 12; ++i) keys.push_back({vk::kF1 + i, kWords[i], kCaptions[i]});
   return keys;
 }
 
@@ -355,114 +356,156 @@ std::string SettingRangeText(const SettingRow& row) {
   return {};
 }
 
-SettingsFile ParseSettingsFile(const std::string& bytes) {
+namespace {
+
+// Reads a settings file: its lines one by one, then the rows that may not hold another's value.
+class SettingsReader {
+ public:
+  SettingsReader()
+      : rows_(Rows()),
+        firstLineOf_(rows_.size(), 0),
+        goodLineOf_(rows_.size(), 0),
+        goodTextOf_(rows_.size()) {}
+
+  SettingsFile Read(const std::string& bytes) {
+    std::string_view rest(bytes);
+    // Notepad's UTF-8 byte-order mark.
+    if (rest.substr(0, 3) == "\xEF\xBB\xBF") rest.remove_prefix(3);
+    for (std::size_t lineNumber = 1; !rest.empty(); ++lineNumber) {
+      const std::size_t end = rest.find('\n');
+      std::string_view line = rest.substr(0, end);
+      rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      ReadLine(lineNumber, line);
+    }
+    SettleRowsThatDiffer();
+    return std::move(file_);
+  }
+
+ private:
   using What = SettingsProblem::What;
-  SettingsFile file;
-  const std::vector<SettingRow>& rows = Rows();
-  std::vector<std::size_t> firstLineOf(rows.size(), 0);
-  // The line that gave each row its value, and the line as written.
-  std::vector<std::size_t> goodLineOf(rows.size(), 0);
-  std::vector<std::string> goodTextOf(rows.size());
-  // The file's line of each kept line, so that a line found wrong only at the end (a key the
-  // same as another) takes its place among them.
-  std::vector<std::size_t> keptLineNumbers;
-  bool belowKeptHeading = false;
-  std::string_view rest(bytes);
-  // Notepad's UTF-8 byte-order mark.
-  if (rest.substr(0, 3) == "\xEF\xBB\xBF") rest.remove_prefix(3);
-  for (std::size_t lineNumber = 1; !rest.empty(); ++lineNumber) {
-    const std::size_t end = rest.find('\n');
-    std::string_view line = rest.substr(0, end);
-    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+
+  void ReadLine(std::size_t lineNumber, std::string_view line) {
     const std::string_view text = Trim(line);
     if (text.empty()) {
-      if (!belowKeptHeading) file.ownLines.push_back({std::string(line)});
-      continue;
+      if (!belowKeptHeading_) file_.ownLines.push_back({std::string(line)});
+      return;
     }
     if (text.front() == ';' || text.front() == '#') {
-      if (belowKeptHeading) {
-        file.keptLines.emplace_back(line);
-        keptLineNumbers.push_back(lineNumber);
-      } else if (text == kKeptHeading) {
-        belowKeptHeading = true;
-      } else {
-        file.ownLines.push_back({std::string(line)});
-      }
-      continue;
+      ReadComment(lineNumber, line, text);
+      return;
     }
     SettingsProblem problem;
     problem.line = lineNumber;
+    if (ReadSetting(line, text, &problem)) return;
+    file_.keptLines.push_back("; " + std::string(line));
+    keptLineNumbers_.push_back(lineNumber);
+    file_.problems.push_back(std::move(problem));
+  }
+
+  void ReadComment(std::size_t lineNumber, std::string_view line, std::string_view text) {
+    if (belowKeptHeading_) {
+      file_.keptLines.emplace_back(line);
+      keptLineNumbers_.push_back(lineNumber);
+    } else if (text == kKeptHeading) {
+      belowKeptHeading_ = true;
+    } else {
+      file_.ownLines.push_back({std::string(line)});
+    }
+  }
+
+  // A "key = value" line: true when it gave its row a value; otherwise `problem` says why not.
+  bool ReadSetting(std::string_view line, std::string_view text, SettingsProblem* problem) {
     const std::size_t equals = text.find('=');
     if (equals == std::string_view::npos) {
-      problem.what = What::kNoEquals;
-      problem.value = std::string(text);
-    } else {
-      problem.key = std::string(Trim(text.substr(0, equals)));
-      problem.value = std::string(Trim(text.substr(equals + 1)));
-      const SettingRow* row = FindSettingRow(problem.key);
-      if (!row) {
-        problem.what = What::kUnknownKey;
-      } else {
-        const std::size_t index = static_cast<std::size_t>(row - rows.data());
-        if (firstLineOf[index] != 0) {
-          problem.what = What::kRepeated;
-          problem.firstLine = firstLineOf[index];
-        } else {
-          firstLineOf[index] = lineNumber;
-          unsigned value = 0;
-          const ValueCheck check = ReadValue(*row, problem.value, &value);
-          if (check == ValueCheck::kGood) {
-            row->set(file.settings, value);
-            goodLineOf[index] = lineNumber;
-            goodTextOf[index] = std::string(line);
-            file.ownLines.push_back({std::string(line), static_cast<int>(index), value});
-            continue;
-          }
-          problem.what = check == ValueCheck::kNotANumber   ? What::kNotANumber
-                         : check == ValueCheck::kOutOfRange ? What::kOutOfRange
-                         : check == ValueCheck::kNotYesNo   ? What::kNotYesNo
-                                                            : What::kNotAChoice;
-        }
-      }
+      problem->what = What::kNoEquals;
+      problem->value = std::string(text);
+      return false;
     }
-    file.keptLines.push_back("; " + std::string(line));
-    keptLineNumbers.push_back(lineNumber);
-    file.problems.push_back(std::move(problem));
+    problem->key = std::string(Trim(text.substr(0, equals)));
+    problem->value = std::string(Trim(text.substr(equals + 1)));
+    const SettingRow* row = FindSettingRow(problem->key);
+    if (!row) {
+      problem->what = What::kUnknownKey;
+      return false;
+    }
+    const std::size_t index = static_cast<std::size_t>(row - rows_.data());
+    if (firstLineOf_[index] != 0) {
+      problem->what = What::kRepeated;
+      problem->firstLine = firstLineOf_[index];
+      return false;
+    }
+    firstLineOf_[index] = problem->line;
+    unsigned value = 0;
+    const ValueCheck check = ReadValue(*row, problem->value, &value);
+    if (check != ValueCheck::kGood) {
+      problem->what = check == ValueCheck::kNotANumber   ? What::kNotANumber
+                      : check == ValueCheck::kOutOfRange ? What::kOutOfRange
+                      : check == ValueCheck::kNotYesNo   ? What::kNotYesNo
+                                                         : What::kNotAChoice;
+      return false;
+    }
+    row->set(file_.settings, value);
+    goodLineOf_[index] = problem->line;
+    goodTextOf_[index] = std::string(line);
+    file_.ownLines.push_back({std::string(line), static_cast<int>(index), value});
+    return true;
   }
+
   // A row that may not hold another's value (the switch that steps, beside the one that
   // chooses): when the file gave it that value its line is wrong, and it takes its default,
   // or, when the default is taken too, the next free choice.
-  for (std::size_t index = 0; index < rows.size(); ++index) {
-    const SettingRow& row = rows[index];
-    if (!row.differsFrom || !TakenByOther(row, file.settings, row.get(file.settings))) continue;
-    if (goodLineOf[index] != 0) {
-      SettingsProblem problem;
-      problem.what = What::kSameAsOther;
-      problem.line = goodLineOf[index];
-      const std::string_view text = Trim(goodTextOf[index]);
-      const std::size_t equals = text.find('=');
-      problem.key = std::string(Trim(text.substr(0, equals)));
-      problem.value = std::string(Trim(text.substr(equals + 1)));
-      const auto keptAt =
-          std::upper_bound(keptLineNumbers.begin(), keptLineNumbers.end(), problem.line) -
-          keptLineNumbers.begin();
-      file.keptLines.insert(file.keptLines.begin() + keptAt, "; " + goodTextOf[index]);
-      // Kept with the lines not understood instead of in its place.
-      const auto own =
-          std::find_if(file.ownLines.begin(), file.ownLines.end(),
-                       [&](const SettingsLine& l) { return l.row == static_cast<int>(index); });
-      if (own != file.ownLines.end()) file.ownLines.erase(own);
-      keptLineNumbers.insert(keptLineNumbers.begin() + keptAt, problem.line);
-      const auto problemAt =
-          std::find_if(file.problems.begin(), file.problems.end(),
-                       [&](const SettingsProblem& p) { return p.line > problem.line; });
-      file.problems.insert(problemAt, std::move(problem));
+  void SettleRowsThatDiffer() {
+    for (std::size_t index = 0; index < rows_.size(); ++index) {
+      const SettingRow& row = rows_[index];
+      if (!row.differsFrom || !TakenByOther(row, file_.settings, row.get(file_.settings))) continue;
+      if (goodLineOf_[index] != 0) KeepAsSameAsOther(index);
+      row.set(file_.settings, FreeChoiceFrom(row, file_.settings, row.get(Settings{})));
     }
-    row.set(file.settings, FreeChoiceFrom(row, file.settings, row.get(Settings{})));
   }
-  return file;
-}
+
+  // The line that gave row `index` another row's value goes among the lines not understood,
+  // in its place by line number, with its problem.
+  void KeepAsSameAsOther(std::size_t index) {
+    SettingsProblem problem;
+    problem.what = What::kSameAsOther;
+    problem.line = goodLineOf_[index];
+    const std::string_view text = Trim(goodTextOf_[index]);
+    const std::size_t equals = text.find('=');
+    problem.key = std::string(Trim(text.substr(0, equals)));
+    problem.value = std::string(Trim(text.substr(equals + 1)));
+    const auto keptAt =
+        std::upper_bound(keptLineNumbers_.begin(), keptLineNumbers_.end(), problem.line) -
+        keptLineNumbers_.begin();
+    file_.keptLines.insert(file_.keptLines.begin() + keptAt, "; " + goodTextOf_[index]);
+    // Kept with the lines not understood instead of in its place.
+    const auto own =
+        std::find_if(file_.ownLines.begin(), file_.ownLines.end(),
+                     [&](const SettingsLine& l) { return l.row == static_cast<int>(index); });
+    if (own != file_.ownLines.end()) file_.ownLines.erase(own);
+    keptLineNumbers_.insert(keptLineNumbers_.begin() + keptAt, problem.line);
+    const auto problemAt =
+        std::find_if(file_.problems.begin(), file_.problems.end(),
+                     [&](const SettingsProblem& p) { return p.line > problem.line; });
+    file_.problems.insert(problemAt, std::move(problem));
+  }
+
+  const std::vector<SettingRow>& rows_;
+  SettingsFile file_;
+  // The line that first named each row; the line that gave it its value, and that line as
+  // written.
+  std::vector<std::size_t> firstLineOf_;
+  std::vector<std::size_t> goodLineOf_;
+  std::vector<std::string> goodTextOf_;
+  // The file's line of each kept line, so that a line found wrong only at the end (a key the
+  // same as another) takes its place among them.
+  std::vector<std::size_t> keptLineNumbers_;
+  bool belowKeptHeading_ = false;
+};
+
+}  // namespace
+
+SettingsFile ParseSettingsFile(const std::string& bytes) { return SettingsReader().Read(bytes); }
 
 std::string SerialiseSettingsFile(const Settings& settings,
                                   const std::vector<std::string>& keptLines,

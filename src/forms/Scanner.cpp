@@ -15,7 +15,6 @@ void Scanner::SetOptions(const ScanOptions& options, std::uint64_t now) {
     actions_.Highlight({});
     return;
   }
-  options_.stepMs = std::clamp(options_.stepMs, 300u, 5000u);
   Restart(now);
 }
 

@@ -45,7 +45,9 @@ class Scanner {
  public:
   explicit Scanner(IScanActions& actions) : actions_(actions) {}
 
-  // Starts (or restarts) at the first group with these options; off stops.
+  // Starts (or restarts) at the first group with these options; off stops. The step time is
+  // taken as it comes: the settings' table bounds it, and the settings hold only values it
+  // allows.
   void SetOptions(const ScanOptions& options, std::uint64_t now);
   const ScanOptions& Options() const { return options_; }
   bool Running() const { return options_.on; }

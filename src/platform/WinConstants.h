@@ -44,6 +44,7 @@ constexpr unsigned kMultiply = 106;  // numeric pad
 constexpr unsigned kAdd = 107;
 constexpr unsigned kSubtract = 109;
 constexpr unsigned kDivide = 111;
+constexpr unsigned kF1 = 112;  // F1..F12 are 112..123
 constexpr unsigned kRMenu = 165;  // right Alt (AltGr on the Italian layout)
 // The keys whose character depends on the layout. The comments give the Italian layout's
 // characters, unshifted / shifted, as the keyboard's table uses them.

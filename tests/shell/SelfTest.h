@@ -49,12 +49,16 @@ class SelfTest {
   static BOOL CALLBACK FindTooltip(HWND hwnd, LPARAM param);
   void Hints();
   void WindowlessKeys();
+  // The scanning frames and the bar of a running time, painted with the window.
+  void Overlays();
   void Accessibility();
   void LateControlGetsWindow();
   void Cursor();
   void WindowSystem();
   void KeyInput();
   void Files();
+  void UnflushedWritesAreTold();
+  void HookThreads();
   void Audio();
   void Pump();
   void NewResolution();

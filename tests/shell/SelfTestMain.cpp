@@ -49,12 +49,15 @@ void SelfTest::Run() {
   SecondFormCloseHides();
   Hints();
   WindowlessKeys();
+  Overlays();
   Accessibility();
   LateControlGetsWindow();
   Cursor();
   WindowSystem();
   KeyInput();
   Files();
+  UnflushedWritesAreTold();
+  HookThreads();
   Audio();
   Pump();
   NewResolution();

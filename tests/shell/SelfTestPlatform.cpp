@@ -5,10 +5,14 @@
 #include <mmsystem.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include "platform/win32/CtlName.h"
+#include "platform/win32/DiskFlusher.h"
+#include "platform/win32/HookThread.h"
 #include "platform/win32/PictureCache.h"
 #include "platform/win32/Runtime.h"
 
@@ -211,6 +215,89 @@ void SelfTest::Audio() {
                                       error.value_or(""));
   Settle(150);
   DeleteFileA(wave.c_str());
+}
+
+void SelfTest::UnflushedWritesAreTold() {
+  using tastiera::win32::DiskFlusher;
+  const std::string path = dir_ + "\\selftest-flush.txt";
+  auto openForWriting = [&](DWORD access) {
+    return CreateFileA(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                       OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  };
+  DiskFlusher flusher("");
+  flusher.FlushAndClose(openForWriting(GENERIC_WRITE), path, "casa\r\n", 0);
+  Check(!flusher.Finish(), "every flush reached the disk: nothing to tell at the end");
+  // A handle that cannot be flushed (opened for reading only) stands for a disk that failed
+  // after the append.
+  flusher.FlushAndClose(openForWriting(GENERIC_READ), path, "perch\xE9\r\n", 0);
+  flusher.FlushAndClose(openForWriting(GENERIC_READ), path, "citt\xE0\r\n", 0);
+  const std::optional<DiskFlusher::Unflushed> failed = flusher.Finish();
+  Check(failed && failed->path == path && failed->code != 0 &&
+            failed->bytes == "perch\xE9\r\ncitt\xE0\r\n",
+        "a failed flush nobody took is handed over at the end, with the lines it held");
+  Check(!flusher.Finish(), "and only once");
+  if (failed) {
+    const std::string text = tastiera::win32::UnflushedText(*failed);
+    Check(text.rfind("Impossibile scrivere il file " + path + " sul disco: ", 0) == 0 &&
+              text.find("Queste parole potrebbero non esservi salvate: perch\xE9, citt\xE0") !=
+                  std::string::npos,
+          "the end's message names the file and the words: " + text);
+  }
+  // A failure an append has already reported is not told again.
+  flusher.FlushAndClose(openForWriting(GENERIC_READ), path, "mare\r\n", 0);
+  flusher.WaitFor(path);
+  Check(flusher.TakeFailure(path) != 0 && !flusher.Finish(),
+        "a failure taken by the next append is not told again at the end");
+  DeleteFileA(path.c_str());
+}
+
+namespace {
+
+// A hook whose first call keeps its thread busy well past the 2 seconds an owner once waited.
+std::atomic<int> gSlowHookCalls{0};
+std::atomic<bool> gSlowHookReturned{false};
+
+LRESULT CALLBACK SlowHook(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HC_ACTION && gSlowHookCalls++ == 0) {
+    Sleep(3500);
+    gSlowHookReturned = true;
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+DWORD WINAPI MoveMouseOnce(LPVOID) {
+  INPUT in{};
+  in.type = INPUT_MOUSE;
+  in.mi.dx = 1;
+  in.mi.dy = 0;
+  in.mi.dwFlags = MOUSEEVENTF_MOVE;
+  SendInput(1, &in, sizeof in);
+  return 0;
+}
+
+}  // namespace
+
+void SelfTest::HookThreads() {
+  using tastiera::win32::HookThread;
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  auto hook = std::make_unique<HookThread>(WH_MOUSE_LL, SlowHook);
+  Check(hook->Install() && hook->Installed(), "a low-level hook is installed on its thread");
+  hook->Remove();
+  Check(!hook->Installed() && hook->Install() && hook->Installed(),
+        "removed, it is installed again");
+  // The move is sent from a thread of its own: the system waits for the hook on it.
+  HANDLE mover = CreateThread(nullptr, 0, MoveMouseOnce, nullptr, 0, nullptr);
+  for (int i = 0; i < 500 && gSlowHookCalls.load() == 0; ++i) Sleep(10);
+  const bool called = gSlowHookCalls.load() > 0;
+  hook.reset();
+  Check(called && gSlowHookReturned.load(),
+        "the owner's end waits for the hook's thread, however long its hook runs");
+  if (mover) {
+    WaitForSingleObject(mover, 10000);
+    CloseHandle(mover);
+  }
+  SetCursorPos(cursor.x, cursor.y);
 }
 
 void SelfTest::Pump() {

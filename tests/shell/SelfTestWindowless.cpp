@@ -217,4 +217,43 @@ void SelfTest::WindowlessKeys() {
         "an edit put in a windowless key gets no window, and an internal error says so");
 }
 
+void SelfTest::Overlays() {
+  const HWND form = Hwnd(*demo_.main);
+  const HWND row = Hwnd(demo_.Find("PnlRow"));
+  Control& keyA = demo_.Find("PnlWlA");
+  const Placed key = Query(form, "PnlWlA");
+  const COLORREF frameRed = RGB(220, 0, 0), barBlue = RGB(0, 84, 214);
+  // Just inside the key's top-left corner (the frame is at least 4 pixels thick), and in the
+  // bottom band of its face, on the left (the face takes the touch, and its time runs there).
+  const Placed face = Query(form, "ImWlA");
+  const POINT corner{key.rect.left + 1, key.rect.top + 1};
+  const POINT barStart{face.rect.left + 3, face.rect.bottom - 3};
+  const COLORREF plainCorner = PixelAt(corner), plainBar = PixelAt(barStart);
+  auto repaintRow = [&] { RedrawWindow(row, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW); };
+
+  shell_.SetScanHighlight({{&keyA, -1}});
+  Check(PixelAt(corner) == frameRed, "the scanning frame is drawn over the key");
+  repaintRow();
+  Check(PixelAt(corner) == frameRed, "a repaint of the row draws the frame again, at once");
+  shell_.SetScanHighlight({});
+  Check(PixelAt(corner) == plainCorner, "a frame taken away leaves the key as it was");
+
+  // A press on the key with a hold time: its time runs as a bar along its bottom edge.
+  tastiera::PointerOptions hold;
+  hold.holdMs = 3000;
+  shell_.SetPointerOptions(hold);
+  MoveTo(Centre(key.rect));
+  MouseButtonEvent(MOUSEEVENTF_LEFTDOWN);
+  const bool barShown = WaitFor([&] { return PixelAt(barStart) == barBlue; });
+  Check(barShown, "a held key shows its time running as a bar along its bottom edge (" +
+                      std::to_string(PixelAt(barStart)) + ")");
+  repaintRow();
+  Check(PixelAt(barStart) == barBlue, "a repaint of the row draws the bar again, at once");
+  MouseButtonEvent(MOUSEEVENTF_LEFTUP);
+  Check(WaitFor([&] { return PixelAt(barStart) == plainBar; }),
+        "the bar goes when the finger lifts, and the key is as it was");
+  shell_.SetPointerOptions(tastiera::PointerOptions{});
+  Settle(30);
+}
+
 }  // namespace shelldemo

@@ -39,9 +39,11 @@ void SendKeyDesktop(Program& app, unsigned vk) {
 
 void SendShiftedKey(Program& app, unsigned vk) {
   IKeyInput& in = app.GetPlatform().input;
-  in.KeybdEvent(vk::kShift, 16, kef::kExtendedKey);
+  // The scan codes given are the virtual keys' numbers (Shift's; Alt's for AltGr below), as
+  // the programs receiving these keys have always been sent them.
+  in.KeybdEvent(vk::kShift, vk::kShift, kef::kExtendedKey);
   in.KeybdEvent(vk, kScanOne, kef::kExtendedKey);
-  in.KeybdEvent(vk::kShift, 16, kef::kExtendedKey | kef::kKeyUp);
+  in.KeybdEvent(vk::kShift, vk::kShift, kef::kExtendedKey | kef::kKeyUp);
   if (app.State().kb.DesktopMode == 1) {
     FocusEditDsk(app);
     FocusEditDsk(app);
@@ -50,9 +52,9 @@ void SendShiftedKey(Program& app, unsigned vk) {
 
 void SendAltGrKey(Program& app, unsigned vk) {
   IKeyInput& in = app.GetPlatform().input;
-  in.KeybdEvent(vk::kRMenu, 18, kef::kExtendedKey);
+  in.KeybdEvent(vk::kRMenu, vk::kMenu, kef::kExtendedKey);
   in.KeybdEvent(vk, kScanOne, kef::kExtendedKey);
-  in.KeybdEvent(vk::kRMenu, 18, kef::kExtendedKey | kef::kKeyUp);
+  in.KeybdEvent(vk::kRMenu, vk::kMenu, kef::kExtendedKey | kef::kKeyUp);
 }
 
 void SendModifiedKey(Program& app, std::uint16_t vk, ShiftState state, bool extended) {

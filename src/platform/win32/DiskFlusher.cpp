@@ -7,19 +7,30 @@
 
 namespace tastiera::win32 {
 
-DiskFlusher::~DiskFlusher() {
+DiskFlusher::~DiskFlusher() { Finish(); }
+
+std::optional<DiskFlusher::Unflushed> DiskFlusher::Finish() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     stop_ = true;
   }
   wake_.notify_all();
   if (thread_.joinable()) thread_.join();
+  std::lock_guard<std::mutex> lock(mutex_);
+  stop_ = false;
+  if (failure_ == 0) return std::nullopt;
+  Unflushed unflushed{failurePath_, failure_, failureBytes_};
+  failure_ = 0;
+  failurePath_.clear();
+  failureBytes_.clear();
+  return unflushed;
 }
 
-void DiskFlusher::FlushAndClose(void* handle, const std::string& path, double writtenMs) {
+void DiskFlusher::FlushAndClose(void* handle, const std::string& path, const std::string& bytes,
+                                double writtenMs) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    jobs_.push_back({handle, path, writtenMs});
+    jobs_.push_back({handle, path, bytes, writtenMs});
     if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
   }
   wake_.notify_one();
@@ -44,6 +55,7 @@ unsigned long DiskFlusher::TakeFailure(const std::string& path) {
   const unsigned long code = failure_;
   failure_ = 0;
   failurePath_.clear();
+  failureBytes_.clear();
   return code;
 }
 
@@ -71,6 +83,7 @@ void DiskFlusher::Run() {
       failure_ = error;
       failurePath_ = job.path;
     }
+    if (error != 0 && failurePath_ == job.path) failureBytes_ += job.bytes;
     flushing_.clear();
     done_.notify_all();
   }

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -22,9 +23,11 @@ class DiskFlusher {
   // is left unflushed when the program ends.
   ~DiskFlusher();
 
-  // Takes over a handle of `path` open for writing: the thread flushes it and closes it.
-  // `writtenMs` is when the bytes were written (PerformanceCounterMs), for the learn probe.
-  void FlushAndClose(void* handle, const std::string& path, double writtenMs);
+  // Takes over a handle of `path` open for writing, to which `bytes` were just written: the
+  // thread flushes it and closes it. `writtenMs` is when the bytes were written
+  // (PerformanceCounterMs), for the learn probe.
+  void FlushAndClose(void* handle, const std::string& path, const std::string& bytes,
+                     double writtenMs);
   // Returns once no handle of `path` is waiting or being flushed: the file may be replaced
   // (a handle still open would make the replacement fail).
   void WaitFor(const std::string& path);
@@ -32,10 +35,23 @@ class DiskFlusher {
   // for none), then forgotten: a later append reports it, a whole rewrite makes it moot.
   unsigned long TakeFailure(const std::string& path);
 
+  // A failed flush nobody has taken: the file, the system's error code, and the bytes of the
+  // writes of that file whose flush failed since (they may be missing from the disk).
+  struct Unflushed {
+    std::string path;
+    unsigned long code = 0;
+    std::string bytes;
+  };
+  // Flushes and closes every handle still waiting and ends the thread (a later handle starts
+  // it again); then the failure no append or rewrite has taken, which would otherwise end
+  // with the program unheard.
+  std::optional<Unflushed> Finish();
+
  private:
   struct Job {
     void* handle;
     std::string path;
+    std::string bytes;
     double writtenMs;
   };
   void Run();
@@ -49,6 +65,7 @@ class DiskFlusher {
   bool stop_ = false;
   unsigned long failure_ = 0;
   std::string failurePath_;
+  std::string failureBytes_;
   std::thread thread_;  // started by the first job
   const std::string probe_;
 };

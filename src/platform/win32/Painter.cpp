@@ -82,6 +82,7 @@ void Painter::Paint(Node& n) {
       PaintSurface(c, back, client);
       PaintWindowlessChildren(c, back, ps.rcPaint);
     }
+    if (overlays_) overlays_(n.hwnd, back);
     SelectClipRgn(back, nullptr);
     BitBlt(dc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
            ps.rcPaint.bottom - ps.rcPaint.top, back, ps.rcPaint.left, ps.rcPaint.top, SRCCOPY);
@@ -94,6 +95,7 @@ void Painter::PaintForm(Node& n) {
   HDC dc = BeginPaint(n.hwnd, &ps);
   FillRect(dc, &ps.rcPaint, BrushFor(n.control->GetColor()));
   PaintWindowlessChildren(*n.control, dc, ps.rcPaint);
+  if (overlays_) overlays_(n.hwnd, dc);
   EndPaint(n.hwnd, &ps);
 }
 

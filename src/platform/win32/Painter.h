@@ -2,8 +2,10 @@
 // Painting from the model: a control's surface (colour, caption, picture, legend, rows),
 // what a see-through control shows beneath it, and the windowless controls a window draws;
 // with the fonts, brushes and back buffer it paints with.
+#include <functional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "forms/Control.h"
 #include "platform/win32/ShellNode.h"
@@ -26,6 +28,10 @@ class Painter {
   // WM_PAINT of a form's window: its colour and the windowless controls it draws.
   void PaintForm(ShellNode& node);
 
+  // Drawn over every window's own painting, last, in the window's pixels: the shell's
+  // overlays (the scanning frames, the bar of a control whose time runs).
+  void SetOverlays(std::function<void(HWND, HDC)> overlays) { overlays_ = std::move(overlays); }
+
   HFONT FontFor(const forms::Font& font);
   HBRUSH BrushFor(Color color);
   // Fonts are made at `dpi` from now on. Those made before stay until DeleteOldFonts: the
@@ -47,6 +53,7 @@ class Painter {
 
   const NodeMap& nodes_;
   PictureCache& pictures_;
+  std::function<void(HWND, HDC)> overlays_;
   int dpi_ = 96;
   std::unordered_map<std::string, HFONT> fonts_;
   std::unordered_map<std::string, HFONT> oldFonts_;

@@ -6,17 +6,16 @@
 #include <mutex>
 
 #include "platform/win32/DpiScale.h"
+#include "platform/win32/HookThread.h"
 
 namespace tastiera::win32 {
 
 namespace {
 
-// Thread messages of the hook's thread.
-constexpr UINT kInstall = WM_APP + 1;
-constexpr UINT kRemove = WM_APP + 2;
 // More presses than a person makes between two ticks of the picker; the rest are dropped.
 constexpr std::size_t kMaxPresses = 64;
-constexpr DWORD kAnswerTimeoutMs = 2000;
+
+LRESULT CALLBACK LowLevelMouse(int code, WPARAM wParam, LPARAM lParam);
 
 }  // namespace
 
@@ -24,11 +23,8 @@ struct PressRecorder::Impl {
   std::mutex mutex;
   std::vector<POINT> presses;  // guarded by mutex
   std::atomic<bool> recording{false};
-  std::atomic<bool> installed{false};
-  HANDLE thread = nullptr;
-  DWORD threadId = 0;
-  HANDLE answered = CreateEventA(nullptr, FALSE, FALSE, nullptr);  // auto-reset
-  HHOOK hook = nullptr;  // the hook thread's own
+  // Last, so it goes first: its end waits for the thread that reads the members above.
+  HookThread hook{WH_MOUSE_LL, LowLevelMouse};
 };
 
 namespace {
@@ -51,29 +47,6 @@ LRESULT CALLBACK LowLevelMouse(int code, WPARAM wParam, LPARAM lParam) {
   return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
-DWORD WINAPI HookThread(void* param) {
-  auto* r = static_cast<PressRecorder::Impl*>(param);
-  MSG msg;
-  PeekMessageA(&msg, nullptr, WM_USER, WM_USER, PM_NOREMOVE);  // the thread's queue exists now
-  SetEvent(r->answered);
-  while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-    if (msg.hwnd) {
-      DispatchMessageA(&msg);
-    } else if (msg.message == kInstall) {
-      if (!r->hook) r->hook = SetWindowsHookExA(WH_MOUSE_LL, LowLevelMouse, GetModuleHandleA(nullptr), 0);
-      r->installed = r->hook != nullptr;
-      SetEvent(r->answered);
-    } else if (msg.message == kRemove) {
-      if (r->hook) UnhookWindowsHookEx(r->hook);
-      r->hook = nullptr;
-      r->installed = false;
-    }
-  }
-  if (r->hook) UnhookWindowsHookEx(r->hook);
-  r->hook = nullptr;
-  return 0;
-}
-
 }  // namespace
 
 PressRecorder::PressRecorder() : impl_(std::make_unique<Impl>()) {}
@@ -82,48 +55,26 @@ PressRecorder::~PressRecorder() {
   Impl& r = *impl_;
   r.recording = false;
   if (gActive.load() == &r) gActive = nullptr;
-  if (r.thread) {
-    PostThreadMessageA(r.threadId, WM_QUIT, 0, 0);
-    WaitForSingleObject(r.thread, kAnswerTimeoutMs);
-    CloseHandle(r.thread);
-  }
-  if (r.answered) CloseHandle(r.answered);
+  // impl_'s end joins the hook's thread before the presses go.
 }
 
 bool PressRecorder::Start() {
   Impl& r = *impl_;
-  if (!r.answered) return false;
-  if (!r.thread) {
-    r.thread = CreateThread(nullptr, 0, HookThread, &r, 0, &r.threadId);
-    if (!r.thread) return false;
-    if (WaitForSingleObject(r.answered, kAnswerTimeoutMs) != WAIT_OBJECT_0) return false;
-    // Presses reach the hook thread before any window sees them: let it run ahead of a busy
-    // keyboard.
-    SetThreadPriority(r.thread, THREAD_PRIORITY_HIGHEST);
-  }
   {
     std::lock_guard<std::mutex> lock(r.mutex);
     r.presses.clear();
   }
   gActive = &r;
   r.recording = true;
-  if (r.installed.load()) return true;
-  ResetEvent(r.answered);
-  if (!PostThreadMessageA(r.threadId, kInstall, 0, 0) ||
-      WaitForSingleObject(r.answered, kAnswerTimeoutMs) != WAIT_OBJECT_0 || !r.installed.load()) {
-    r.recording = false;
-    return false;
-  }
-  return true;
+  if (r.hook.Install()) return true;
+  r.recording = false;
+  return false;
 }
 
 void PressRecorder::Stop() {
   Impl& r = *impl_;
   r.recording = false;
-  if (!r.thread || !r.installed.load()) return;
-  // Marked removed at once: a Start that follows posts its install after this removal.
-  r.installed = false;
-  PostThreadMessageA(r.threadId, kRemove, 0, 0);
+  r.hook.Remove();
 }
 
 std::vector<Point> PressRecorder::Take() {

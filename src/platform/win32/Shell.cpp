@@ -71,6 +71,7 @@ Shell::Shell(HINSTANCE instance, std::string programDir)
       GetModuleHandleA("msftedit.dll") != nullptr || LoadLibraryA("msftedit.dll") != nullptr;
   dpi::SetCurrent(dpi::PrimaryScreenDpi());
   painter_.SetDpi(dpi::Current());
+  painter_.SetOverlays([this](HWND window, HDC dc) { PaintOverlays(window, dc); });
   char probe[MAX_PATH] = {};
   const DWORD probeLength = GetEnvironmentVariableA("TASTIERA_TOUCH_PROBE", probe, sizeof probe);
   if (probeLength > 0 && probeLength < sizeof probe) touchProbe_ = probe;
@@ -355,6 +356,7 @@ void Shell::PaintNow() {
 void Shell::DestroyWindows() {
   progressNode_ = nullptr;
   progressWindow_ = nullptr;
+  progressBarRight_ = 0;
   gate_.Reset();
   scanItems_.clear();
   scanDrawn_.clear();

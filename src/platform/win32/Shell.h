@@ -162,6 +162,13 @@ class Shell : public forms::IFormObserver,
   LRESULT HandleEdit(Node& node, UINT msg, WPARAM wParam, LPARAM lParam);
   // Messages every form and custom control handles alike; true when handled.
   bool HandleCommon(Node& node, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result);
+  // Its parts: an edit's change notification (WM_COMMAND; true when the window is ours), an
+  // edit's colours, a press whose mouse another window took, the wheel sent on to the list
+  // under the mouse (true when there is one).
+  bool EditNotified(WPARAM wParam, LPARAM lParam);
+  bool EditColours(WPARAM wParam, LPARAM lParam, LRESULT* result);
+  void PressEndedElsewhere(Node& node);
+  bool WheelToRowsUnderMouse(Node& node, WPARAM wParam, LPARAM lParam, LRESULT* result);
   // Press and Release take a window's button messages to the control under the touch
   // (the window's own or a windowless one it draws).
   void Press(Node& n, forms::MouseButton button, WPARAM wParam, LPARAM lParam);
@@ -196,13 +203,17 @@ class Shell : public forms::IFormObserver,
   void StartGateTicks();
   void GateTick();
   void GateTickNow();
-  void DrawProgress();
-  void ErasePressProgress();
+  // The bar of the control whose time runs: the window it is in, its band along the
+  // control's bottom edge and the part of it filled; false when it is not shown.
+  bool ProgressPlace(HWND* window, RECT* band, RECT* bar);
+  void PaintProgress(HWND window, HDC dc);
+  // What the painter draws over `window`'s own painting: the bar, then the scanning frames.
+  void PaintOverlays(HWND window, HDC dc);
   // ShellScan.cpp: a left press on a switch surface is the choosing switch (true: taken, with
-  // its release); the frames drawn again over whatever painted the controls since.
+  // its release); the frames of the items in `window`, painted over it.
   bool TakeSwitchPress(Node& n);
   bool TakeSwitchRelease();
-  void DrawScanHighlight();
+  void PaintScanFrames(HWND window, HDC dc);
   // Where an item lies: the window drawing it and its rectangle there; false when not shown.
   bool ScanItemRect(const std::pair<forms::Control*, int>& item, HWND* window, RECT* rect);
   // `atTick`: GetTickCount when the switch was pressed.
@@ -216,6 +227,9 @@ class Shell : public forms::IFormObserver,
   // ShellRows.cpp: memos and list boxes, rows of text scrolled by rows.
   // Their own messages (text, list queries, scrolling, keys); empty when not theirs.
   std::optional<LRESULT> HandleRowsMessage(Node& n, UINT msg, WPARAM wParam, LPARAM lParam);
+  // A request of the scroll bar (WM_VSCROLL's SB_ code) and a navigation key.
+  void ScrollBarMoved(Node& n, WORD request);
+  void RowsKeyDown(Node& n, WPARAM key);
   std::size_t RowCount(const Node& node) const;
   int VisibleRows(const Node& node) const;
   void MeasureRows(Node& node);
@@ -300,11 +314,16 @@ class Shell : public forms::IFormObserver,
   bool gateTicking_ = false;
   Node* progressNode_ = nullptr;
   int progressPermille_ = 0;
+  // Where the bar was last asked to be painted, to repaint it there when it changes.
   RECT progressRect_{};
+  LONG progressBarRight_ = 0;
   HWND progressWindow_ = nullptr;
   std::function<void(Point)> restedOutside_;
   std::vector<std::pair<forms::Control*, int>> scanItems_;
   std::vector<std::pair<HWND, RECT>> scanDrawn_;
+  // How many times the highlight has moved, for the robot (the main window's
+  // "TastieraScanMoves").
+  UINT_PTR scanMoves_ = 0;
   ScanOptions switchOptions_;
   std::vector<forms::Control*> switchSurfaces_;
   std::function<void(bool, std::uint64_t)> switchPressed_;

@@ -1,7 +1,8 @@
 // The pointer accommodations in the shell: left presses and releases on the program's controls
 // go through the pointer gate (forms/PointerGate) while a touch option is on, a timer of the
 // main window ticks it while it waits or dwell is on, and the control that waits shows its time
-// running as a bar growing along its bottom edge.
+// running as a bar growing along its bottom edge (painted by the painter over the window's own
+// painting, repainted when it grows a pixel).
 
 #include <cstdlib>
 
@@ -112,8 +113,7 @@ Shell::Node* Shell::ActableAt(POINT screen, POINT* local) {
 }
 
 void Shell::StartGateTicks() {
-  // The scanning frames are drawn again on the same tick.
-  const bool wanted = gate_.NeedsTicks() || !scanItems_.empty();
+  const bool wanted = gate_.NeedsTicks();
   HWND main = MainWindow();
   if (!main) return;
   if (wanted && !gateTicking_) {
@@ -150,9 +150,6 @@ void Shell::GateTickNow() {
   const bool buttonDown =
       (GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0 || (GetAsyncKeyState(VK_RBUTTON) & 0x8000) != 0;
   Guard([&] { gate_.Tick(spot, buttonDown, Now()); });
-  // A repaint of the control since the last tick covered the bar or the frames.
-  DrawProgress();
-  DrawScanHighlight();
   StartGateTicks();
 }
 
@@ -175,26 +172,30 @@ void Shell::RestedOutside(Point screen) {
 }
 
 void Shell::ShowProgress(Control* c, int permille) {
-  Node* n = c ? FindNode(*c) : nullptr;
-  if (n != progressNode_) ErasePressProgress();
-  progressNode_ = n;
+  progressNode_ = c ? FindNode(*c) : nullptr;
   progressPermille_ = permille;
-  DrawProgress();
-}
-
-void Shell::ErasePressProgress() {
+  HWND window = nullptr;
+  RECT band{}, bar{};
+  const bool shown = ProgressPlace(&window, &band, &bar);
+  // Repainted only when a pixel changes: the time runs on a 10 ms tick.
+  if (shown && window == progressWindow_ && EqualRect(&band, &progressRect_) &&
+      bar.right == progressBarRight_) {
+    return;
+  }
   if (progressWindow_ && IsWindow(progressWindow_)) {
     InvalidateRect(progressWindow_, &progressRect_, FALSE);
   }
-  progressWindow_ = nullptr;
-  progressNode_ = nullptr;
+  progressWindow_ = shown ? window : nullptr;
+  progressRect_ = shown ? band : RECT{};
+  progressBarRight_ = shown ? bar.right : 0;
+  if (shown) InvalidateRect(window, &band, FALSE);
 }
 
-void Shell::DrawProgress() {
+bool Shell::ProgressPlace(HWND* window, RECT* band, RECT* bar) {
   Node* n = progressNode_;
-  if (!n) return;
+  if (!n) return false;
   Node& host = HostOf(*n);
-  if (!host.hwnd || !IsWindowVisible(host.hwnd)) return;
+  if (!host.hwnd || !IsWindowVisible(host.hwnd)) return false;
   RECT r{};
   if (n->windowless) {
     r = n->placed;
@@ -203,23 +204,31 @@ void Shell::DrawProgress() {
   }
   const int width = r.right - r.left;
   const int height = r.bottom - r.top;
-  if (width <= 0 || height <= 0) return;
+  if (width <= 0 || height <= 0) return false;
   // A bar along the bottom, a third of the control's height (a thick one at every zoom),
   // growing from the left as the time runs.
   const int barHeight = std::max(dpi::ToScreen(6), height / 3);
-  RECT bar{r.left, r.bottom - barHeight, r.left + width * progressPermille_ / 1000, r.bottom};
-  RECT band{r.left, bar.top, r.right, r.bottom};
-  progressWindow_ = host.hwnd;
-  progressRect_ = band;
-  HDC dc = GetDC(host.hwnd);
-  if (!dc) return;
+  *bar = RECT{r.left, r.bottom - barHeight, r.left + width * progressPermille_ / 1000, r.bottom};
+  *band = RECT{r.left, bar->top, r.right, r.bottom};
+  *window = host.hwnd;
+  return true;
+}
+
+void Shell::PaintProgress(HWND window, HDC dc) {
+  HWND place = nullptr;
+  RECT band{}, bar{};
+  if (!ProgressPlace(&place, &band, &bar) || place != window) return;
   HBRUSH edge = CreateSolidBrush(kProgressEdge);
   HBRUSH fill = CreateSolidBrush(kProgressColour);
   FrameRect(dc, &band, edge);
   if (bar.right > bar.left) FillRect(dc, &bar, fill);
   DeleteObject(edge);
   DeleteObject(fill);
-  ReleaseDC(host.hwnd, dc);
+}
+
+void Shell::PaintOverlays(HWND window, HDC dc) {
+  PaintProgress(window, dc);
+  PaintScanFrames(window, dc);
 }
 
 }  // namespace tastiera::win32

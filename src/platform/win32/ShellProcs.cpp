@@ -114,31 +114,12 @@ bool Shell::HandleCommon(Node& n, UINT msg, WPARAM wParam, LPARAM lParam, LRESUL
     case kWmTabletQuerySystemGestureStatus:
       *result = static_cast<LRESULT>(kTabletFlags);
       return true;
-    case WM_COMMAND: {
-      // Notifications of the edits this window holds.
-      Node* child = lParam ? NodeOf(reinterpret_cast<HWND>(lParam)) : nullptr;
-      if (child && IsEditKind(child->control->GetKind()) && HIWORD(wParam) == EN_CHANGE &&
-          !child->settingText) {
-        std::string text = WindowTextOf(child->hwnd);
-        child->text = text;
-        Control& edit = *child->control;
-        Guard([&] { edit.TextChangedByUser(text); });
-      }
+    case WM_COMMAND:
       *result = 0;
-      return child != nullptr;
-    }
+      return EditNotified(wParam, lParam);
     case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORSTATIC: {
-      Node* child = NodeOf(reinterpret_cast<HWND>(lParam));
-      if (!child) return false;
-      HDC dc = reinterpret_cast<HDC>(wParam);
-      const Control& edit = *child->control;
-      SetTextColor(dc,
-                   edit.Enabled() ? ToColorRef(edit.GetFont().color) : GetSysColor(COLOR_GRAYTEXT));
-      SetBkColor(dc, ToColorRef(edit.GetColor()));
-      *result = reinterpret_cast<LRESULT>(painter_.BrushFor(edit.GetColor()));
-      return true;
-    }
+    case WM_CTLCOLORSTATIC:
+      return EditColours(wParam, lParam, result);
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
@@ -153,33 +134,59 @@ bool Shell::HandleCommon(Node& n, UINT msg, WPARAM wParam, LPARAM lParam, LRESUL
       *result = 0;
       return true;
     case WM_CAPTURECHANGED:
-      if (reinterpret_cast<HWND>(lParam) != n.hwnd) {
-        // The press ended elsewhere (an error box, another program): no click follows.
-        n.buttons = 0;
-        if (n.pressedPart) n.pressedPart->buttons = 0;
-        n.pressedPart = nullptr;
-        n.dragging = false;
-        if (n.pressedLook) {
-          n.pressedLook = false;
-          InvalidateRect(n.hwnd, nullptr, FALSE);
-        }
-      }
+      if (reinterpret_cast<HWND>(lParam) != n.hwnd) PressEndedElsewhere(n);
       *result = 0;
       return true;
-    case WM_MOUSEWHEEL: {
-      // The wheel goes to the focus; send it on to the scrolling list under the mouse.
-      POINT pt{XOf(lParam), YOf(lParam)};
-      HWND under = ::WindowFromPoint(pt);
-      Node* target = under && under != n.hwnd ? NodeOf(under) : nullptr;
-      if (target && HasRows(target->control->GetKind())) {
-        *result = SendMessageA(under, msg, wParam, lParam);
-        return true;
-      }
-      return false;
-    }
+    case WM_MOUSEWHEEL:
+      return WheelToRowsUnderMouse(n, wParam, lParam, result);
     default:
       return false;
   }
+}
+
+bool Shell::EditNotified(WPARAM wParam, LPARAM lParam) {
+  Node* child = lParam ? NodeOf(reinterpret_cast<HWND>(lParam)) : nullptr;
+  if (child && IsEditKind(child->control->GetKind()) && HIWORD(wParam) == EN_CHANGE &&
+      !child->settingText) {
+    std::string text = WindowTextOf(child->hwnd);
+    child->text = text;
+    Control& edit = *child->control;
+    Guard([&] { edit.TextChangedByUser(text); });
+  }
+  return child != nullptr;
+}
+
+bool Shell::EditColours(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  Node* child = NodeOf(reinterpret_cast<HWND>(lParam));
+  if (!child) return false;
+  HDC dc = reinterpret_cast<HDC>(wParam);
+  const Control& edit = *child->control;
+  SetTextColor(dc, edit.Enabled() ? ToColorRef(edit.GetFont().color) : GetSysColor(COLOR_GRAYTEXT));
+  SetBkColor(dc, ToColorRef(edit.GetColor()));
+  *result = reinterpret_cast<LRESULT>(painter_.BrushFor(edit.GetColor()));
+  return true;
+}
+
+void Shell::PressEndedElsewhere(Node& n) {
+  // An error box or another program took the mouse: no click follows.
+  n.buttons = 0;
+  if (n.pressedPart) n.pressedPart->buttons = 0;
+  n.pressedPart = nullptr;
+  n.dragging = false;
+  if (n.pressedLook) {
+    n.pressedLook = false;
+    InvalidateRect(n.hwnd, nullptr, FALSE);
+  }
+}
+
+bool Shell::WheelToRowsUnderMouse(Node& n, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  // The wheel goes to the focus; send it on to the scrolling list under the mouse.
+  POINT pt{XOf(lParam), YOf(lParam)};
+  HWND under = ::WindowFromPoint(pt);
+  Node* target = under && under != n.hwnd ? NodeOf(under) : nullptr;
+  if (!target || !HasRows(target->control->GetKind())) return false;
+  *result = SendMessageA(under, WM_MOUSEWHEEL, wParam, lParam);
+  return true;
 }
 
 void Shell::BringShownFormsToFront() {

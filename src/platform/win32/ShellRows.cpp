@@ -26,146 +26,140 @@ std::string JoinedLines(const Control& c) {
   return text;
 }
 
+// A memo's text is its lines, as a multi-line edit would give them (WM_GETTEXT,
+// WM_GETTEXTLENGTH).
+LRESULT MemoText(const Control& memo, UINT msg, WPARAM wParam, LPARAM lParam) {
+  const std::string text = JoinedLines(memo);
+  if (msg == WM_GETTEXTLENGTH) return static_cast<LRESULT>(text.size());
+  if (wParam == 0 || !lParam) return 0;
+  const std::size_t n2 = std::min<std::size_t>(text.size(), wParam - 1);
+  memcpy(reinterpret_cast<char*>(lParam), text.data(), n2);
+  reinterpret_cast<char*>(lParam)[n2] = '\0';
+  return static_cast<LRESULT>(n2);
+}
+
+// The list answers the standard list-box queries, so assistive technology and the test robot
+// can read it and find an item's place; empty for any other message.
+std::optional<LRESULT> ListQuery(const ShellNode& n, UINT msg, WPARAM wParam, LPARAM lParam) {
+  const auto& items = n.control->Items();
+  switch (msg) {
+    case LB_GETCOUNT:
+      return static_cast<LRESULT>(items.size());
+    case LB_GETCURSEL:
+      return n.control->ItemIndex();
+    case LB_GETTOPINDEX:
+      return static_cast<LRESULT>(n.top);
+    case LB_GETITEMHEIGHT:
+      return n.rowHeight;
+    case LB_GETTEXTLEN:
+      return wParam < items.size() ? static_cast<LRESULT>(items[wParam].size()) : LB_ERR;
+    case LB_GETTEXT:
+      if (wParam >= items.size() || !lParam) return LB_ERR;
+      memcpy(reinterpret_cast<char*>(lParam), items[wParam].c_str(), items[wParam].size() + 1);
+      return static_cast<LRESULT>(items[wParam].size());
+    default:
+      return std::nullopt;
+  }
+}
+
+// Where a navigation key takes a position (a list's chosen row, a memo's top row) from `at`:
+// a row, a page, to the start or to `last`; empty for any other key.
+std::optional<long long> MovedByKey(WPARAM key, long long at, long long page, long long last) {
+  switch (key) {
+    case VK_UP:
+      return at - 1;
+    case VK_DOWN:
+      return at + 1;
+    case VK_PRIOR:
+      return at - page;
+    case VK_NEXT:
+      return at + page;
+    case VK_HOME:
+      return 0;
+    case VK_END:
+      return last;
+    default:
+      return std::nullopt;
+  }
+}
+
 }  // namespace
 
 std::optional<LRESULT> Shell::HandleRowsMessage(Node& n, UINT msg, WPARAM wParam, LPARAM lParam) {
   const Kind kind = n.control->GetKind();
   if (kind == Kind::kMemo && (msg == WM_GETTEXT || msg == WM_GETTEXTLENGTH)) {
-    // A memo's text is its lines, as a multi-line edit would give them.
-    const std::string text = JoinedLines(*n.control);
-    if (msg == WM_GETTEXTLENGTH) return static_cast<LRESULT>(text.size());
-    if (wParam == 0 || !lParam) return 0;
-    const std::size_t n2 = std::min<std::size_t>(text.size(), wParam - 1);
-    memcpy(reinterpret_cast<char*>(lParam), text.data(), n2);
-    reinterpret_cast<char*>(lParam)[n2] = '\0';
-    return static_cast<LRESULT>(n2);
+    return MemoText(*n.control, msg, wParam, lParam);
   }
   if (kind == Kind::kListBox) {
-    // The list answers the standard list-box queries, so assistive technology and the test
-    // robot can read it and find an item's place.
-    const auto& items = n.control->Items();
-    switch (msg) {
-      case LB_GETCOUNT:
-        return static_cast<LRESULT>(items.size());
-      case LB_GETCURSEL:
-        return n.control->ItemIndex();
-      case LB_GETTOPINDEX:
-        return static_cast<LRESULT>(n.top);
-      case LB_GETITEMHEIGHT:
-        return n.rowHeight;
-      case LB_GETTEXTLEN:
-        return wParam < items.size() ? static_cast<LRESULT>(items[wParam].size()) : LB_ERR;
-      case LB_GETTEXT:
-        if (wParam >= items.size() || !lParam) return LB_ERR;
-        memcpy(reinterpret_cast<char*>(lParam), items[wParam].c_str(), items[wParam].size() + 1);
-        return static_cast<LRESULT>(items[wParam].size());
-      default:
-        break;
-    }
+    if (const std::optional<LRESULT> answer = ListQuery(n, msg, wParam, lParam)) return answer;
   }
-  if (HasRows(kind)) {
-    switch (msg) {
-      case WM_VSCROLL: {
-        SCROLLINFO si = {};
-        si.cbSize = sizeof si;
-        si.fMask = SIF_ALL;
-        GetScrollInfo(n.hwnd, SB_VERT, &si);
-        const long long page = std::max(1, VisibleRows(n));
-        long long top = n.top;
-        switch (LOWORD(wParam)) {
-          case SB_LINEUP:
-            top -= 1;
-            break;
-          case SB_LINEDOWN:
-            top += 1;
-            break;
-          case SB_PAGEUP:
-            top -= page;
-            break;
-          case SB_PAGEDOWN:
-            top += page;
-            break;
-          case SB_TOP:
-            top = 0;
-            break;
-          case SB_BOTTOM:
-            top = static_cast<long long>(RowCount(n));
-            break;
-          case SB_THUMBTRACK:
-          case SB_THUMBPOSITION:
-            top = si.nTrackPos;
-            break;  // 32 bits, unlike wParam
-          default:
-            break;
-        }
-        ScrollTo(n, top);
-        return 0;
-      }
-      case WM_MOUSEWHEEL: {
-        const int notches = static_cast<short>(HIWORD(wParam)) / WHEEL_DELTA;
-        ScrollTo(n, n.top - 3LL * notches);
-        return 0;
-      }
-      case WM_GETDLGCODE:
-        return DLGC_WANTARROWS;
-      case WM_KEYDOWN: {
-        const long long page = std::max(1, VisibleRows(n) - 1);
-        if (kind == Kind::kListBox) {
-          long long index = n.control->ItemIndex();
-          switch (wParam) {
-            case VK_UP:
-              index -= 1;
-              break;
-            case VK_DOWN:
-              index += 1;
-              break;
-            case VK_PRIOR:
-              index -= page;
-              break;
-            case VK_NEXT:
-              index += page;
-              break;
-            case VK_HOME:
-              index = 0;
-              break;
-            case VK_END:
-              index = static_cast<long long>(RowCount(n)) - 1;
-              break;
-            default:
-              return 0;
-          }
-          SelectRow(n, std::max(0LL, index));
-        } else {
-          switch (wParam) {
-            case VK_UP:
-              ScrollTo(n, n.top - 1);
-              break;
-            case VK_DOWN:
-              ScrollTo(n, n.top + 1);
-              break;
-            case VK_PRIOR:
-              ScrollTo(n, n.top - page);
-              break;
-            case VK_NEXT:
-              ScrollTo(n, n.top + page);
-              break;
-            case VK_HOME:
-              ScrollTo(n, 0);
-              break;
-            case VK_END:
-              ScrollTo(n, static_cast<long long>(RowCount(n)));
-              break;
-            default:
-              break;
-          }
-        }
-        return 0;
-      }
-      default:
-        break;
+  if (!HasRows(kind)) return std::nullopt;
+  switch (msg) {
+    case WM_VSCROLL:
+      ScrollBarMoved(n, LOWORD(wParam));
+      return 0;
+    case WM_MOUSEWHEEL: {
+      const int notches = static_cast<short>(HIWORD(wParam)) / WHEEL_DELTA;
+      ScrollTo(n, n.top - 3LL * notches);
+      return 0;
     }
+    case WM_GETDLGCODE:
+      return DLGC_WANTARROWS;
+    case WM_KEYDOWN:
+      RowsKeyDown(n, wParam);
+      return 0;
+    default:
+      return std::nullopt;
   }
-  return std::nullopt;
+}
+
+void Shell::ScrollBarMoved(Node& n, WORD request) {
+  SCROLLINFO si = {};
+  si.cbSize = sizeof si;
+  si.fMask = SIF_ALL;
+  GetScrollInfo(n.hwnd, SB_VERT, &si);
+  const long long page = std::max(1, VisibleRows(n));
+  long long top = n.top;
+  switch (request) {
+    case SB_LINEUP:
+      top -= 1;
+      break;
+    case SB_LINEDOWN:
+      top += 1;
+      break;
+    case SB_PAGEUP:
+      top -= page;
+      break;
+    case SB_PAGEDOWN:
+      top += page;
+      break;
+    case SB_TOP:
+      top = 0;
+      break;
+    case SB_BOTTOM:
+      top = static_cast<long long>(RowCount(n));
+      break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+      top = si.nTrackPos;
+      break;  // 32 bits, unlike wParam
+    default:
+      break;
+  }
+  ScrollTo(n, top);
+}
+
+void Shell::RowsKeyDown(Node& n, WPARAM key) {
+  const long long page = std::max(1, VisibleRows(n) - 1);
+  const long long rows = static_cast<long long>(RowCount(n));
+  if (n.control->GetKind() == Kind::kListBox) {
+    // The keys move the chosen row, to the last one at most.
+    if (const auto index = MovedByKey(key, n.control->ItemIndex(), page, rows - 1)) {
+      SelectRow(n, std::max(0LL, *index));
+    }
+  } else if (const auto top = MovedByKey(key, n.top, page, rows)) {
+    ScrollTo(n, *top);
+  }
 }
 
 std::size_t Shell::RowCount(const Node& n) const {

@@ -1,6 +1,8 @@
-// Scanning in the shell: the highlight drawn as thick frames over the items it rests on, a
-// touch run on a control (or a list's row) the scanning chose, and the switches, keys taken by
-// a low-level hook (SwitchKeys) and left presses on the keyboard's own windows.
+// Scanning in the shell: the highlight painted as thick frames over the items it rests on (the
+// painter draws them last, over the window's own painting; a step repaints where they were and
+// where they go), a touch run on a control (or a list's row) the scanning chose, and the
+// switches, keys taken by a low-level hook (SwitchKeys) and left presses on the keyboard's own
+// windows.
 
 #include <algorithm>
 #include <cstdio>
@@ -28,11 +30,28 @@ void FillBand(HDC dc, int l, int t, int r, int b, HBRUSH brush) {
 }  // namespace
 
 void Shell::SetScanHighlight(const std::vector<std::pair<Control*, int>>& items) {
-  for (const auto& [window, rect] : scanDrawn_) {
-    if (IsWindow(window)) InvalidateRect(window, &rect, FALSE);
-  }
+  // Where the frames are now and where they go: painted again, by the painter.
+  std::vector<HWND> repaint;
+  auto invalidate = [&repaint](HWND window, const RECT& rect) {
+    if (!IsWindow(window)) return;
+    InvalidateRect(window, &rect, FALSE);
+    if (std::find(repaint.begin(), repaint.end(), window) == repaint.end()) repaint.push_back(window);
+  };
+  for (const auto& [window, rect] : scanDrawn_) invalidate(window, rect);
   scanDrawn_.clear();
+  for (const auto& item : scanItems_) {
+    HWND window = nullptr;
+    RECT r{};
+    if (ScanItemRect(item, &window, &r)) invalidate(window, r);
+  }
   scanItems_ = items;
+  for (const auto& item : scanItems_) {
+    HWND window = nullptr;
+    RECT r{};
+    if (!ScanItemRect(item, &window, &r)) continue;
+    invalidate(window, r);
+    scanDrawn_.emplace_back(window, r);
+  }
   if (!scanProbe_.empty()) {
     // One line per step of the highlight: when (the performance counter in milliseconds, the
     // clock of the other probes), how many items, the first one's name and row.
@@ -46,8 +65,7 @@ void Shell::SetScanHighlight(const std::vector<std::pair<Control*, int>>& items)
   // "ListBoxPred#1") as an atom in the main window's property "TastieraScan".
   if (HWND main = MainWindow()) {
     // And how many times it has moved: a switch pressed has been handled once it grows.
-    static UINT_PTR moves = 0;
-    SetPropA(main, "TastieraScanMoves", reinterpret_cast<HANDLE>(++moves));
+    SetPropA(main, "TastieraScanMoves", reinterpret_cast<HANDLE>(++scanMoves_));
     if (items.empty() || !items.front().first) {
       RemovePropA(main, "TastieraScan");
     } else {
@@ -57,12 +75,8 @@ void Shell::SetScanHighlight(const std::vector<std::pair<Control*, int>>& items)
                reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(GlobalAddAtomA(name.c_str()))));
     }
   }
-  // Painted now, under the frames the next tick draws.
-  for (Node* form : forms_) {
-    if (form->hwnd && IsWindowVisible(form->hwnd)) UpdateWindow(form->hwnd);
-  }
-  DrawScanHighlight();
-  StartGateTicks();
+  // Painted now: the step is seen when it is made, not when the queue next falls idle.
+  for (HWND window : repaint) UpdateWindow(window);
 }
 
 bool Shell::ScanItemRect(const std::pair<Control*, int>& item, HWND* window, RECT* rect) {
@@ -89,31 +103,30 @@ bool Shell::ScanItemRect(const std::pair<Control*, int>& item, HWND* window, REC
   return true;
 }
 
-void Shell::DrawScanHighlight() {
+void Shell::PaintScanFrames(HWND window, HDC dc) {
   if (scanItems_.empty()) return;
-  scanDrawn_.clear();
-  HBRUSH frame = CreateSolidBrush(kFrameColour);
-  HBRUSH inner = CreateSolidBrush(kFrameInner);
+  HBRUSH frame = nullptr;
+  HBRUSH inner = nullptr;
   for (const auto& item : scanItems_) {
-    HWND window = nullptr;
+    HWND itemWindow = nullptr;
     RECT r{};
-    if (!ScanItemRect(item, &window, &r)) continue;
+    if (!ScanItemRect(item, &itemWindow, &r) || itemWindow != window) continue;
+    if (!frame) {
+      frame = CreateSolidBrush(kFrameColour);
+      inner = CreateSolidBrush(kFrameInner);
+    }
     // Thick at every zoom: a sixth of the item's smaller side, never under 4 pixels at 96 DPI.
     const int w = r.right - r.left, h = r.bottom - r.top;
     const int t = std::max(dpi::ToScreen(4), std::min(w, h) / 6);
-    HDC dc = GetDC(window);
-    if (!dc) continue;
     FillBand(dc, r.left, r.top, r.right, r.top + t, frame);
     FillBand(dc, r.left, r.bottom - t, r.right, r.bottom, frame);
     FillBand(dc, r.left, r.top, r.left + t, r.bottom, frame);
     FillBand(dc, r.right - t, r.top, r.right, r.bottom, frame);
     RECT in{r.left + t, r.top + t, r.right - t, r.bottom - t};
     if (in.right > in.left && in.bottom > in.top) FrameRect(dc, &in, inner);
-    ReleaseDC(window, dc);
-    scanDrawn_.emplace_back(window, r);
   }
-  DeleteObject(frame);
-  DeleteObject(inner);
+  if (frame) DeleteObject(frame);
+  if (inner) DeleteObject(inner);
 }
 
 void Shell::PressControl(Control& control, int row) {

@@ -17,6 +17,43 @@ Win32FileSystem::Win32FileSystem() : learnProbe_(EnvironmentValue("TASTIERA_LEAR
 
 Win32FileSystem::~Win32FileSystem() = default;
 
+std::string UnflushedText(const DiskFlusher::Unflushed& failed) {
+  // The lines whose flush failed, as the user typed them: a few, named, so they can be added
+  // again.
+  constexpr std::size_t kShown = 20;
+  std::string lines;
+  std::size_t count = 0;
+  std::size_t from = 0;
+  while (from < failed.bytes.size()) {
+    std::size_t end = failed.bytes.find('\n', from);
+    if (end == std::string::npos) end = failed.bytes.size();
+    std::size_t first = from, last = end;
+    while (first < last && static_cast<unsigned char>(failed.bytes[first]) <= ' ') ++first;
+    while (last > first && static_cast<unsigned char>(failed.bytes[last - 1]) <= ' ') --last;
+    if (last > first) {
+      if (count < kShown) lines += (count ? ", " : "") + failed.bytes.substr(first, last - first);
+      ++count;
+    }
+    from = end + 1;
+  }
+  if (count > kShown) lines += " e altre " + std::to_string(count - kShown);
+  std::string text = "Impossibile scrivere il file " + failed.path + " sul disco: " +
+                     SystemMessage(failed.code);
+  if (count > 0) {
+    text += std::string("\n\n") +
+            (count == 1 ? "Questa parola potrebbe non esservi salvata: "
+                        : "Queste parole potrebbero non esservi salvate: ") +
+            lines;
+  }
+  return text;
+}
+
+std::string Win32FileSystem::FinishWrites() {
+  if (!flusher_) return {};
+  const std::optional<DiskFlusher::Unflushed> failed = flusher_->Finish();
+  return failed ? UnflushedText(*failed) : std::string();
+}
+
 AppendResult Win32FileSystem::AppendToFile(const std::string& path, const std::string& bytes,
                                            std::uint64_t expectedSize) {
   const std::string cannot = "Impossibile scrivere il file " + path + ": ";
@@ -69,7 +106,7 @@ AppendResult Win32FileSystem::AppendToFile(const std::string& path, const std::s
   }
   const double writtenMs = learnProbe_.empty() ? 0 : PerformanceCounterMs();
   if (!flusher_) flusher_ = std::make_unique<DiskFlusher>(learnProbe_);
-  flusher_->FlushAndClose(file, path, writtenMs);
+  flusher_->FlushAndClose(file, path, bytes, writtenMs);
   return {};
 }
 

@@ -193,6 +193,11 @@ class Win32FileSystem : public IFileSystem {
   Win32FileSystem();
   // Waits for the appended files still being flushed to disk.
   ~Win32FileSystem() override;
+  // Waits for the appended files still being flushed to disk and says, in Italian, which file
+  // a flush failed for that no later append or rewrite has reported, with the lines whose
+  // flush failed; empty when every write reached the disk. The program's end asks before it
+  // goes, so the last words learned are never lost unheard.
+  std::string FinishWrites();
   std::optional<std::string> ReadFile(const std::string& path, std::string* error) override;
   // Writes "<path>.tmp" beside the file, flushes it, then moves it over the file. A read-only
   // file, a folder, a device, a symbolic link or a junction at `path` is refused before
@@ -242,5 +247,9 @@ class Win32UserInterface : public IUserInterface {
 // The system's text for an error code (GetLastError), in the system's language, without the
 // trailing line break.
 std::string SystemMessage(unsigned long code);
+
+// What the user is told of a flush that failed: the file, the system's reason and the lines
+// that may be missing from it (Win32FileAppend.cpp).
+std::string UnflushedText(const DiskFlusher::Unflushed& failed);
 
 }  // namespace tastiera::win32

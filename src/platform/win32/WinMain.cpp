@@ -91,7 +91,12 @@ int Run(HINSTANCE instance) {
     // creation (configuration, databases, index tables), for the benchmarks.
     w::WriteProbe("TASTIERA_SPEECH_PROBE", app.Speech().StartupMilliseconds());
     w::StartupTrace("painted");
-    return w::RunMessageLoop();
+    const int exitCode = w::RunMessageLoop();
+    // The words learned last are flushed to disk on a thread of the file system: a flush that
+    // failed after the last append is told now, or it would end unheard with the program.
+    const std::string unflushed = files.FinishWrites();
+    if (!unflushed.empty()) shell.ShowErrorBox(unflushed);
+    return exitCode;
   } catch (const std::exception& e) {
     shell.ShowErrorBox(InternalError(e));
     return 1;
