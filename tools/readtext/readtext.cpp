@@ -4,7 +4,7 @@
 //
 //   readtext [--symbols FILE] [--seed N] [--time TEXT] [--utf8] (TEXT... | --file FILE | -)
 //
-// See README.md ("Speech front end") for the options.
+// See docs/DEVELOPING.md ("The speech front end's tool") for the options.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
