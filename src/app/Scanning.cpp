@@ -1,5 +1,7 @@
 #include "app/Scanning.h"
 
+#include "forms/Activation.h"
+
 #include "app/Application.h"
 #include "app/FormHndl.h"
 #include "dictionary/FormPred.h"
@@ -15,14 +17,7 @@ using forms::ScanItem;
 
 namespace {
 
-// Shown, enabled and answering a touch.
-bool Usable(const Control* c) {
-  if (!c || !c->Enabled() || !(c->onMouseDown || c->onMouseUp || c->onClick)) return false;
-  for (const Control* p = c; p; p = p->Parent()) {
-    if (!p->Visible()) return false;
-  }
-  return true;
-}
+bool Usable(const Control* c) { return c && forms::MayAct(*c); }
 
 // The first line of a legend ("!\n1" is spoken "!"... the character keys have their token).
 std::string FirstLine(const std::string& label) { return label.substr(0, label.find('\n')); }
@@ -129,21 +124,9 @@ void Scanning::Choose(const ScanItem& item) {
     TakeFocusedEditor(app_);
     return;
   }
-  Control& c = *item.control;
-  const forms::MouseEvent ev{};
-  if (c.Modifier()) {
-    // No finger holds it: pressed until the next key has acted, or until chosen again.
-    Control* latched = latched_;
-    latched_ = latched == &c ? nullptr : &c;
-    if (latched && latched->onMouseUp) latched->onMouseUp(ev);
-    if (latched != &c && c.onMouseDown) c.onMouseDown(ev);
-    return;
-  }
-  app_.GetPlatform().ui.PressControl(c, item.row);
-  if (Control* latched = latched_) {
-    latched_ = nullptr;
-    if (latched->onMouseUp) latched->onMouseUp(ev);
-  }
+  // As every other way of choosing: a Shift chosen stays pressed for the next key, however
+  // that key is chosen (forms/Activation).
+  app_.GetPlatform().ui.PressControl(*item.control, item.row);
 }
 
 }  // namespace tastiera

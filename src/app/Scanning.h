@@ -33,8 +33,6 @@ class Scanning : private forms::IScanActions {
   // What each item's name is when it is spoken (the character keys' spelling token, the
   // others' legend).
   std::map<const forms::Control*, std::string> spoken_;
-  // A Shift chosen by scanning: pressed until the next key has acted.
-  forms::Control* latched_ = nullptr;
   std::uint64_t focusSeen_ = 0;
 };
 

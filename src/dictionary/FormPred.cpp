@@ -641,8 +641,7 @@ void FormPred::SendMirrorToTarget() {
   IWindowSystem& w = app_.GetPlatform().windows;
   const WindowHandle target = kb().TargetWnd;
   w.SetWindowText(target, RichEdPred().Text());
-  w.SendMessage(target, wm::kActivate, 1, 0);
-  w.SendMessage(target, wm::kBmClick, 0, 0);
+  WakeTarget(app_, target, false);
 }
 
 void FormPred::InsertChosenWord() {

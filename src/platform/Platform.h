@@ -295,8 +295,9 @@ class IUserInterface {
   // Scanning: a thick frame around each of these controls (a list's row when `row` >= 0),
   // drawn over them until the next call (none: no frame).
   virtual void SetScanHighlight(const std::vector<std::pair<forms::Control*, int>>& items) {}
-  // A touch on a control (a list's row when `row` >= 0): its press and its release, as a
-  // finger's would run them.
+  // A control (a list's row when `row` >= 0) chosen with no finger on it: its press and its
+  // release, as a finger's would run them, in the touches' turn; a Shift stays pressed until
+  // the next key has acted (forms/Activation).
   virtual void PressControl(forms::Control& control, int row) {}
   // The switches of scanning: while `options.on`, the keys options.chooseVk and (two switches)
   // options.stepVk are taken wherever the focus is and never reach the focused program, and a
