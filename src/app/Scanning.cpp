@@ -4,6 +4,7 @@
 
 #include "app/Application.h"
 #include "app/FormHndl.h"
+#include "app/TargetPicker.h"
 #include "dictionary/FormPred.h"
 #include "keyboard/compact/FormTst2.h"
 #include "keyboard/extended/FormTst1.h"
@@ -25,7 +26,7 @@ std::string FirstLine(const std::string& label) { return label.substr(0, label.f
 }  // namespace
 
 Scanning::Scanning(Application& app) : app_(app) {
-  Control& timer = app_.Hndl().C("TimerScan");
+  Control& timer = app_.Hndl().TimerScan();
   timer.SetInterval(10);
   timer.onTimer = [this] {
     const std::uint64_t now = Now();
@@ -34,7 +35,7 @@ Scanning::Scanning(Application& app) : app_(app) {
     // own window is shown over it, that program no longer tells where its focus was.
     if (now - focusSeen_ >= 200) {
       focusSeen_ = now;
-      app_.GetPlatform().foreign.FocusOfLastActiveWindow();
+      app_.GetPlatform().foreign.RememberFocusOfActiveWindow();
     }
   };
 }
@@ -48,7 +49,7 @@ KeyboardForm& Scanning::InUse() {
 
 void Scanning::Apply() {
   const ScanOptions options = app_.State().settings.current.scan;
-  Control& timer = app_.Hndl().C("TimerScan");
+  Control& timer = app_.Hndl().TimerScan();
   timer.SetEnabled(options.on);
   std::vector<Control*> surfaces{&app_.Tst1(), &app_.Tst2(), &app_.Pred()};
   app_.GetPlatform().ui.SetSwitches(options, surfaces,
@@ -121,7 +122,7 @@ void Scanning::Announce(const ScanItem& item) {
 void Scanning::Choose(const ScanItem& item) {
   KeyboardForm& kb = InUse();
   if (item.control == &kb.TakeFocusPanel()) {
-    TakeFocusedEditor(app_);
+    TakeFocusOfProgramUsedLast(app_);
     return;
   }
   // As every other way of choosing: a Shift chosen stays pressed for the next key, however

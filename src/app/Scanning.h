@@ -36,8 +36,4 @@ class Scanning : private forms::IScanActions {
   std::uint64_t focusSeen_ = 0;
 };
 
-// TakeFocus chosen by scanning: the control with the keyboard focus in the window of another
-// program that was active last becomes the target, and the keyboards' captions say which.
-void TakeFocusedEditor(Application& app);
-
 }  // namespace tastiera

@@ -354,6 +354,10 @@ class IForeignFocus {
   // The control that has the keyboard focus in the window of another program that was active
   // most recently (the window itself when none of its controls has it); 0 when there is none.
   virtual WindowHandle FocusOfLastActiveWindow() { return 0; }
+  // Remembers which control has the focus in the active window of another program, while it
+  // still tells: a window that lost the activation to the keyboard's own no longer reports its
+  // focused control, and FocusOfLastActiveWindow answers from what was remembered then.
+  virtual void RememberFocusOfActiveWindow() { FocusOfLastActiveWindow(); }
   // The title of the top-level window holding a window (for telling the user which one was
   // taken); "" when it has none.
   virtual std::string TitleOf(WindowHandle wnd) { return {}; }
