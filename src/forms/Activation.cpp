@@ -14,6 +14,11 @@ bool MayAct(const Control& c) {
   return true;
 }
 
+bool Activation::IsModifierKey(const Control& c) {
+  // A key's face is the key: the modifier may be marked on its panel alone.
+  return c.Modifier() || (c.Parent() && c.Parent()->Modifier());
+}
+
 bool Activation::SameKey(const Control& a, const Control& b) {
   return &a == &b || a.Parent() == &b || b.Parent() == &a;
 }
@@ -28,7 +33,7 @@ void Activation::Release(Control& c, const MouseEvent& ev) {
 void Activation::Choose(Control& c, const MouseEvent& ev) {
   // Chosen a moment ago, it may have gone, or been hidden or disabled, since.
   if (!MayAct(c)) return;
-  if (c.Modifier()) {
+  if (IsModifierKey(c)) {
     if (held_ && SameKey(*held_, c)) {
       // Chosen again: let go.
       Control& was = *held_;
@@ -54,7 +59,7 @@ void Activation::HoldForNextKey(Control& modifier) {
 }
 
 void Activation::KeyActed(const Control& c) {
-  if (!c.Modifier()) ReleaseHeld();
+  if (!IsModifierKey(c)) ReleaseHeld();
 }
 
 void Activation::ReleaseHeld() {

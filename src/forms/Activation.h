@@ -58,6 +58,8 @@ class Activation {
   void ReleaseHeld();
   // The modifier pressed for the next key, or null.
   Control* Held() const { return held_; }
+  // A modifier, or a part of one (a key's face, the panel marked).
+  static bool IsModifierKey(const Control& c);
   // A key's face and its panel are one key.
   static bool SameKey(const Control& a, const Control& b);
 
