@@ -14,21 +14,18 @@ FormHndl::FormHndl(Application& app) : AppForm(app, "TFormHndl") {
   timer_->SetInterval(20);
   timer_->SetEnabled(false);
   timer_->onTimer = [&app] { Timer1HndlTimer(app); };
-  // The clock of switch scanning (app/Scanning), running while it steps by itself.
-  Place(*this, Kind::kTimer, "TimerScan", 0, 0, 0, 0).SetEnabled(false);
+  timerScan_ = &Place(*this, Kind::kTimer, "TimerScan", 0, 0, 0, 0);
+  timerScan_->SetEnabled(false);
   Place(*this, Kind::kMediaPlayer, "MdPlK", 0, 0, 0, 0);
   richFunzSp_ = &Place(*this, Kind::kRichEdit, "RichFunzSp", 8, 8, 250, 120);
   richFunzSp_->SetWordWrap(false);
   edHndl2_ = &Place(*this, Kind::kEdit, "EdHndl2", 8, 136, 120, 21);
-  edHndl2_->onChange = [&app] { EdHndl2Change(app); };
   label2_ = &Place(*this, Kind::kLabel, "Label2", 8, 164, 250, 16);
   label2_->SetCaption("Label2");
   getLineCount_ = &Place(*this, Kind::kButton, "GetLineCount", 270, 8, 120, 25);
   getLineCount_->SetCaption("GetLineCount");
-  getLineCount_->onClick = [&app] { GetLineCountClick(app); };
   scrollaTxt_ = &Place(*this, Kind::kButton, "ScrollaTxt", 270, 40, 120, 25);
   scrollaTxt_->SetCaption("ScrollaTxt");
-  scrollaTxt_->onClick = [&app] { ScrollaTxtClick(app); };
   // Desktop writing copies its three lookup values here too.
   Place(*this, Kind::kLabel, "HLab_hOW", 270, 80, 120, 16);
   Place(*this, Kind::kLabel, "HLab_OTrId", 270, 100, 120, 16);

@@ -1,7 +1,10 @@
 #include "app/Scanning.h"
 
+#include "forms/Activation.h"
+
 #include "app/Application.h"
 #include "app/FormHndl.h"
+#include "app/TargetPicker.h"
 #include "dictionary/FormPred.h"
 #include "keyboard/compact/FormTst2.h"
 #include "keyboard/extended/FormTst1.h"
@@ -15,14 +18,7 @@ using forms::ScanItem;
 
 namespace {
 
-// Shown, enabled and answering a touch.
-bool Usable(const Control* c) {
-  if (!c || !c->Enabled() || !(c->onMouseDown || c->onMouseUp || c->onClick)) return false;
-  for (const Control* p = c; p; p = p->Parent()) {
-    if (!p->Visible()) return false;
-  }
-  return true;
-}
+bool Usable(const Control* c) { return c && forms::MayAct(*c); }
 
 // The first line of a legend ("!\n1" is spoken "!"... the character keys have their token).
 std::string FirstLine(const std::string& label) { return label.substr(0, label.find('\n')); }
@@ -30,7 +26,7 @@ std::string FirstLine(const std::string& label) { return label.substr(0, label.f
 }  // namespace
 
 Scanning::Scanning(Application& app) : app_(app) {
-  Control& timer = app_.Hndl().C("TimerScan");
+  Control& timer = app_.Hndl().TimerScan();
   timer.SetInterval(10);
   timer.onTimer = [this] {
     const std::uint64_t now = Now();
@@ -39,7 +35,7 @@ Scanning::Scanning(Application& app) : app_(app) {
     // own window is shown over it, that program no longer tells where its focus was.
     if (now - focusSeen_ >= 200) {
       focusSeen_ = now;
-      app_.GetPlatform().foreign.FocusOfLastActiveWindow();
+      app_.GetPlatform().foreign.RememberFocusOfActiveWindow();
     }
   };
 }
@@ -53,7 +49,7 @@ KeyboardForm& Scanning::InUse() {
 
 void Scanning::Apply() {
   const ScanOptions options = app_.State().settings.current.scan;
-  Control& timer = app_.Hndl().C("TimerScan");
+  Control& timer = app_.Hndl().TimerScan();
   timer.SetEnabled(options.on);
   std::vector<Control*> surfaces{&app_.Tst1(), &app_.Tst2(), &app_.Pred()};
   app_.GetPlatform().ui.SetSwitches(options, surfaces,
@@ -126,24 +122,12 @@ void Scanning::Announce(const ScanItem& item) {
 void Scanning::Choose(const ScanItem& item) {
   KeyboardForm& kb = InUse();
   if (item.control == &kb.TakeFocusPanel()) {
-    TakeFocusedEditor(app_);
+    TakeFocusOfProgramUsedLast(app_);
     return;
   }
-  Control& c = *item.control;
-  const forms::MouseEvent ev{};
-  if (c.Modifier()) {
-    // No finger holds it: pressed until the next key has acted, or until chosen again.
-    Control* latched = latched_;
-    latched_ = latched == &c ? nullptr : &c;
-    if (latched && latched->onMouseUp) latched->onMouseUp(ev);
-    if (latched != &c && c.onMouseDown) c.onMouseDown(ev);
-    return;
-  }
-  app_.GetPlatform().ui.PressControl(c, item.row);
-  if (Control* latched = latched_) {
-    latched_ = nullptr;
-    if (latched->onMouseUp) latched->onMouseUp(ev);
-  }
+  // As every other way of choosing: a Shift chosen stays pressed for the next key, however
+  // that key is chosen (forms/Activation).
+  app_.GetPlatform().ui.PressControl(*item.control, item.row);
 }
 
 }  // namespace tastiera

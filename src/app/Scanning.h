@@ -33,13 +33,7 @@ class Scanning : private forms::IScanActions {
   // What each item's name is when it is spoken (the character keys' spelling token, the
   // others' legend).
   std::map<const forms::Control*, std::string> spoken_;
-  // A Shift chosen by scanning: pressed until the next key has acted.
-  forms::Control* latched_ = nullptr;
   std::uint64_t focusSeen_ = 0;
 };
-
-// TakeFocus chosen by scanning: the control with the keyboard focus in the window of another
-// program that was active last becomes the target, and the keyboards' captions say which.
-void TakeFocusedEditor(Application& app);
 
 }  // namespace tastiera

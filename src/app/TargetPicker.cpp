@@ -23,6 +23,15 @@ const char kPickedCaption[] = "   CORALTE Virtual Keyboard";
 const char kTargetClosedCaption[] =
     "   L'editor scelto \xE8 stato chiuso: premi TakeFocus e seleziona un altro editor";
 
+// The picked handle as the picker's window shows it ("" when none); every change of it
+// retitles the keyboards shown then with the program's name (a later caption of the same step
+// replaces it).
+void ShowPickedHandle(Application& app, const std::string& text) {
+  app.Hndl().EdHndl2().SetText(text);
+  if (app.Tst1().Visible()) app.Tst1().SetCaption(kPickedCaption);
+  if (app.Tst2().Visible()) app.Tst2().SetCaption(kPickedCaption);
+}
+
 KeyboardForm& KeyboardOf(Application& app, KeyboardId id) {
   if (id == KeyboardId::kCompact) return app.Tst2();
   return app.Tst1();
@@ -41,10 +50,9 @@ void SetArmed(Application& app, KeyboardId id, bool armed) {
 }
 
 void Arm(Application& app, KeyboardId id) {
-  FormHndl& h = app.Hndl();
   KeyboardForm& keyboard = KeyboardOf(app, id);
   forms::Control& panel = keyboard.TakeFocusPanel();
-  h.EdHndl2().SetText("");
+  ShowPickedHandle(app, "");
   panel.SetFontColor(clr::kNavy);
   panel.SetCaption("TakeFocus");
   SetArmed(app, id, true);
@@ -132,7 +140,7 @@ void Pick(Application& app, Point p) {
   if (wnd == 0 || w.IsOwnWindow(wnd)) return;
   kb.TargetWnd = wnd;
   app.State().picker.keysUnseen = false;
-  h.EdHndl2().SetText(std::to_string(kb.TargetWnd));
+  ShowPickedHandle(app, std::to_string(kb.TargetWnd));
   if (app.Tst1().Visible()) SetArmed(app, KeyboardId::kExtended, false);
   if (app.Tst2().Visible()) SetArmed(app, KeyboardId::kCompact, false);
   const auto name = w.GetClassName(kb.TargetWnd);
@@ -146,9 +154,8 @@ bool TargetAlive(Application& app) {
   if (app.GetPlatform().windows.IsWindow(kb.TargetWnd)) return true;
   kb.TargetWnd = 0;
   kb.TargetClosed = 1;
-  // The handle text follows the target; its change handler retitles the keyboards, so the
-  // captions are set after it.
-  app.Hndl().EdHndl2().SetText("");
+  // The handle shown follows the target; the captions are set after it.
+  ShowPickedHandle(app, "");
   for (KeyboardId id : {KeyboardId::kExtended, KeyboardId::kCompact}) {
     forms::Control& panel = KeyboardOf(app, id).TakeFocusPanel();
     panel.SetCaption("TakeFocus");
@@ -160,7 +167,7 @@ bool TargetAlive(Application& app) {
   return false;
 }
 
-void TakeFocusedEditor(Application& app) {
+void TakeFocusOfProgramUsedLast(Application& app) {
   Platform& p = app.GetPlatform();
   KeyboardState& kb = app.State().kb;
   const WindowHandle wnd = p.foreign.FocusOfLastActiveWindow();
@@ -178,7 +185,7 @@ void TakeFocusedEditor(Application& app) {
   SetPicking(app, false);
   p.windows.RecordLeftButtonDowns(false);
   app.State().picker.recordingPresses = false;
-  app.Hndl().EdHndl2().SetText(std::to_string(wnd));
+  ShowPickedHandle(app, std::to_string(wnd));
   for (KeyboardId id : {KeyboardId::kExtended, KeyboardId::kCompact}) {
     SetArmed(app, id, false);
     forms::Control& panel = KeyboardOf(app, id).TakeFocusPanel();
@@ -195,11 +202,6 @@ void TakeFocusedEditor(Application& app) {
                               " (" + app.State().picker.TargetClass + ")";
   if (app.Tst1().Visible()) app.Tst1().SetCaption(caption);
   if (app.Tst2().Visible()) app.Tst2().SetCaption(caption);
-}
-
-void EdHndl2Change(Application& app) {
-  if (app.Tst1().Visible()) app.Tst1().SetCaption(kPickedCaption);
-  if (app.Tst2().Visible()) app.Tst2().SetCaption(kPickedCaption);
 }
 
 void MirrorTargetText(Application& app, WindowHandle wnd, bool keyPosted) {
@@ -229,15 +231,11 @@ void MirrorTargetText(Application& app, WindowHandle wnd, bool keyPosted) {
   p.pump.ProcessMessagesButPaint();
 }
 
-void GetLineCountClick(Application& app) {
-  const WindowHandle target = app.State().kb.TargetWnd;
-  app.State().targetLineCount =
-      static_cast<int>(app.GetPlatform().windows.SendMessage(target, wm::kEmGetLineCount, 0, 0));
-}
-
-void ScrollaTxtClick(Application& app) {
+void MoveTargetCaretToEnd(Application& app) {
   KeyboardState& kb = app.State().kb;
   Platform& p = app.GetPlatform();
+  app.State().targetLineCount =
+      static_cast<int>(p.windows.SendMessage(kb.TargetWnd, wm::kEmGetLineCount, 0, 0));
   const int downs = std::max(1, app.State().targetLineCount - 1);
   for (int i = 0; i < downs; ++i) {
     kb.PendingChar = vk::kDown;
@@ -245,11 +243,6 @@ void ScrollaTxtClick(Application& app) {
     p.pump.ProcessMessages();
   }
   p.windows.SendMessage(kb.TargetWnd, wm::kKeyDown, vk::kEnd, 0);
-}
-
-void MoveTargetCaretToEnd(Application& app) {
-  if (auto& b = app.Hndl().GetLineCount(); b.onClick) b.onClick();
-  if (auto& b = app.Hndl().ScrollaTxt(); b.onClick) b.onClick();
 }
 
 }  // namespace tastiera

@@ -20,8 +20,10 @@ void Pick(Application& app, Point p);
 // The pointer rested for the dwell time on another program's window: while picking is armed,
 // the next tick takes it as a touch at that point.
 void PointerRestedOutside(Application& app, Point p);
-// Retitles the visible keyboards when the picked handle text changes.
-void EdHndl2Change(Application& app);
+// TakeFocus chosen by scanning (no touch can pick an editor then): the control with the
+// keyboard focus in the window of another program that was active last becomes the target,
+// and the keyboards' captions say which.
+void TakeFocusOfProgramUsedLast(Application& app);
 // True while a picked editor still exists. When the picked editor has been closed, the
 // keyboards forget it: TakeFocus shows its waiting look again and the captions ask for a new
 // editor (TargetClosed stays 1 until a new editor is picked); false is returned then, as when
@@ -34,9 +36,7 @@ bool TargetAlive(Application& app);
 // pass.
 void MirrorTargetText(Application& app, WindowHandle wnd, bool keyPosted = false);
 inline constexpr unsigned kKeyReadBackWaitMs = 500;
-// Caret to the end of the target: line count, then down arrows and End.
-void GetLineCountClick(Application& app);
-void ScrollaTxtClick(Application& app);
+// Caret to the end of the target: its line count, then as many down arrows less one and End.
 void MoveTargetCaretToEnd(Application& app);
 
 }  // namespace tastiera

@@ -207,8 +207,7 @@ void FormPred::ReplaceTargetText(const std::string& text, bool refresh) {
   const WindowHandle target = kb().TargetWnd;
   w.SetWindowText(target, text);
   if (!refresh) return;
-  w.SendMessage(target, wm::kActivate, 1, 0);
-  w.SendMessage(target, wm::kBmClick, 0, 0);
+  WakeTarget(app_, target, false);
 }
 
 void FormPred::MoveTargetCaretToEnd() { app_.Picker().MoveTargetCaretToEnd(); }

@@ -37,10 +37,8 @@ void PointerGate::SetOptions(const PointerOptions& options) {
 void PointerGate::Reset() {
   touches_.clear();
   rest_ = Rest{};
-  Control* latched = latched_;
-  latched_ = nullptr;
   Progress(nullptr, 0);
-  if (latched) actions_.Release(*latched, MouseEvent{});
+  activation_.ReleaseHeld();
 }
 
 PointerGate::Touch* PointerGate::FindTouch(const Control& c) {
@@ -50,7 +48,7 @@ PointerGate::Touch* PointerGate::FindTouch(const Control& c) {
   // A key's face and its panel are one key: the press may have gone to one, the release to
   // the other.
   for (Touch& t : touches_) {
-    if (SameKey(*t.control, c)) return &t;
+    if (Activation::SameKey(*t.control, c)) return &t;
   }
   return nullptr;
 }
@@ -70,7 +68,7 @@ void PointerGate::TouchDown(Control& c, const MouseEvent& ev, std::uint64_t now)
       lastActed_ = now;
       anyActed_ = true;
     }
-    actions_.Press(c, ev);
+    activation_.Press(c, ev);
   }
 }
 
@@ -79,7 +77,7 @@ void PointerGate::TouchUp(Control& pressed, const MouseEvent& atPressed, Control
   Touch* found = FindTouch(pressed);
   if (!found) {
     // A press made before the options changed: its release is its own.
-    actions_.Release(pressed, atPressed);
+    activation_.Release(pressed, atPressed);
     return;
   }
   const Touch t = *found;
@@ -90,15 +88,14 @@ void PointerGate::TouchUp(Control& pressed, const MouseEvent& atPressed, Control
   // With "key at lift", a finger that landed on Shift and lifts over another key meant that
   // key, as a capital: it acts there under Shift, which is let go after it.
   const bool shiftSlid = options_.keyAtLift && t.control->Modifier() && under &&
-                         !under->Modifier() && !SameKey(*t.control, *under);
+                         !under->Modifier() && !Activation::SameKey(*t.control, *under);
   if (t.pressed) {
     if (shiftSlid) {
-      LatchForNextKey(*t.control);
+      activation_.HoldForNextKey(*t.control);
       ActWhole(*under, atUnder, now);
       return;
     }
-    actions_.Release(*t.control, atPressed);
-    if (!t.control->Modifier()) ReleaseLatched();
+    activation_.Release(*t.control, atPressed);
     return;
   }
   // Not acted yet: with "key at lift" the key under the finger acts now, once the press was
@@ -108,8 +105,8 @@ void PointerGate::TouchUp(Control& pressed, const MouseEvent& atPressed, Control
   if (!heldLongEnough) return;
   if (shiftSlid) {
     // Held long enough, its tick has not come yet: pressed now, for the key under the finger.
-    LatchForNextKey(*t.control);
-    actions_.Press(*t.control, t.event);
+    activation_.HoldForNextKey(*t.control);
+    activation_.Press(*t.control, t.event);
     ActWhole(*under, atUnder, now);
     return;
   }
@@ -121,42 +118,13 @@ void PointerGate::TouchUp(Control& pressed, const MouseEvent& atPressed, Control
 }
 
 void PointerGate::ActWhole(Control& c, const MouseEvent& ev, std::uint64_t now) {
-  if (c.Modifier()) {
-    // Chosen without a finger to hold it: pressed until the next key has acted, or until it
-    // is chosen again.
-    if (latched_ == &c) {
-      latched_ = nullptr;
-      actions_.Release(c, ev);
-      return;
-    }
-    ReleaseLatched();
-    latched_ = &c;
-    actions_.Press(c, ev);
-    return;
+  // Only a key's action starts the time in which repeats are ignored; a Shift chosen without a
+  // finger to hold it is held by the activation step for the next key.
+  if (!c.Modifier()) {
+    lastActed_ = now;
+    anyActed_ = true;
   }
-  lastActed_ = now;
-  anyActed_ = true;
-  actions_.Press(c, ev);
-  actions_.Release(c, ev);
-  ReleaseLatched();
-}
-
-bool PointerGate::SameKey(const Control& a, const Control& b) {
-  return &a == &b || a.Parent() == &b || b.Parent() == &a;
-}
-
-void PointerGate::LatchForNextKey(Control& modifier) {
-  // One modifier holds for the next key: one latched before is let go.
-  Control* before = latched_;
-  latched_ = &modifier;
-  if (before && before != &modifier) actions_.Release(*before, MouseEvent{});
-}
-
-void PointerGate::ReleaseLatched() {
-  if (!latched_) return;
-  Control& c = *latched_;
-  latched_ = nullptr;
-  actions_.Release(c, MouseEvent{});
+  activation_.Choose(c, ev);
 }
 
 void PointerGate::Progress(Control* c, int permille) {
@@ -189,7 +157,7 @@ void PointerGate::Tick(const PointerSpot& spot, bool buttonDown, std::uint64_t n
         if (progressOn_ == &c) Progress(nullptr, 0);
         if (c.Modifier()) {
           t.pressed = true;
-          actions_.Press(c, ev);
+          activation_.Press(c, ev);
         } else {
           t.done = true;
           ActWhole(c, ev, now);

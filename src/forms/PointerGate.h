@@ -6,25 +6,23 @@
 // resting on a control for a time makes it act with no button pressed at all (dwell).
 //
 // Portable and driven by the caller's clock: the shell reports presses, releases and, every
-// few milliseconds while NeedsTicks(), where the pointer is; the gate calls back the actions
-// to run. With every option off the shell does not consult it, so touches act as they always
-// did.
+// few milliseconds while NeedsTicks(), where the pointer is; the gate hands the controls that
+// act to the activation step (forms/Activation), which runs them and holds a Shift chosen with
+// no finger on it for the next key. With every option off the shell does not consult it, so
+// touches act as they always did.
 #include <cstdint>
 #include <vector>
 
+#include "forms/Activation.h"
 #include "forms/Control.h"
 #include "platform/Platform.h"
 
 namespace tastiera::forms {
 
-// What the gate makes happen.
+// What the gate shows and tells besides the controls' actions.
 class IPointerActions {
  public:
   virtual ~IPointerActions() = default;
-  // Runs a control's press, as if a touch landed on it at `ev`.
-  virtual void Press(Control& c, const MouseEvent& ev) = 0;
-  // Runs its release at `ev` (a point inside the control: a click).
-  virtual void Release(Control& c, const MouseEvent& ev) = 0;
   // The wait running on a control, in thousandths (0-1000); null: no control shows one.
   virtual void ShowProgress(Control* c, int permille) = 0;
   // The pointer rested for the dwell time on another program's window, at a screen point.
@@ -48,7 +46,8 @@ class PointerGate {
   // How far (model pixels) a resting pointer may wander and still be resting.
   static constexpr int kDwellTolerance = 12;
 
-  explicit PointerGate(IPointerActions& actions) : actions_(actions) {}
+  PointerGate(IPointerActions& actions, Activation& activation)
+      : actions_(actions), activation_(activation) {}
 
   void SetOptions(const PointerOptions& options);
   const PointerOptions& Options() const { return options_; }
@@ -98,11 +97,6 @@ class PointerGate {
   Touch* FindTouch(const Control& c);
   // A control acts whole (press and release); a Shift chosen by dwell stays pressed.
   void ActWhole(Control& c, const MouseEvent& ev, std::uint64_t now);
-  // A modifier pressed already stays pressed until the next key has acted.
-  void LatchForNextKey(Control& modifier);
-  void ReleaseLatched();
-  // A key's face and its panel are one key.
-  static bool SameKey(const Control& a, const Control& b);
   void Progress(Control* c, int permille);
   void DwellTick(const PointerSpot& spot, bool buttonDown, std::uint64_t now);
   // Notes where the pointer is and what is under it; true while what is there came under it
@@ -110,12 +104,12 @@ class PointerGate {
   bool CameByItself(const PointerSpot& spot);
 
   IPointerActions& actions_;
+  Activation& activation_;
   PointerOptions options_;
   std::vector<Touch> touches_;
   std::uint64_t lastActed_ = 0;
   bool anyActed_ = false;
   Rest rest_;
-  Control* latched_ = nullptr;  // a Shift pressed by dwell, released after the next key
   bool touched_ = false;        // a touch ended since the pointer last rested
   // The pointer at the last dwell tick, and what was under it.
   struct Seen {

@@ -295,8 +295,9 @@ class IUserInterface {
   // Scanning: a thick frame around each of these controls (a list's row when `row` >= 0),
   // drawn over them until the next call (none: no frame).
   virtual void SetScanHighlight(const std::vector<std::pair<forms::Control*, int>>& items) {}
-  // A touch on a control (a list's row when `row` >= 0): its press and its release, as a
-  // finger's would run them.
+  // A control (a list's row when `row` >= 0) chosen with no finger on it: its press and its
+  // release, as a finger's would run them, in the touches' turn; a Shift stays pressed until
+  // the next key has acted (forms/Activation).
   virtual void PressControl(forms::Control& control, int row) {}
   // The switches of scanning: while `options.on`, the keys options.chooseVk and (two switches)
   // options.stepVk are taken wherever the focus is and never reach the focused program, and a
@@ -353,6 +354,10 @@ class IForeignFocus {
   // The control that has the keyboard focus in the window of another program that was active
   // most recently (the window itself when none of its controls has it); 0 when there is none.
   virtual WindowHandle FocusOfLastActiveWindow() { return 0; }
+  // Remembers which control has the focus in the active window of another program, while it
+  // still tells: a window that lost the activation to the keyboard's own no longer reports its
+  // focused control, and FocusOfLastActiveWindow answers from what was remembered then.
+  virtual void RememberFocusOfActiveWindow() { FocusOfLastActiveWindow(); }
   // The title of the top-level window holding a window (for telling the user which one was
   // taken); "" when it has none.
   virtual std::string TitleOf(WindowHandle wnd) { return {}; }

@@ -109,9 +109,7 @@ void DeliverKey(Program& app) {
   if (typesText) app.State().picker.targetTextRead = p.windows.GetWindowText(kb.TargetWnd);
   if (kb.PendingChar != 0) {
     p.windows.PostMessage(kb.TargetWnd, wm::kChar, kb.PendingChar, 0);
-    p.pump.Sleep(1);
-    p.windows.SendMessage(kb.TargetWnd, wm::kActivate, 1, 0);
-    p.windows.SendMessage(kb.TargetWnd, wm::kBmClick, 0, 0);
+    WakeTarget(app, kb.TargetWnd, true);
   }
   // The text is read back before the loop runs: a touch handled inside the loop (they pile up
   // on a busy machine) must find the mirror with this key's character in it, or a word ended
@@ -134,9 +132,14 @@ void DeliverNavKey(Program& app) {
     p.windows.SendMessage(kb.TargetWnd, wm::kKeyDown, c, 0);
     kb.PendingChar = 0;
   }
-  p.pump.Sleep(1);
-  p.windows.SendMessage(kb.TargetWnd, wm::kActivate, 1, 0);
-  p.windows.SendMessage(kb.TargetWnd, wm::kBmClick, 0, 0);
+  WakeTarget(app, kb.TargetWnd, true);
+}
+
+void WakeTarget(Program& app, WindowHandle target, bool afterPosted) {
+  Platform& p = app.GetPlatform();
+  if (afterPosted) p.pump.Sleep(1);
+  p.windows.SendMessage(target, wm::kActivate, 1, 0);
+  p.windows.SendMessage(target, wm::kBmClick, 0, 0);
 }
 
 }  // namespace tastiera

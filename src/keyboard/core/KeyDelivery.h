@@ -12,6 +12,13 @@ class Program;
 
 // Delivers PendingChar / PendingVk by the current mode; always leaves PendingShifted at 0.
 void DeliverKey(Program& app);
+// Every message a key sends the target ends with this: the target is told it is the active
+// window and is clicked (WM_ACTIVATE with 1, then BM_CLICK, both sent, so it has handled them
+// when this returns), which makes it show the change at once even though its own window is not
+// the active one (the keyboard's is). A message posted to the target just before (WM_CHAR) may
+// otherwise be taken after these sent ones: `afterPosted` sleeps 1 ms first, which gives the
+// target's thread the chance to take the posted one first.
+void WakeTarget(Program& app, WindowHandle target, bool afterPosted);
 // An arrow stored in PendingChar (37..40) as a key-down message to the target.
 void DeliverNavKey(Program& app);
 // Sets the Caps Lock byte of this thread's keyboard state.

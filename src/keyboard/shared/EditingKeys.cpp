@@ -186,8 +186,7 @@ void KeyboardForm::ArrowMouseUp(const std::string& key, unsigned code) {
   IWindowSystem& w = app_.GetPlatform().windows;
   const WindowHandle t = kb().TargetWnd;
   w.PostMessage(t, wm::kKeyUp, code, 0);
-  w.SendMessage(t, wm::kActivate, 1, 0);
-  w.SendMessage(t, wm::kBmClick, 0, 0);
+  WakeTarget(app_, t, false);
   StripUp(key);
 }
 

@@ -24,6 +24,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "forms/Activation.h"
 #include "forms/Control.h"
 #include "forms/PointerGate.h"
 #include "forms/TouchQueue.h"
@@ -46,6 +47,7 @@ class PictureCache;
 
 class Shell : public forms::IFormObserver,
               private HeldChanges<ShellNode>::Windows,
+              private forms::IControlRunner,
               private forms::IPointerActions {
  public:
   // programDir: the folder relative picture paths are taken from.
@@ -190,13 +192,19 @@ class Shell : public forms::IFormObserver,
   static double NowMs();
   void WriteTouchProbe(const std::string& name, const char* what, double started);
 
-  // ShellPointer.cpp: presses and releases through the pointer gate, its ticks, the time
-  // running drawn on the control that waits.
-  // A left press or release on `target` (a window's control or a windowless one of `window`)
-  // taken by the gate; false when it is not the gate's (options off, an edit, a form).
-  bool GatePress(Node& target, WPARAM wParam, LPARAM local);
-  bool GateRelease(Node& target, Node& window, POINT windowPoint, WPARAM wParam, LPARAM local);
-  bool GateTakes(const Node& target) const;
+  // ShellPointer.cpp: a finger's presses and releases handed to the activation step, through
+  // the pointer gate while a touch option is on; the gate's ticks, the time running drawn on
+  // the control that waits.
+  // A left press or release on `target` (a window's control or a windowless one of `window`);
+  // false when it is not a control's touch (an edit, a form's body) or, for a release, when
+  // nothing was pressed there: the shell handles it as it comes.
+  bool TouchPress(Node& target, WPARAM wParam, LPARAM local);
+  bool TouchRelease(Node& target, Node& window, POINT windowPoint, WPARAM wParam, LPARAM local);
+  // A control's touch: not typing into an edit, not dragging a form by its body.
+  static bool IsControlTouch(const Node& target);
+  // The moment a message stamped `messageTick` (GetMessageTime, or GetTickCount where a
+  // thread posted it) happened, on GetTickCount64's clock: a busy program handles it later.
+  static std::uint64_t TickOfMessage(DWORD messageTick);
   // The control of ours under a screen point that a touch there would act on, and the point
   // in it; null when none.
   Node* ActableAt(POINT screen, POINT* local);
@@ -218,9 +226,10 @@ class Shell : public forms::IFormObserver,
   bool ScanItemRect(const std::pair<forms::Control*, int>& item, HWND* window, RECT* rect);
   // `atTick`: GetTickCount when the switch was pressed.
   void OnSwitchMessage(bool choose, DWORD atTick);
+  // IControlRunner: the activation step runs a control's press and release as a finger's.
+  void RunPress(forms::Control& c, const forms::MouseEvent& ev) override;
+  void RunRelease(forms::Control& c, const forms::MouseEvent& ev) override;
   // IPointerActions
-  void Press(forms::Control& c, const forms::MouseEvent& ev) override;
-  void Release(forms::Control& c, const forms::MouseEvent& ev) override;
   void ShowProgress(forms::Control* c, int permille) override;
   void RestedOutside(Point screen) override;
 
@@ -288,7 +297,6 @@ class Shell : public forms::IFormObserver,
   IDispatch* AccessibleObjectOf(Node& n);
   IDispatch* AccessibleParentOf(Node& window);
   void RunAccessibleAction(Node& window, WPARAM wParam, LPARAM lParam);
-  void ReleaseAccessibleLatch();
 
   HINSTANCE instance_;
   std::string programDir_;
@@ -305,12 +313,14 @@ class Shell : public forms::IFormObserver,
   int deepestHandler_ = 0;
   // Presses, releases, switch presses and default actions take turns (forms/TouchQueue.h).
   forms::TouchQueue touches_;
+  // Every way of choosing a control ends here: one latch, one queue (touches_).
+  forms::Activation activation_{*this, touches_};
   // The time of the waiting touch running now, which GetMessageTime no longer tells.
   std::optional<LONG> touchTime_;
   // Broadcast by a second start of the program from the same folder (SingleInstance.h).
   UINT bringToFront_ = 0;
   HeldChanges<Node> held_{*this};
-  forms::PointerGate gate_{*this};
+  forms::PointerGate gate_{*this, activation_};
   bool gateTicking_ = false;
   Node* progressNode_ = nullptr;
   int progressPermille_ = 0;
@@ -333,12 +343,9 @@ class Shell : public forms::IFormObserver,
   ErrorBoxes errors_;
   std::unique_ptr<PictureCache> pictures_;
   Painter painter_;
-  // Assistive technology: COM is started at its first question; a Shift pressed by a default
-  // action stays down until the next one (only compared, or looked up among the nodes).
+  // Assistive technology: COM is started at its first question.
   bool comTried_ = false;
   bool comReady_ = false;
-  const forms::Control* accessibleLatched_ = nullptr;
-  const forms::Control* accessibleLatchedPart_ = nullptr;
 };
 
 }  // namespace tastiera::win32

@@ -835,7 +835,7 @@ void Shell::RunAccessibleAction(Node& window, WPARAM wParam, LPARAM lParam) {
   if (found == nodes_.end()) return;
   Node& n = *found->second;
   Control& c = *n.control;
-  if (&HostOf(n) != &window || !ShownWithin(c) || !EnabledUpwards(c)) return;
+  if (&HostOf(n) != &window || !forms::MayAct(c)) return;
   // A touch makes the touched window's form the active one first (keys that send keystrokes
   // rely on it: their keystroke must not reach the editor beside the character they post).
   const HWND form = GetAncestor(window.hwnd, GA_ROOT);
@@ -849,57 +849,25 @@ void Shell::RunAccessibleAction(Node& window, WPARAM wParam, LPARAM lParam) {
     RECT client{};
     GetClientRect(n.hwnd, &client);
     const int y = static_cast<int>((row - n.top) * n.rowHeight + n.rowHeight / 2);
-    const LPARAM at = MAKELPARAM(client.right / 2, y);
-    MouseDown(n, MouseButton::kLeft, MK_LBUTTON, at, false);
-    MouseUp(n, MouseButton::kLeft, 0, at);
+    activation_.Choose(c, forms::MouseEvent{MouseButton::kLeft, 0, client.right / 2, y});
     return;
   }
   // What a touch at the element's middle reaches: the part under it (a key's face), else the
-  // element itself; in that control's own coordinates.
+  // element itself; in that control's own coordinates. A Shift chosen this way stays down
+  // until the next key has acted, however that key is chosen (forms/Activation).
   Node* target = &n;
   POINT local{};
   if (n.windowless) {
     const POINT centre = Centre(n.placed);
     Node* part = PartAt(window, centre);
-    if (part && IsWithin(part->control, c)) target = part;
+    if (part && IsWithin(part->control, c) && forms::MayAct(*part->control)) target = part;
     local = POINT{centre.x - target->placed.left, centre.y - target->placed.top};
   } else {
     RECT client{};
     GetClientRect(n.hwnd, &client);
     local = Centre(client);
   }
-  const LPARAM at = MAKELPARAM(local.x, local.y);
-  if (c.Modifier()) {
-    // Shift chosen this way stays down until the next key has acted (or it is chosen again),
-    // as a Shift held by one finger while another touches the key.
-    if (accessibleLatched_ == &c) {
-      accessibleLatched_ = nullptr;
-      accessibleLatchedPart_ = nullptr;
-      MouseUp(*target, MouseButton::kLeft, 0, at);
-    } else {
-      ReleaseAccessibleLatch();
-      accessibleLatched_ = &c;
-      accessibleLatchedPart_ = target->control;
-      MouseDown(*target, MouseButton::kLeft, MK_LBUTTON, at, false);
-    }
-    return;
-  }
-  MouseDown(*target, MouseButton::kLeft, MK_LBUTTON, at, false);
-  MouseUp(*target, MouseButton::kLeft, 0, at);
-  ReleaseAccessibleLatch();
-}
-
-void Shell::ReleaseAccessibleLatch() {
-  const Control* part = accessibleLatchedPart_;
-  accessibleLatched_ = nullptr;
-  accessibleLatchedPart_ = nullptr;
-  auto found = part ? nodes_.find(part) : nodes_.end();
-  if (found == nodes_.end()) return;
-  Node& n = *found->second;
-  RECT client{0, 0, n.placed.right - n.placed.left, n.placed.bottom - n.placed.top};
-  if (!n.windowless && n.hwnd) GetClientRect(n.hwnd, &client);
-  const POINT centre = Centre(client);
-  MouseUp(n, MouseButton::kLeft, 0, MAKELPARAM(centre.x, centre.y));
+  activation_.Choose(*target->control, forms::MouseEvent{MouseButton::kLeft, 0, local.x, local.y});
 }
 
 }  // namespace tastiera::win32

@@ -1,8 +1,8 @@
-// The pointer accommodations in the shell: left presses and releases on the program's controls
-// go through the pointer gate (forms/PointerGate) while a touch option is on, a timer of the
-// main window ticks it while it waits or dwell is on, and the control that waits shows its time
-// running as a bar growing along its bottom edge (painted by the painter over the window's own
-// painting, repainted when it grows a pixel).
+// A finger on the program's controls: left presses and releases go to the activation step
+// (forms/Activation), through the pointer gate (forms/PointerGate) while a touch option is on;
+// a timer of the main window ticks the gate while it waits or dwell is on, and the control
+// that waits shows its time running as a bar growing along its bottom edge (painted by the
+// painter over the window's own painting, repainted when it grows a pixel).
 
 #include <cstdlib>
 
@@ -29,49 +29,59 @@ LPARAM LParamOf(const MouseEvent& ev) { return MAKELPARAM(ev.x, ev.y); }
 
 std::uint64_t Now() { return GetTickCount64(); }
 
-// When the message being handled happened (a touch's own time, however late a busy program
-// handles it; `messageTime` on GetMessageTime's clock), on Now()'s clock.
-std::uint64_t MessageTime(LONG messageTime) {
-  const std::uint64_t now = GetTickCount64();
-  const DWORD age = GetTickCount() - static_cast<DWORD>(messageTime);
-  return age < 60000 && age <= now ? now - age : now;
-}
-
 constexpr COLORREF kProgressColour = RGB(0, 84, 214);
 constexpr COLORREF kProgressEdge = RGB(255, 255, 255);
 
 }  // namespace
+
+std::uint64_t Shell::TickOfMessage(DWORD messageTick) {
+  // GetTickCount wraps every 49.7 days, GetTickCount64 does not: the message's age is taken on
+  // the first clock and counted back on the second. An age beyond a minute is no touch's.
+  const std::uint64_t now = GetTickCount64();
+  const DWORD age = GetTickCount() - messageTick;
+  return age < 60000 && age <= now ? now - age : now;
+}
 
 void Shell::SetPointerOptions(const PointerOptions& options) {
   gate_.SetOptions(options);
   StartGateTicks();
 }
 
-bool Shell::GateTakes(const Node& target) const {
-  if (!gate_.RoutesTouches()) return false;
+bool Shell::IsControlTouch(const Node& target) {
   const Kind kind = target.control->GetKind();
   // Typing into the program's own text boxes, and dragging a window by its body, stay as
   // they are.
   return !IsEditKind(kind) && kind != Kind::kForm;
 }
 
-bool Shell::GatePress(Node& target, WPARAM wParam, LPARAM local) {
-  if (!GateTakes(target)) return false;
+bool Shell::TouchPress(Node& target, WPARAM wParam, LPARAM local) {
+  if (!IsControlTouch(target)) return false;
   // The press is the target's as far as the release goes (Release finds it by its button),
   // and the window keeps the mouse until the finger lifts.
   target.buttons |= shift::kLeft;
   Node& host = HostOf(target);
   if (GetCapture() != host.hwnd) SetCapture(host.hwnd);
+  if (!gate_.RoutesTouches()) {
+    activation_.Press(*target.control, GateEvent(wParam, local));
+    return true;
+  }
   Guard([&] {
-    gate_.TouchDown(*target.control, GateEvent(wParam, local), MessageTime(TouchMessageTime()));
+    gate_.TouchDown(*target.control, GateEvent(wParam, local),
+                    TickOfMessage(static_cast<DWORD>(TouchMessageTime())));
   });
   StartGateTicks();
   return true;
 }
 
-bool Shell::GateRelease(Node& target, Node& window, POINT windowPoint, WPARAM wParam,
-                        LPARAM local) {
-  if (!GateTakes(target)) return false;
+bool Shell::TouchRelease(Node& target, Node& window, POINT windowPoint, WPARAM wParam,
+                         LPARAM local) {
+  if (!IsControlTouch(target)) return false;
+  if (!gate_.RoutesTouches()) {
+    // A finger that landed elsewhere and lifts here pressed nothing here: nothing acts.
+    if ((target.buttons & shift::kLeft) == 0) return false;
+    activation_.Release(*target.control, GateEvent(wParam, local));
+    return true;
+  }
   target.buttons &= ~shift::kLeft;
   POINT screen = windowPoint;
   ClientToScreen(window.hwnd, &screen);
@@ -83,7 +93,7 @@ bool Shell::GateRelease(Node& target, Node& window, POINT windowPoint, WPARAM wP
   const MouseEvent atUnder = GateEvent(wParam, MAKELPARAM(underLocal.x, underLocal.y));
   Guard([&] {
     gate_.TouchUp(*target.control, GateEvent(wParam, local), underControl, atUnder,
-                  MessageTime(TouchMessageTime()));
+                  TickOfMessage(static_cast<DWORD>(TouchMessageTime())));
   });
   return true;
 }
@@ -153,16 +163,16 @@ void Shell::GateTickNow() {
   StartGateTicks();
 }
 
-void Shell::Press(Control& c, const MouseEvent& ev) {
+void Shell::RunPress(Control& c, const MouseEvent& ev) {
   Node* n = FindNode(c);
   if (!n) return;
   MouseDown(*n, MouseButton::kLeft, WParamOf(ev), LParamOf(ev), false);
 }
 
-void Shell::Release(Control& c, const MouseEvent& ev) {
+void Shell::RunRelease(Control& c, const MouseEvent& ev) {
   Node* n = FindNode(c);
   if (!n) return;
-  // Pressed by the gate: the release at a point inside it is a click.
+  // Pressed through the activation step: the release at a point inside it is a click.
   n->buttons |= shift::kLeft;
   MouseUp(*n, MouseButton::kLeft, WParamOf(ev), LParamOf(ev));
 }

@@ -399,7 +399,7 @@ void Shell::Press(Node& n, MouseButton button, WPARAM wParam, LPARAM lParam) {
   Node* target = PartAt(n, pt);
   if (gate_.Dwells()) gate_.Touched();
   if (!target) {
-    if (button == MouseButton::kLeft && GatePress(n, wParam, lParam)) return;
+    if (button == MouseButton::kLeft && TouchPress(n, wParam, lParam)) return;
     MouseDown(n, button, wParam, lParam, true);
     return;
   }
@@ -408,7 +408,7 @@ void Shell::Press(Node& n, MouseButton button, WPARAM wParam, LPARAM lParam) {
   n.buttons |= ButtonBit(button);
   n.pressedPart = target;
   const LPARAM local = MAKELPARAM(pt.x - target->placed.left, pt.y - target->placed.top);
-  if (button == MouseButton::kLeft && GatePress(*target, wParam, local)) return;
+  if (button == MouseButton::kLeft && TouchPress(*target, wParam, local)) return;
   MouseDown(*target, button, wParam, local, true);
 }
 
@@ -419,7 +419,7 @@ void Shell::Release(Node& n, MouseButton button, WPARAM wParam, LPARAM lParam) {
   // The release belongs to the control that was pressed, wherever the finger is now.
   Node* target = n.pressedPart && (n.pressedPart->buttons & bit) ? n.pressedPart : PartAt(n, pt);
   if (!target) {
-    if (button == MouseButton::kLeft && GateRelease(n, n, pt, wParam, lParam)) return;
+    if (button == MouseButton::kLeft && TouchRelease(n, n, pt, wParam, lParam)) return;
     MouseUp(n, button, wParam, lParam);
     return;
   }
@@ -431,7 +431,7 @@ void Shell::Release(Node& n, MouseButton button, WPARAM wParam, LPARAM lParam) {
     return;
   }
   const LPARAM local = MAKELPARAM(pt.x - target->placed.left, pt.y - target->placed.top);
-  if (button == MouseButton::kLeft && GateRelease(*target, n, pt, wParam, local)) return;
+  if (button == MouseButton::kLeft && TouchRelease(*target, n, pt, wParam, local)) return;
   MouseUp(*target, button, wParam, local);
 }
 

@@ -146,9 +146,7 @@ void Shell::PressControl(Control& control, int row) {
     if (row < n->top || row >= n->top + VisibleRows(*n)) ScrollTo(*n, row);
     y = static_cast<int>((row - n->top) * n->rowHeight + n->rowHeight / 2);
   }
-  const MouseEvent ev{MouseButton::kLeft, 0, x, y};
-  Press(control, ev);
-  Release(control, ev);
+  activation_.Choose(control, MouseEvent{MouseButton::kLeft, 0, x, y});
 }
 
 void Shell::SetSwitches(const ScanOptions& options, std::vector<Control*> surfaces,
@@ -174,9 +172,7 @@ void Shell::OnSwitchMessage(bool choose, DWORD atTick) {
   if (!switchPressed_) return;
   auto pressed = switchPressed_;
   // On the clock of the program's pump (GetTickCount64).
-  const std::uint64_t now = GetTickCount64();
-  const DWORD age = GetTickCount() - atTick;
-  const std::uint64_t at = age < 60000 && age <= now ? now - age : now;
+  const std::uint64_t at = TickOfMessage(atTick);
   Guard([&] { pressed(choose, at); });
   FlushBounds();
   errors_.ShowSoon();

@@ -490,21 +490,88 @@ void FakePlatform::BringToForeground(WindowHandle wnd) {
 }
 
 void FakePlatform::PressControl(forms::Control& control, int row) {
-  // As the shell runs a touch: the press, the release, then (a list) the row and the click.
+  // As the shell runs a choice: the press, the release, then (a list) the row and the click.
   calls.push_back({"press-control", 0, 0, static_cast<std::uintptr_t>(row + 1), 0, control.Name()});
-  const forms::MouseEvent ev{};
-  if (control.onMouseDown) {
-    auto down = control.onMouseDown;
-    down(ev);
-  }
-  if (control.onMouseUp) {
-    auto up = control.onMouseUp;
+  choosingRow_ = row;
+  activation.Choose(control, forms::MouseEvent{});
+  choosingRow_ = -1;
+}
+
+void FakePlatform::RunPress(forms::Control& c, const forms::MouseEvent& ev) {
+  if (!c.onMouseDown) return;
+  auto down = c.onMouseDown;  // the handler may replace itself
+  down(ev);
+}
+
+void FakePlatform::RunRelease(forms::Control& c, const forms::MouseEvent& ev) {
+  const int row = choosingRow_;
+  if (c.onMouseUp) {
+    auto up = c.onMouseUp;
     up(ev);
   }
-  if (row >= 0) control.SetItemIndex(row);
-  if (control.onClick) {
-    auto click = control.onClick;
+  if (row >= 0) c.SetItemIndex(row);
+  if (c.onClick) {
+    auto click = c.onClick;
     click();
+  }
+}
+
+namespace {
+
+// A point of the control's own on the screen, so that no two controls share one.
+Point ScreenPointOf(forms::Control& c) {
+  forms::Form* form = c.OwnerForm();
+  const int left = (form && form != &c ? form->Left() : 0) + c.FormLeft();
+  const int top = (form && form != &c ? form->Top() : 0) + c.FormTop();
+  return Point{left + 1, top + 1};
+}
+
+}  // namespace
+
+void FakePlatform::FingerDown(forms::Control& c) {
+  touches.Submit([this, &c] {
+    const forms::MouseEvent ev{forms::MouseButton::kLeft, 0, 1, 1};
+    if (gate.Dwells()) gate.Touched();
+    if (gate.RoutesTouches()) {
+      gate.TouchDown(c, ev, clockMs);
+    } else {
+      activation.Press(c, ev);
+    }
+  });
+}
+
+void FakePlatform::FingerUp(forms::Control& pressed, forms::Control* under) {
+  touches.Submit([this, &pressed, under] {
+    const forms::MouseEvent ev{forms::MouseButton::kLeft, 0, 1, 1};
+    if (gate.RoutesTouches()) {
+      gate.TouchUp(pressed, ev, under, ev, clockMs);
+    } else {
+      activation.Release(pressed, ev);
+    }
+  });
+}
+
+void FakePlatform::PointerTick(forms::Control* over, bool buttonDown) {
+  touches.Submit([this, over, buttonDown] {
+    forms::PointerSpot spot;
+    if (over) {
+      spot.control = over;
+      spot.screen = ScreenPointOf(*over);
+      spot.event = forms::MouseEvent{forms::MouseButton::kLeft, 0, 1, 1};
+    } else {
+      spot.outside = true;
+      spot.screen = Point{-100, -100};
+    }
+    gate.Tick(spot, buttonDown, clockMs);
+  });
+}
+
+void FakePlatform::PointerTicksFor(std::uint64_t ms, forms::Control* over) {
+  const std::uint64_t until = clockMs + ms;
+  PointerTick(over);
+  while (clockMs < until) {
+    clockMs = std::min(until, clockMs + 10);
+    PointerTick(over);
   }
 }
 

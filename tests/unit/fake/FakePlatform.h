@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "forms/Activation.h"
+#include "forms/PointerGate.h"
 #include "forms/TouchQueue.h"
 #include "platform/Platform.h"
 
@@ -54,7 +56,9 @@ class FakePlatform : public IWindowSystem,
                      public IUserInterface,
                      public IMediaPlayer,
                      public IClipboard,
-                     public IForeignFocus {
+                     public IForeignFocus,
+                     public forms::IControlRunner,
+                     public forms::IPointerActions {
  public:
   FakePlatform();
   Platform& platform() { return platform_; }
@@ -104,6 +108,30 @@ class FakePlatform : public IWindowSystem,
   std::deque<std::function<void()>> queuedTouches;
   // The turns touches take, as the shell's (AppFixture's touches go through it too).
   forms::TouchQueue touches;
+  // As in the shell, every way of choosing a control ends in the activation step, with the
+  // pointer gate before it while a touch option is on. The runner runs the control's handlers
+  // as the shell's press and release do (every release is inside its control: a click).
+  forms::Activation activation{*this, touches};
+  forms::PointerGate gate{*this, activation};
+  void RunPress(forms::Control& c, const forms::MouseEvent& ev) override;
+  void RunRelease(forms::Control& c, const forms::MouseEvent& ev) override;
+  // The control whose time is shown running (the gate's bar), or null.
+  forms::Control* progressOn = nullptr;
+  void ShowProgress(forms::Control* c, int) override { progressOn = c; }
+  void RestedOutside(Point screen) override {
+    if (restedOutside) restedOutside(screen);
+  }
+  // A finger on the program's controls, routed as the shell routes it, in the touches' turn:
+  // through the gate while a touch option is on, else straight to the activation step.
+  // `under`: the control under the lifting finger (null: nothing of the program).
+  void FingerDown(forms::Control& c);
+  void FingerUp(forms::Control& pressed, forms::Control* under);
+  void FingerUp(forms::Control& c) { FingerUp(c, &c); }
+  // One tick of the gate with the pointer resting over `over` (null: nothing of the program),
+  // at a point of its own.
+  void PointerTick(forms::Control* over, bool buttonDown = false);
+  // The clock runs `ms` in the shell's 10 ms ticks, the pointer over `over`.
+  void PointerTicksFor(std::uint64_t ms, forms::Control* over);
 
   // --- audio
   std::optional<std::string> audioError;
@@ -214,7 +242,10 @@ class FakePlatform : public IWindowSystem,
   // The pointer options last set, and the handler of a rest outside the program.
   PointerOptions pointerOptions;
   std::function<void(Point)> restedOutside;
-  void SetPointerOptions(const PointerOptions& options) override { pointerOptions = options; }
+  void SetPointerOptions(const PointerOptions& options) override {
+    pointerOptions = options;
+    gate.SetOptions(options);
+  }
   void OnPointerRestedOutside(std::function<void(Point)> rested) override {
     restedOutside = std::move(rested);
   }
@@ -298,6 +329,8 @@ class FakePlatform : public IWindowSystem,
   std::function<void(PlayEnd)> notify_;
   std::int64_t playTo_ = 0;
   Platform platform_;
+ private:
+  int choosingRow_ = -1;  // the list's row a choice is for, while it runs
 };
 
 }  // namespace tastiera::testing

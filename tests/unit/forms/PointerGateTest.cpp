@@ -10,12 +10,12 @@
 namespace tastiera::forms {
 namespace {
 
-struct Recorder : IPointerActions {
-  void Press(Control& c, const MouseEvent& ev) override {
+struct Recorder : IPointerActions, IControlRunner {
+  void RunPress(Control& c, const MouseEvent& ev) override {
     log.push_back("press " + c.Name());
     if (onPress) onPress(c);
   }
-  void Release(Control& c, const MouseEvent&) override {
+  void RunRelease(Control& c, const MouseEvent&) override {
     log.push_back("release " + c.Name());
     if (onRelease) onRelease(c);
   }
@@ -42,6 +42,9 @@ class PointerGateTest : public ::testing::Test {
     aFace_ = &a_->Add(Kind::kImage, "ImA");
     shift_ = &form_.Add(Kind::kPanel, "Shift");
     shift_->SetModifier(true);
+    // Shown, and answering a touch: controls that may act.
+    form_.SetVisible(true);
+    for (Control* c : {a_, b_, aFace_, shift_}) c->onClick = [] {};
   }
   void Options(PointerOptions o) { gate_.SetOptions(o); }
   void Down(Control& c) { gate_.TouchDown(c, {}, now_); }
@@ -72,7 +75,9 @@ class PointerGateTest : public ::testing::Test {
   Control* aFace_;
   Control* shift_;
   Recorder rec_;
-  PointerGate gate_{rec_};
+  TouchQueue queue_;
+  Activation activation_{rec_, queue_};
+  PointerGate gate_{rec_, activation_};
   std::uint64_t now_ = 1000;
 };
 
