@@ -30,9 +30,9 @@
 #include "forms/TouchQueue.h"
 #include "platform/Platform.h"
 #include "platform/win32/ErrorBoxes.h"
-#include "platform/win32/HeldChanges.h"
-#include "platform/win32/Painter.h"
-#include "platform/win32/ShellNode.h"
+#include "shell/win32/HeldChanges.h"
+#include "shell/win32/Painter.h"
+#include "shell/win32/ShellNode.h"
 #include "platform/win32/SwitchKeys.h"
 #include "platform/win32/WinApi.h"
 // After <windows.h>: the tooltips.

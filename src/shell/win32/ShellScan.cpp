@@ -9,7 +9,7 @@
 
 #include "platform/win32/DpiScale.h"
 #include "platform/win32/Runtime.h"
-#include "platform/win32/Shell.h"
+#include "shell/win32/Shell.h"
 
 namespace tastiera::win32 {
 
