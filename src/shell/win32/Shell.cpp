@@ -361,7 +361,7 @@ void Shell::DestroyWindows() {
   scanItems_.clear();
   scanDrawn_.clear();
   if (switchKeys_) switchKeys_->Stop();
-  switchPressed_ = nullptr;
+  switches_.Clear();
   if (gateTicking_ && MainWindow()) KillTimer(MainWindow(), kGateTimerId);
   gateTicking_ = false;
   for (Node* form : forms_) {

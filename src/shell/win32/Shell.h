@@ -27,6 +27,7 @@
 #include "forms/Activation.h"
 #include "forms/Control.h"
 #include "forms/PointerGate.h"
+#include "forms/SwitchRouting.h"
 #include "forms/TouchQueue.h"
 #include "platform/Platform.h"
 #include "platform/win32/ErrorBoxes.h"
@@ -334,11 +335,9 @@ class Shell : public forms::IFormObserver,
   // How many times the highlight has moved, for the robot (the main window's
   // "TastieraScanMoves").
   UINT_PTR scanMoves_ = 0;
-  ScanOptions switchOptions_;
-  std::vector<forms::Control*> switchSurfaces_;
-  std::function<void(bool, std::uint64_t)> switchPressed_;
+  // The switches: which presses are a switch's and how many were handed to scanning.
+  forms::SwitchRouting switches_;
   std::unique_ptr<SwitchKeys> switchKeys_;
-  bool switchPressHeld_ = false;
   std::string scanProbe_;
   ErrorBoxes errors_;
   std::unique_ptr<PictureCache> pictures_;

@@ -151,12 +151,9 @@ void Shell::PressControl(Control& control, int row) {
 
 void Shell::SetSwitches(const ScanOptions& options, std::vector<Control*> surfaces,
                         std::function<void(bool choose, std::uint64_t at)> pressed) {
-  switchOptions_ = options;
-  switchSurfaces_ = options.on ? std::move(surfaces) : std::vector<Control*>{};
-  switchPressed_ = options.on ? std::move(pressed) : nullptr;
+  switches_.Set(options, std::move(surfaces), std::move(pressed));
   if (!options.on) {
     if (switchKeys_) switchKeys_->Stop();
-    switchPressHeld_ = false;
     return;
   }
   if (!switchKeys_) switchKeys_ = std::make_unique<SwitchKeys>();
@@ -169,29 +166,22 @@ void Shell::SetSwitches(const ScanOptions& options, std::vector<Control*> surfac
 }
 
 void Shell::OnSwitchMessage(bool choose, DWORD atTick) {
-  if (!switchPressed_) return;
-  auto pressed = switchPressed_;
+  if (!switches_.On()) return;
   // On the clock of the program's pump (GetTickCount64).
   const std::uint64_t at = TickOfMessage(atTick);
-  Guard([&] { pressed(choose, at); });
+  Guard([&] { switches_.Press(choose, at); });
   FlushBounds();
   errors_.ShowSoon();
 }
 
 bool Shell::TakeSwitchPress(Node& n) {
-  if (!switchPressed_ || switchSurfaces_.empty()) return false;
-  Control* form = n.control->OwnerForm();
-  if (std::find(switchSurfaces_.begin(), switchSurfaces_.end(), form) == switchSurfaces_.end())
-    return false;
-  // A switch wired as the mouse's button: any press on the keyboard is the choosing switch.
-  switchPressHeld_ = true;
+  if (!switches_.TakePress(*n.control)) return false;
   OnSwitchMessage(true, static_cast<DWORD>(TouchMessageTime()));
   return true;
 }
 
 bool Shell::TakeSwitchRelease() {
-  if (!switchPressHeld_) return false;
-  switchPressHeld_ = false;
+  if (!switches_.TakeRelease()) return false;
   if (GetCapture()) ReleaseCapture();
   return true;
 }
