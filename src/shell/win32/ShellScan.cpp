@@ -171,6 +171,12 @@ void Shell::OnSwitchMessage(bool choose, DWORD atTick) {
   const std::uint64_t at = TickOfMessage(atTick);
   Guard([&] { switches_.Press(choose, at); });
   FlushBounds();
+  // How many switch presses scanning has taken, for the test robot: with one switch the
+  // highlight steps by itself, so only this count tells that a press was not ignored.
+  if (HWND main = MainWindow()) {
+    SetPropA(main, "TastieraSwitchPresses",
+             reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(switches_.Presses())));
+  }
   errors_.ShowSoon();
 }
 
