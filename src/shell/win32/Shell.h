@@ -27,6 +27,7 @@
 #include "forms/Activation.h"
 #include "forms/Control.h"
 #include "forms/PointerGate.h"
+#include "forms/PointerRouting.h"
 #include "forms/SwitchRouting.h"
 #include "forms/TouchQueue.h"
 #include "platform/Platform.h"
@@ -201,8 +202,6 @@ class Shell : public forms::IFormObserver,
   // nothing was pressed there: the shell handles it as it comes.
   bool TouchPress(Node& target, WPARAM wParam, LPARAM local);
   bool TouchRelease(Node& target, Node& window, POINT windowPoint, WPARAM wParam, LPARAM local);
-  // A control's touch: not typing into an edit, not dragging a form by its body.
-  static bool IsControlTouch(const Node& target);
   // The moment a message stamped `messageTick` (GetMessageTime, or GetTickCount where a
   // thread posted it) happened, on GetTickCount64's clock: a busy program handles it later.
   static std::uint64_t TickOfMessage(DWORD messageTick);
@@ -321,7 +320,9 @@ class Shell : public forms::IFormObserver,
   // Broadcast by a second start of the program from the same folder (SingleInstance.h).
   UINT bringToFront_ = 0;
   HeldChanges<Node> held_{*this};
-  forms::PointerGate gate_{*this, activation_};
+  // A finger's presses and lifts: the activation step, or the gate while a touch option is on.
+  forms::PointerRouting pointer_{*this, activation_};
+  forms::PointerGate& gate_ = pointer_.Gate();
   bool gateTicking_ = false;
   Node* progressNode_ = nullptr;
   int progressPermille_ = 0;
