@@ -30,7 +30,7 @@ cmake -S . -B build/mingw -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake 
   -DCMAKE_BUILD_TYPE="$mingw_type" -DTASTIERA_VERSION="${TASTIERA_VERSION:-}" >/dev/null
 cmake --build build/mingw
 
-cp -f build/mingw/src/platform/win32/tastiera.exe "$DIST/"
+cp -f build/mingw/src/shell/win32/tastiera.exe "$DIST/"
 # A first-run word list: the keyboard grows it from here. Never overwrite the user's own.
 if [[ ! -f "$DIST/VocabAuto.txt" ]]; then
   cp data/VocabAuto.txt "$DIST/VocabAuto.txt"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Keeps the folders of src/ depending on each other one way (docs/DESIGN.md, "Which folder
 # may include which"): every #include "..." of a file under src/ must name a file of its own
-# folder or of a folder its row below allows. Also keeps <windows.h> inside the two win32
+# folder or of a folder its row below allows. Also keeps <windows.h> inside the win32
 # folders. Prints each include that breaks a rule and exits non-zero; takes a second.
 set -euo pipefail
 REPO="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -22,8 +22,9 @@ declare -A allowed=(
   [keyboard/compact]="keyboard/shared keyboard/core speech/frontend base forms platform"
   [app]="keyboard/extended keyboard/compact keyboard/shared keyboard/core desktop dictionary
          speech/frontend speech/backend base forms platform"
-  [platform/win32]="app keyboard/extended keyboard/compact keyboard/shared keyboard/core desktop
-                    dictionary speech/frontend speech/backend base forms platform"
+  [platform/win32]="platform"
+  [shell/win32]="app keyboard/extended keyboard/compact keyboard/shared keyboard/core desktop
+                 dictionary speech/frontend speech/backend base forms platform platform/win32"
   [filelist]="platform"
   [filelist/win32]="filelist platform platform/win32"  # the UTF-16 path helper, WidePath.h
 )
@@ -62,7 +63,7 @@ grep -rHnE --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include[
         }
         bad = 1; next
       }
-      if (line ~ /<[Ww][Ii][Nn][Dd][Oo][Ww][Ss]\.[Hh]>/ && folder != "platform/win32" && folder != "filelist/win32") {
+      if (line ~ /<[Ww][Ii][Nn][Dd][Oo][Ww][Ss]\.[Hh]>/ && folder != "platform/win32" && folder != "shell/win32" && folder != "filelist/win32") {
         print "check-includes: src/" file " includes <windows.h>: only the win32 folders may"
         bad = 1; next
       }

@@ -29,7 +29,7 @@ if [[ ! "$version" =~ ^[0-9]+\.[0-9]+\.[0-9]+$ ]]; then
   exit 1
 fi
 nsi="$REPO/packaging/tastiera.nsi"
-icon="$MINGW/src/platform/win32/tastiera-resources/tastiera.ico"
+icon="$MINGW/src/shell/win32/tastiera-resources/tastiera.ico"
 for f in "$REPO/dist/tastiera/tastiera.exe" "$REPO/dist/filelist/filelist.exe" "$icon" \
   "$REPO/data/VocabAuto.txt"; do
   [[ -f "$f" ]] || { echo "package: $f is missing; run scripts/build.sh" >&2; exit 1; }

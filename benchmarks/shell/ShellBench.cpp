@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/win32/PictureCache.h"
+#include "shell/win32/PictureCache.h"
 #include "platform/win32/Runtime.h"
 
 namespace shelldemo {

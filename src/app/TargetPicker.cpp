@@ -238,8 +238,7 @@ void MoveTargetCaretToEnd(Application& app) {
       static_cast<int>(p.windows.SendMessage(kb.TargetWnd, wm::kEmGetLineCount, 0, 0));
   const int downs = std::max(1, app.State().targetLineCount - 1);
   for (int i = 0; i < downs; ++i) {
-    kb.PendingChar = vk::kDown;
-    DeliverNavKey(app);
+    DeliverNavKey(app, vk::kDown);
     p.pump.ProcessMessages();
   }
   p.windows.SendMessage(kb.TargetWnd, wm::kKeyDown, vk::kEnd, 0);

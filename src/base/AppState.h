@@ -20,9 +20,6 @@ enum class KeyboardId { kExtended, kCompact };
 // the speech front end.
 struct KeyboardState {
   Flag ShiftOn = 0;              // upper case / shifted symbols selected on screen
-  unsigned char PendingChar = 0; // Windows-1252 byte to post; 0 = nothing
-  unsigned char PendingVk = 0;   // virtual key for desktop writing; 0 = none
-  Flag PendingShifted = 0;       // desktop writing: synthesise PendingVk with Shift held
   WindowHandle TargetWnd = 0;    // the picked editor; 0 = none
   Flag TargetClosed = 0;         // the picked editor was closed and no new one picked yet
   Flag DesktopMode = 0;          // keys go to the desktop-writing edit box

@@ -50,8 +50,11 @@ class IDictionary {
   virtual void ClearSearch() = 0;
   // The target's text as it stands becomes the text before the next word.
   virtual void CaptureTextBeforeWord() = 0;
-  // The space bar's release: the word boundary (the word typed is learned).
-  virtual void WordBoundary(ShiftState shift) = 0;
+  // The character of the key being delivered (0: none, or delivered), kept until the next
+  // key: the mirror of the target's text rebuilds the word being typed unless it was a space.
+  virtual void DeliveringKey(unsigned char c) = 0;
+  // The space bar's release: the word boundary of `key` (' '; the word typed is learned).
+  virtual void WordBoundary(unsigned char key, ShiftState shift) = 0;
   // A key reached delivery in normal mode: from now on the word list can no longer be
   // corrected in this run.
   virtual void KeyReachedDelivery() = 0;

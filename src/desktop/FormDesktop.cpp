@@ -77,7 +77,6 @@ void FormDesktop::ToggleByKey(forms::Form& keyboard, const std::function<void()>
   IUserInterface& ui = app_.GetPlatform().ui;
   if (kb().DesktopMode == 0) {
     ui.SetCursor(CursorShape::kAppStarting);
-    kb().PendingVk = 0;
     if (lowerStrip) lowerStrip();
     Show();
     if (!Visible()) return;  // the clipboard could not be saved; the user has been told

@@ -132,16 +132,19 @@ void FormPred::OpenAt(const std::function<int(int width)>& leftFor) {
   DelParDiz().SetEnabled(false);
 }
 
-void FormPred::WordBoundary(ShiftState) {
+void FormPred::DeliveringKey(unsigned char c) { keyInDelivery_ = c; }
+
+void FormPred::WordBoundary(unsigned char key, ShiftState) {
+  keyInDelivery_ = key;
   // The word could not be saved (the user was told; it stays in the list for the next save):
   // the rest of this key is skipped.
-  if (!engine_->WordBoundary(kb().PendingChar)) return;
+  if (!engine_->WordBoundary(key)) return;
   if (CorrectionGateOpen(app_)) DelParDiz().SetEnabled(true);
   // The word boundary emptied the search box when it took the word; what it holds now was
   // typed during the save and belongs to the next word.
 }
 
-void FormPred::TakeTypedKey() { engine_->KeyTyped(kb().PendingChar); }
+void FormPred::TakeTypedKey(unsigned char key) { engine_->KeyTyped(key); }
 
 void FormPred::KeyReachedDelivery() {
   st().dict.CorrectionAllowed = 0;
@@ -158,7 +161,7 @@ bool FormPred::Open() { return kb().PredictionOn == 1; }
 
 bool FormPred::Capitals() { return kb().ShiftOn == 1; }
 
-unsigned char FormPred::KeyInDelivery() { return kb().PendingChar; }
+unsigned char FormPred::KeyInDelivery() { return keyInDelivery_; }
 
 void FormPred::ShowText(forms::Control& edit, const std::string& text) {
   const bool wasShowing = showing_;

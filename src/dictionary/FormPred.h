@@ -59,7 +59,8 @@ class FormPred : public AppForm,
   void DropLastSearchLetter() override;
   void ClearSearch() override;
   void CaptureTextBeforeWord() override;
-  void WordBoundary(ShiftState shift) override;
+  void DeliveringKey(unsigned char c) override;
+  void WordBoundary(unsigned char key, ShiftState shift) override;
   void KeyReachedDelivery() override;
   void KeyReachedClosedEditor() override;
 
@@ -75,8 +76,8 @@ class FormPred : public AppForm,
   // the user is told, once, which words are not in the file.
   void SaveBeforeEnd();
 
-  // The key just typed (PendingChar) reaches the dictionary: a space learns the word typed.
-  void TakeTypedKey();
+  // A key just typed reaches the dictionary: a space learns the word typed.
+  void TakeTypedKey(unsigned char key);
   void BtnAggParolaClick();
   void EdCercaParolaChange();
   void TextAggNSillChange();
@@ -126,6 +127,8 @@ class FormPred : public AppForm,
   std::unique_ptr<IWordEngine> engine_;
   // An edit is being set to show the engine's state.
   bool showing_ = false;
+  // The character of the key being delivered (DeliveringKey), until the next key.
+  unsigned char keyInDelivery_ = 0;
   FrmGuidaDiz* guide_ = nullptr;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
-// The narrow interfaces through which the portable core reaches the window system. The Win32
-// shell (platform/win32) implements them for real; the unit tests pass a recording fake.
+// The narrow interfaces through which the portable core reaches the window system.
+// platform/win32 implements them for real (the user interface through the Win32 shell,
+// shell/win32, which knows the program's windows); the unit tests pass a recording fake.
 // Every call here is made on the user-interface thread.
 #include <cstdint>
 #include <functional>

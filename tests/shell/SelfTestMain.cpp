@@ -18,7 +18,7 @@
 #include <cstdlib>
 
 #include "platform/win32/CtlName.h"
-#include "platform/win32/PictureCache.h"
+#include "shell/win32/PictureCache.h"
 #include "platform/win32/Runtime.h"
 
 namespace shelldemo {

@@ -13,7 +13,7 @@
 #include "platform/win32/CtlName.h"
 #include "platform/win32/DiskFlusher.h"
 #include "platform/win32/HookThread.h"
-#include "platform/win32/PictureCache.h"
+#include "shell/win32/PictureCache.h"
 #include "platform/win32/Runtime.h"
 
 namespace shelldemo {

@@ -10,7 +10,7 @@
 
 #include "platform/win32/CtlName.h"
 #include "platform/win32/DpiScale.h"
-#include "platform/win32/PictureCache.h"
+#include "shell/win32/PictureCache.h"
 #include "platform/win32/Runtime.h"
 
 namespace shelldemo {

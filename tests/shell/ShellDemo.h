@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "forms/Control.h"
-#include "platform/win32/Shell.h"
+#include "shell/win32/Shell.h"
 #include "platform/win32/Win32Platform.h"
 
 namespace shelldemo {

@@ -923,8 +923,15 @@ UINT_PTR ScanMoves() {
   return w ? reinterpret_cast<UINT_PTR>(GetPropA(w, "TastieraScanMoves")) : 0;
 }
 
+// How many switch presses the keyboard's scanning has taken.
+UINT_PTR SwitchPresses() {
+  HWND w = FindForm("TFormTst1");
+  return w ? reinterpret_cast<UINT_PTR>(GetPropA(w, "TastieraSwitchPresses")) : 0;
+}
+
 void SendSwitchKey(const std::string& key) {
   const UINT_PTR movesBefore = ScanMoves();
+  const UINT_PTR pressesBefore = SwitchPresses();
   const unsigned vk = SwitchVk(key);
   if (vk == 0 || vk > 0xFE) Fail("no key " + key);
   INPUT in[2] = {};
@@ -937,8 +944,13 @@ void SendSwitchKey(const std::string& key) {
   if (SendInput(1, &in[0], sizeof(INPUT)) != 1) Fail("SendInput failed");
   Sleep(30);
   if (SendInput(1, &in[1], sizeof(INPUT)) != 1) Fail("SendInput failed");
-  // A scanning keyboard has handled the switch once its highlight has moved.
+  // A scanning keyboard has handled the switch once it has counted the press and its
+  // highlight has moved. The count is what fails a press the keyboard ignored: with one switch
+  // the highlight moves by itself anyway.
   if (movesBefore != 0) {
+    Eventually([&]() -> std::string {
+      return SwitchPresses() != pressesBefore ? "" : "the keyboard has not taken the switch press";
+    });
     Eventually([&]() -> std::string {
       return ScanMoves() != movesBefore ? "" : "the keyboard has not handled the switch";
     });

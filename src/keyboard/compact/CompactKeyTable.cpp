@@ -34,7 +34,7 @@ std::vector<CharKeyRow> BuildCharKeys() {
   accented("2Iac", 0xEC, 0xEC, "imaiscacc ");
   accented("2Oac", 0xF2, 0xF2, "oacc ");
   accented("2Uac", 0xF9, 0xF9, "uacc ");
-  // Digits and symbols: PendingVk only for unshifted digits; the mark sets PendingShifted.
+  // Digits and symbols: a virtual key only for unshifted digits; the mark types it shifted.
   auto sym = [&](const char* name, unsigned char c0, int vk0, std::vector<K> s0,
                  const char* sp0, unsigned char c1, std::vector<K> s1, const char* sp1,
                  bool enterUp) {

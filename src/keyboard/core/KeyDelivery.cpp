@@ -79,23 +79,20 @@ void SendEnterKeyUp(Program& app) {
   app.GetPlatform().input.KeybdEvent(vk::kReturn, kScanOne, kef::kKeyUp);
 }
 
-void DeliverKey(Program& app) {
+void DeliverKey(Program& app, const TypedKey& key) {
   KeyboardState& kb = app.State().kb;
   Platform& p = app.GetPlatform();
   if (kb.DesktopMode != 0) {
+    app.Dictionary().DeliveringKey(0);
     SetCapsState(app, kb.ShiftOn == 1);
-    kb.PendingChar = 0;
-    const bool shifted = kb.PendingShifted == 1;
-    kb.PendingShifted = 0;
-    if (shifted) {
-      SendShiftedKey(app, kb.PendingVk);
+    if (key.shifted) {
+      SendShiftedKey(app, key.vk);
     } else {
-      SendKeyDesktop(app, kb.PendingVk);
+      SendKeyDesktop(app, key.vk);
     }
-    kb.PendingVk = 0;
     return;
   }
-  kb.PendingShifted = 0;
+  app.Dictionary().DeliveringKey(key.ch);
   if (!CorrectionGateOpen(app)) return;
   app.Dictionary().KeyReachedDelivery();
   if (!app.Picker().TargetAlive()) {
@@ -103,12 +100,12 @@ void DeliverKey(Program& app) {
     return;
   }
   // A printable character changes any editable text; the read-back waits for it.
-  const bool typesText = kb.PendingChar >= 0x20 && kb.PendingChar != 0x7F;
+  const bool typesText = key.ch >= 0x20 && key.ch != 0x7F;
   // The text from before the key, to see it arrive (the previous key's read-back may be
   // older: the keyboard itself may have set the text since).
   if (typesText) app.State().picker.targetTextRead = p.windows.GetWindowText(kb.TargetWnd);
-  if (kb.PendingChar != 0) {
-    p.windows.PostMessage(kb.TargetWnd, wm::kChar, kb.PendingChar, 0);
+  if (key.ch != 0) {
+    p.windows.PostMessage(kb.TargetWnd, wm::kChar, key.ch, 0);
     WakeTarget(app, kb.TargetWnd, true);
   }
   // The text is read back before the loop runs: a touch handled inside the loop (they pile up
@@ -118,19 +115,19 @@ void DeliverKey(Program& app) {
   p.pump.ProcessMessagesButPaint();
 }
 
-void DeliverNavKey(Program& app) {
+void DeliverNavKey(Program& app, unsigned char code) {
   KeyboardState& kb = app.State().kb;
   Platform& p = app.GetPlatform();
+  app.Dictionary().DeliveringKey(code);
   if (!CorrectionGateOpen(app)) return;
   app.Dictionary().KeyReachedDelivery();
   if (!app.Picker().TargetAlive()) {
     if (kb.TargetClosed == 1) app.Dictionary().KeyReachedClosedEditor();
     return;
   }
-  const unsigned c = kb.PendingChar;
-  if (c == vk::kLeft || c == vk::kRight || c == vk::kUp || c == vk::kDown) {
-    p.windows.SendMessage(kb.TargetWnd, wm::kKeyDown, c, 0);
-    kb.PendingChar = 0;
+  if (code == vk::kLeft || code == vk::kRight || code == vk::kUp || code == vk::kDown) {
+    p.windows.SendMessage(kb.TargetWnd, wm::kKeyDown, code, 0);
+    app.Dictionary().DeliveringKey(0);
   }
   WakeTarget(app, kb.TargetWnd, true);
 }

@@ -10,8 +10,20 @@ namespace tastiera {
 
 class Program;
 
-// Delivers PendingChar / PendingVk by the current mode; always leaves PendingShifted at 0.
-void DeliverKey(Program& app);
+// What a key types, as its handler hands it to the delivery.
+struct TypedKey {
+  // The Windows-1252 byte posted to the picked editor (normal mode); 0: none.
+  unsigned char ch = 0;
+  // Desktop writing: the virtual key typed into the edit box (0 as well: the key-down of
+  // virtual key 0, as the keys without one of their own have always sent).
+  unsigned char vk = 0;
+  // Desktop writing: `vk` typed with Shift held.
+  bool shifted = false;
+};
+
+// Delivers what a key types by the current mode. The dictionary hears of the character first
+// (IDictionary::DeliveringKey; 0 in desktop writing).
+void DeliverKey(Program& app, const TypedKey& key);
 // Every message a key sends the target ends with this: the target is told it is the active
 // window and is clicked (WM_ACTIVATE with 1, then BM_CLICK, both sent, so it has handled them
 // when this returns), which makes it show the change at once even though its own window is not
@@ -19,8 +31,8 @@ void DeliverKey(Program& app);
 // otherwise be taken after these sent ones: `afterPosted` sleeps 1 ms first, which gives the
 // target's thread the chance to take the posted one first.
 void WakeTarget(Program& app, WindowHandle target, bool afterPosted);
-// An arrow stored in PendingChar (37..40) as a key-down message to the target.
-void DeliverNavKey(Program& app);
+// An arrow (37..40) as a key-down message to the target.
+void DeliverNavKey(Program& app, unsigned char code);
 // Sets the Caps Lock byte of this thread's keyboard state.
 void SetCapsState(Program& app, bool on);
 // Desktop-writing mode only: focus the edit box, key-down (scan 1, extended), focus again.

@@ -21,7 +21,7 @@ std::vector<CharKeyRow> BuildCharKeys() {
     t.push_back({std::string(1, c), {lower, upper}, {upper, upper}, {{}, {}}, true,
                  PressPicture::kMirror, {spoken, spoken}, c == 'Q'});
   }
-  // Digit row: ShiftOn 1 leaves PendingVk unchanged and types through its keystrokes.
+  // Digit row: ShiftOn 1 gives no virtual key and types through its keystrokes.
   auto digit = [&](std::string name, unsigned char c0, int vk0, std::vector<K> s0, unsigned char c1,
                    std::vector<K> s1, std::string sp0, std::string sp1) {
     t.push_back({std::move(name), {c0, c1}, {vk0, -1}, {std::move(s0), std::move(s1)}, false,
@@ -40,7 +40,7 @@ std::vector<CharKeyRow> BuildCharKeys() {
   digit("Men", '-', -1, {Kd(vk::kSubtract)}, '_', {Mark(), Ks(vk::kOemMinus)}, "meno ", "undersc ");
   digit("Ugl", '+', -1, {Kd(vk::kAdd)}, '=', {Mark(), Ks('0')}, "piu ", "uguale ");
 
-  // Punctuation, accented vowels and the euro sign: no PendingVk, no Enter key-up.
+  // Punctuation, accented vowels and the euro sign: no virtual key, no Enter key-up.
   auto punct = [&](std::string name, unsigned char c0, unsigned char c1, std::vector<K> s0,
                    std::vector<K> s1, bool dict, PressPicture press, std::string sp0,
                    std::string sp1) {

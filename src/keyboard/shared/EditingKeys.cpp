@@ -22,15 +22,15 @@ void SendKeyDownUp(Program& app, unsigned code) {
 // Rich edits do not agree on where they take Backspace and Enter: some only as key messages
 // (Wine's, whatever their version, ignore a posted character 8 or 13), others as the
 // character. The key messages go first; when the editor's text length did not change, the
-// character is left in PendingChar for DeliverKey to post. Where the keys did their work no
+// character is returned for DeliverKey to post (0 otherwise). Where the keys did their work no
 // character follows, so nothing is done twice.
-void SendKeysOrCharacter(Program& app, unsigned code) {
+unsigned char SendKeysOrCharacter(Program& app, unsigned code) {
   IWindowSystem& w = app.GetPlatform().windows;
   const WindowHandle t = app.State().kb.TargetWnd;
   const std::intptr_t before = w.SendMessage(t, wm::kGetTextLength, 0, 0);
   SendKeyDownUp(app, code);
   const std::intptr_t after = w.SendMessage(t, wm::kGetTextLength, 0, 0);
-  app.State().kb.PendingChar = static_cast<unsigned char>(before == after ? code : 0);
+  return static_cast<unsigned char>(before == after ? code : 0);
 }
 
 void PostToTarget(Program& app, unsigned msg, unsigned code) {
@@ -41,32 +41,32 @@ void PostToTarget(Program& app, unsigned msg, unsigned code) {
 
 
 void KeyboardForm::BackspaceMouseDown(const std::string& key, const MouseEvent& ev) {
-  KeyboardState& k = kb();
+  TypedKey typed;
   SendKeyDesktop(app_, vk::kBack);
   const EditorFamily f = TargetFamily(app_);
   switch (f) {
     case EditorFamily::kRichEditVcl:
     case EditorFamily::kPlusMemo:
     case EditorFamily::kSystemRichEdit:
-      SendKeysOrCharacter(app_, vk::kBack);
+      typed.ch = SendKeysOrCharacter(app_, vk::kBack);
       break;
     case EditorFamily::kMemo:
     case EditorFamily::kPlainEdit:
-      k.PendingChar = vk::kBack;
+      typed.ch = vk::kBack;
       break;
     case EditorFamily::kWordProcessor:
-      k.PendingChar = vk::kBack;
+      typed.ch = vk::kBack;
       SendModifiedKey(app_, st().dict.SpaceKeyCode, ev.shift, false);
       break;
     case EditorFamily::kFileList:
     case EditorFamily::kUnknown:
       // Any other editor gets the backspace character that edit controls understand, never
       // the character of an earlier key.
-      k.PendingChar = vk::kBack;
+      typed.ch = vk::kBack;
       break;
   }
   EditingKeyFeedback(key);
-  DeliverKey(app_);
+  DeliverKey(app_, typed);
   app_.Dictionary().DropLastSearchLetter();
 }
 
@@ -79,7 +79,7 @@ void KeyboardForm::BackspaceMouseUp(const std::string& key, bool enterUp, bool p
 }
 
 void KeyboardForm::DelMouseDown(const std::string& key, const MouseEvent& ev) {
-  KeyboardState& k = kb();
+  TypedKey typed;
   SendKeyDesktop(app_, vk::kDelete);
   switch (TargetFamily(app_)) {
     case EditorFamily::kRichEditVcl:
@@ -89,23 +89,23 @@ void KeyboardForm::DelMouseDown(const std::string& key, const MouseEvent& ev) {
     case EditorFamily::kPlainEdit:
       // Every edit control erases the character after the caret on the Delete key itself (a
       // step right and a backspace would erase the one before it at the end of the text).
-      k.PendingChar = 0;
+      typed.ch = 0;
       SendKeyDownUp(app_, vk::kDelete);
       break;
     case EditorFamily::kWordProcessor:
       PostToTarget(app_, wm::kKeyDown, vk::kRight);
-      k.PendingChar = vk::kBack;
+      typed.ch = vk::kBack;
       SendModifiedKey(app_, st().dict.SpaceKeyCode, ev.shift, false);
       break;
     case EditorFamily::kFileList:
     case EditorFamily::kUnknown:
       // The delete key as key messages, and no character.
-      k.PendingChar = 0;
+      typed.ch = 0;
       SendKeyDownUp(app_, vk::kDelete);
       break;
   }
   EditingKeyFeedback(key);
-  DeliverKey(app_);
+  DeliverKey(app_, typed);
   if (app_.Dictionary().Window().Visible()) app_.Dictionary().ClearSearch();
 }
 
@@ -117,12 +117,12 @@ void KeyboardForm::DelMouseUp(const std::string& key) {
 }
 
 void KeyboardForm::EnterMouseDown(const std::string& key, const MouseEvent& /*ev*/, bool enterUp) {
-  KeyboardState& k = kb();
+  TypedKey typed;
   switch (TargetFamily(app_)) {
     case EditorFamily::kPlainEdit:
       if (ClassRecordIs(app_, "ThunderTextBox")) {
         // A single-line box of this kind takes no line break.
-        k.PendingChar = 0;
+        typed.ch = 0;
         break;
       }
       [[fallthrough]];
@@ -133,23 +133,23 @@ void KeyboardForm::EnterMouseDown(const std::string& key, const MouseEvent& /*ev
       // window holds the keyboard focus (the editor itself, when it is picked by scanning or
       // by assistive technology), and the space bar's key code sent there typed a blank
       // after the line break.
-      k.PendingChar = vk::kReturn;
+      typed.ch = vk::kReturn;
       break;
     case EditorFamily::kRichEditVcl:
       // A rich edit underneath: the line break as for the system rich edit.
-      SendKeysOrCharacter(app_, vk::kReturn);
+      typed.ch = SendKeysOrCharacter(app_, vk::kReturn);
       break;
     case EditorFamily::kSystemRichEdit:
-      SendKeysOrCharacter(app_, vk::kReturn);
+      typed.ch = SendKeysOrCharacter(app_, vk::kReturn);
       break;
     case EditorFamily::kFileList:
     case EditorFamily::kUnknown:
-      k.PendingChar = vk::kReturn;
+      typed.ch = vk::kReturn;
       break;
   }
   EditingKeyFeedback(key);
   if (enterUp) SendEnterKeyUp(app_);
-  DeliverKey(app_);
+  DeliverKey(app_, typed);
   app_.Dictionary().ClearSearch();
 }
 
@@ -171,8 +171,7 @@ void KeyboardForm::ArrowMouseDown(const std::string& key, unsigned code) {
       break;
     case EditorFamily::kPlainEdit:
     case EditorFamily::kFileList:
-      k.PendingChar = static_cast<unsigned char>(code);
-      DeliverNavKey(app_);
+      DeliverNavKey(app_, static_cast<unsigned char>(code));
       break;
     case EditorFamily::kUnknown:
       break;

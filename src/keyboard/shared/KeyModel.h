@@ -16,7 +16,7 @@ struct Keystroke {
     kDesktop,   // K(n): SendKeyDesktop(n), acts only in desktop-writing mode
     kShifted,   // S(n): SendShiftedKey(n), every mode
     kAltGr,     // G(n): SendAltGrKey(n), every mode
-    kMark,      // PendingShifted := 1
+    kMark,      // the delivery types the virtual key with Shift held (TypedKey::shifted)
     // Desktop-writing mode only, for keys that send no keystroke of their own: the delivery
     // types virtual key n (with Shift held for the second kind) into the desktop edit box.
     kDesktopVk,
@@ -38,7 +38,7 @@ enum class PressPicture {
 struct CharKeyRow {
   std::string name;           // face control is "Im" + name
   unsigned char ch[2];        // Windows-1252 byte to type
-  int vk[2];                  // PendingVk to set, or -1 to leave it unchanged
+  int vk[2];                  // the virtual key typed in desktop writing, or -1: none (0)
   std::vector<Keystroke> strokes[2];
   bool dictionary;            // appended to the search box while prediction is on
   PressPicture press;

@@ -243,20 +243,21 @@ void KeyboardForm::CharKeyDown(const CharKeyRow& row, const MouseEvent&) {
   const KeyControls& key = Key(row.name);
   // 1. What to type, the direct keystrokes, the dictionary.
   const int s = k.ShiftOn == 0 ? 0 : 1;
-  k.PendingChar = row.ch[s];
-  if (row.vk[s] >= 0) k.PendingVk = static_cast<unsigned char>(row.vk[s]);
+  TypedKey typed;
+  typed.ch = row.ch[s];
+  if (row.vk[s] >= 0) typed.vk = static_cast<unsigned char>(row.vk[s]);
   for (const Keystroke& ks : row.strokes[s]) {
     switch (ks.kind) {
       case Keystroke::kDesktop: SendKeyDesktop(app_, ks.vk); break;
       case Keystroke::kShifted: SendShiftedKey(app_, ks.vk); break;
       case Keystroke::kAltGr: SendAltGrKey(app_, ks.vk); break;
-      case Keystroke::kMark: k.PendingShifted = 1; break;
+      case Keystroke::kMark: typed.shifted = true; break;
       case Keystroke::kDesktopVk:
       case Keystroke::kDesktopShiftedVk:
         // Handed to the delivery, which types it into the desktop edit box.
         if (k.DesktopMode == 1) {
-          k.PendingVk = static_cast<unsigned char>(ks.vk);
-          if (ks.kind == Keystroke::kDesktopShiftedVk) k.PendingShifted = 1;
+          typed.vk = static_cast<unsigned char>(ks.vk);
+          if (ks.kind == Keystroke::kDesktopShiftedVk) typed.shifted = true;
         }
         break;
     }
@@ -276,11 +277,11 @@ void KeyboardForm::CharKeyDown(const CharKeyRow& row, const MouseEvent&) {
   // 5. Delivery. It lets the message loop run: a key touched meanwhile is delivered and spoken
   // from inside it.
   const std::uint64_t spokenBefore = SpeechRequests(app_);
-  DeliverKey(app_);
+  DeliverKey(app_, typed);
   // 6. Spelling, by the shift state as it stands now; not when a newer key has been spoken
   // meanwhile, which would leave this older name as the last one heard.
-  k.SpeakText = row.spoken[k.ShiftOn == 0 ? 0 : 1];
-  if (SpeechRequests(app_) == spokenBefore) ReadText(app_, k.SpeakText);
+  const std::string& spoken = row.spoken[k.ShiftOn == 0 ? 0 : 1];
+  if (SpeechRequests(app_) == spokenBefore) ReadText(app_, spoken);
 }
 
 void KeyboardForm::CharKeyUp(const CharKeyRow& row, const MouseEvent&) {
@@ -296,23 +297,21 @@ void KeyboardForm::CharKeyUp(const CharKeyRow& row, const MouseEvent&) {
 }
 
 void KeyboardForm::SpaceMouseDown(const std::string& key) {
-  KeyboardState& k = kb();
-  k.PendingChar = ' ';
-  k.PendingVk = vk::kSpace;
   st().dict.SpaceKeyCode = vk::kSpace;
   StripDown(key);
   OwnMirrorDown(key);
   PlayTick(app_);
-  DeliverKey(app_);
+  TypedKey space;
+  space.ch = ' ';
+  space.vk = vk::kSpace;
+  DeliverKey(app_, space);
 }
 
 void KeyboardForm::SpaceMouseUp(const std::string& key, const MouseEvent& ev) {
   SendEnterKeyUp(app_);
   OwnMirrorUp(key);
   StripUp(key);
-  // The word boundary of the dictionary; it reads only PendingChar.
-  kb().PendingChar = ' ';
-  app_.Dictionary().WordBoundary(ev.shift);
+  app_.Dictionary().WordBoundary(' ', ev.shift);
 }
 
 void KeyboardForm::SetCapsLook(bool lit) {

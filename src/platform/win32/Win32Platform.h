@@ -17,8 +17,6 @@
 
 namespace tastiera::win32 {
 
-class Shell;
-
 // Windows of this and other programs. Messages that wait for an answer go through
 // SendMessageTimeoutA, so a hung foreign program cannot freeze the keyboard for more than
 // kSendTimeoutMs.
@@ -222,26 +220,6 @@ class Win32FileSystem : public IFileSystem {
   std::unique_ptr<DiskFlusher> flusher_;
   // TASTIERA_LEARN_PROBE: a line per durable write of a file (for the benchmarks).
   std::string learnProbe_;
-};
-
-// Error boxes, the cursor, focus and the font dialog; the shell knows the windows.
-class Win32UserInterface : public IUserInterface {
- public:
-  explicit Win32UserInterface(Shell& shell) : shell_(shell) {}
-  void ShowError(const std::string& message) override;
-  void SetCursor(CursorShape shape) override;
-  void FocusControl(forms::Control& control) override;
-  void MoveCaretToEnd(forms::Control& edit) override;
-  std::optional<std::pair<std::string, int>> ChooseFont() override;
-  void SetPointerOptions(const PointerOptions& options) override;
-  void OnPointerRestedOutside(std::function<void(Point)> rested) override;
-  void SetScanHighlight(const std::vector<std::pair<forms::Control*, int>>& items) override;
-  void PressControl(forms::Control& control, int row) override;
-  void SetSwitches(const ScanOptions& options, std::vector<forms::Control*> surfaces,
-                   std::function<void(bool choose, std::uint64_t at)> pressed) override;
-
- private:
-  Shell& shell_;
 };
 
 // The system's text for an error code (GetLastError), in the system's language, without the

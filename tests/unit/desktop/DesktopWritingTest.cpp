@@ -366,7 +366,6 @@ TEST_F(DesktopWriting, KeysTypeIntoTheEditBoxWithCapsFromShiftAndNoShiftLeftBehi
       {"caps", 0, 0, 0, 0, {}}, Keybd(65, 1, 1),
   };
   EXPECT_EQ(typed, expected);
-  EXPECT_EQ(kb().PendingShifted, 0);
   EXPECT_EQ(fake.CallsOf("focus").back().text, "EditDsk");
 }
 

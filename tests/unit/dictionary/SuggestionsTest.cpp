@@ -85,6 +85,22 @@ TEST_F(Suggestions, TheRebuiltWordStartsAfterTheLastBlankOrLineFeedAndSkipsQuest
   }
 }
 
+// The space bar's own character reaching the mirror is no letter of the word: until its
+// release takes the word, the search and its suggestions stay as they were.
+TEST_F(Suggestions, TheSpaceBarsPressLeavesTheWordToItsRelease) {
+  OpenDictionary();
+  const WindowHandle ed = PickEditor("Edit", "");
+  TypeLetters("ca");
+  const Lines before = Items();
+  ASSERT_FALSE(before.empty());
+  Down("ImBarraSp2");
+  EXPECT_EQ(fake.Editor(ed).text, "ca ");
+  EXPECT_EQ(pred().EdCercaParola().Text(), "ca");
+  EXPECT_EQ(Items(), before);
+  Up("ImBarraSp2");
+  EXPECT_EQ(pred().EdCercaParola().Text(), "");
+}
+
 TEST_F(Suggestions, AfterTheFirstSpaceTheLettersAloneFeedTheSearch) {
   OpenDictionary();
   const WindowHandle ed = PickEditor("Edit", "");

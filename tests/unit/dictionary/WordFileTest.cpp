@@ -134,9 +134,8 @@ TEST_F(WordFile, AFailedSaveSkipsTheRestOfTheWordBoundary) {
   fake.writeError = "disco pieno";
   dict().MirrorWord = "mare";
   pred().EdCercaParola().SetText("mare");
-  kb().PendingChar = ' ';
   fake.ClearCalls();
-  pred().TakeTypedKey();
+  pred().TakeTypedKey(' ');
   EXPECT_EQ(dict().MirrorWord, "mare") << "not cleared after the failed save";
   EXPECT_TRUE(fake.CallsOf("pump").empty());
 }
@@ -158,7 +157,7 @@ TEST_F(WordFile, AnAddArrivingDuringASaveIsWrittenAfterItNotDuringIt) {
   ExpectMemoMatchesList();
 }
 
-TEST_F(WordFile, TheWordBoundarySetsTheFlagsFromPendingChar) {
+TEST_F(WordFile, TheWordBoundarySetsTheFlagsFromTheKeyTyped) {
   StartWith("PRIMA \r\n");
   const struct {
     unsigned char pending;
@@ -169,8 +168,7 @@ TEST_F(WordFile, TheWordBoundarySetsTheFlagsFromPendingChar) {
   };
   for (const auto& c : cases) {
     dict().WordPicked = 1;
-    kb().PendingChar = c.pending;
-    pred().TakeTypedKey();
+    pred().TakeTypedKey(c.pending);
     EXPECT_EQ(dict().MirrorWordOff, c.mirrorWordOff) << int(c.pending);
     EXPECT_EQ(dict().EnterPending, c.enterPending) << int(c.pending);
     EXPECT_EQ(dict().WordPicked, 0) << int(c.pending);

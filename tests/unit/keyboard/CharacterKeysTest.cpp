@@ -89,24 +89,13 @@ TEST_F(CharacterKeys, DirectKeystrokesByShiftState) {
     const auto shiftHeld = DeliveredWithShiftHeld(keys);
     ASSERT_TRUE(shiftHeld.has_value()) << "a key goes down";
     EXPECT_EQ(*shiftHeld, c.deliveredShifted);
-    EXPECT_EQ(kb().PendingShifted, 0) << "the delivery takes the mark";
+    // The mark is this key's own: the next letter goes down without Shift.
+    fake.ClearCalls();
+    Down("ImA");
+    const auto next = fake.CallsOf("keybd");
+    Up("ImA");
+    EXPECT_EQ(DeliveredWithShiftHeld(next), std::optional<bool>(false)) << "the mark stuck";
   }
-}
-
-TEST_F(CharacterKeys, VirtualKeysOnlyWhereTheTableGivesThem) {
-  kb().PendingVk = 0;
-  Tap("ImA");
-  EXPECT_EQ(kb().PendingVk, 65);
-  kb().ShiftOn = 1;
-  Tap("Im5");
-  EXPECT_EQ(kb().PendingVk, 65) << "shifted digits leave PendingVk unchanged";
-  kb().ShiftOn = 0;
-  Tap("Im5");
-  EXPECT_EQ(kb().PendingVk, 53);
-  Tap("ImEgrv");
-  EXPECT_EQ(kb().PendingVk, 53) << "accented vowels set no virtual key";
-  Tap("ImB0");
-  EXPECT_EQ(kb().PendingVk, 48);
 }
 
 class DesktopKeys : public AppFixture {
@@ -128,9 +117,36 @@ class DesktopKeys : public AppFixture {
 TEST_F(DesktopKeys, ExclamationTypesABlankFirstAndShiftDoesNotStick) {
   kb().ShiftOn = 1;
   Tap("Im1");
-  // K(32), then S(49), then DeliverKey with PendingVk left at the previous value 0.
+  // K(32), then S(49), then the delivery of virtual key 0 (the key has none of its own).
   EXPECT_EQ(KeyDowns(), (std::vector<unsigned>{32, 49, 0}));
-  EXPECT_EQ(kb().PendingShifted, 0);
+  kb().ShiftOn = 0;
+  fake.ClearCalls();
+  Down("ImA");
+  const auto next = fake.CallsOf("keybd");
+  Up("ImA");
+  EXPECT_EQ(DeliveredWithShiftHeld(next), std::optional<bool>(false)) << "Shift stuck";
+}
+
+// The delivery types the key's own virtual key where the table gives one, and virtual key 0
+// where it gives none, whatever key came before.
+TEST_F(DesktopKeys, TheDeliveryTypesTheVirtualKeyOnlyWhereTheTableGivesOne) {
+  const struct {
+    const char* face;
+    int shiftOn;
+    unsigned vk;
+  } cases[] = {
+      {"ImA", 0, 65}, {"Im5", 1, 0}, {"Im5", 0, 53}, {"ImEgrv", 0, 0}, {"ImB0", 0, 48},
+      {"ImA", 1, 65},
+  };
+  for (const auto& c : cases) {
+    kb().ShiftOn = static_cast<Flag>(c.shiftOn);
+    fake.ClearCalls();
+    Down(c.face);
+    const auto keys = fake.CallsOf("keybd");
+    Up(c.face);
+    EXPECT_EQ(DeliveredKey(keys), std::optional<unsigned>(c.vk))
+        << c.face << " shift " << c.shiftOn;
+  }
 }
 
 TEST_F(DesktopKeys, HashTypesNothingAndAccentedVowelsTypeNothing) {
@@ -210,10 +226,10 @@ TEST_F(CharacterKeys, WithMirrorOffOnlyClearFacesAndOwnMirrorsAreReset) {
 
 TEST_F(CharacterKeys, SpaceBarMirrorFillsItsOwnKeyAndIsClearedOnRelease) {
   const KeyControls& sp = tst1().Key("BarraSp2");
+  const WindowHandle ed = PickEditor("Edit");
   Down("ImBarraSp2");
   EXPECT_EQ(sp.mirror->Height(), sp.face->Height());
-  EXPECT_EQ(kb().PendingChar, ' ');
-  EXPECT_EQ(kb().PendingVk, 32);
+  EXPECT_EQ(fake.Editor(ed).text, " ");
   EXPECT_EQ(dict().SpaceKeyCode, 32);
   Click(tst1().MirrorPanel());  // mirror off before the release
   Up("ImBarraSp2");

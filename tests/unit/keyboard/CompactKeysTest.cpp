@@ -109,7 +109,6 @@ TEST_F(CompactKeys, EveryKeyOfTheTableInBothShiftStates) {
       // With the target: what is typed, said and set.
       kb().TargetWnd = ed;
       kb().PredictionOn = 0;
-      kb().PendingVk = 7;
       fake.ClearCalls();
       Down2(c.face);
       // The highlight is up while the key is held.
@@ -131,8 +130,6 @@ TEST_F(CompactKeys, EveryKeyOfTheTableInBothShiftStates) {
       ASSERT_EQ(posts.size(), 1u);
       EXPECT_EQ(posts[0], Post(ed, wm::kChar, ch));
       EXPECT_EQ(kb().SpeakText, s ? c.spoken1 : c.spoken0);
-      // Letters set their capital's code in both states; digits only unshifted.
-      EXPECT_EQ(kb().PendingVk, (s == 0 || letter) && c.vk0 >= 0 ? c.vk0 : 7);
       const bool enterUp = fake.CallsOf("keybd") == std::vector<Call>{Keybd(13, 1, 2)};
       EXPECT_EQ(enterUp, c.enterUp);
       if (!c.enterUp) EXPECT_TRUE(fake.CallsOf("keybd").empty()) << "no keystroke outside desktop writing";
@@ -156,7 +153,10 @@ TEST_F(CompactKeys, InDesktopWritingTheShiftedPressTypesWithShiftWhereTheTableSa
     const auto shiftHeld = DeliveredWithShiftHeld(keys);
     ASSERT_TRUE(shiftHeld.has_value()) << "a key goes down";
     EXPECT_EQ(*shiftHeld, c.shifted1);
-    EXPECT_EQ(kb().PendingShifted, 0) << "the delivery takes the mark";
+    // Letters type their capital's code shifted too.
+    if (*c.highlightIn != 0 && c.vk0 >= 0) {
+      EXPECT_EQ(DeliveredKey(keys), std::optional<unsigned>(static_cast<unsigned>(c.vk0)));
+    }
   }
 }
 

@@ -19,4 +19,14 @@ inline std::optional<bool> DeliveredWithShiftHeld(const std::vector<Call>& keys)
          keys[last + 1] == Keybd(16, 16, 3);
 }
 
+// The virtual key of the last key-down other than Shift among `keys` (the delivery's, in
+// desktop writing); nullopt when none went down.
+inline std::optional<unsigned> DeliveredKey(const std::vector<Call>& keys) {
+  std::optional<unsigned> vk;
+  for (const Call& k : keys) {
+    if (!(k.c & kef::kKeyUp) && k.a != vk::kShift) vk = static_cast<unsigned>(k.a);
+  }
+  return vk;
+}
+
 }  // namespace tastiera::testing

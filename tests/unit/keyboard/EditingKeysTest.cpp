@@ -259,7 +259,7 @@ TEST_F(EditingKeys, WindowsThatAreNoEditorNeverGetTheCharacterOfAnEarlierKey) {
   for (const auto& c : cases) {
     target = PickEditor("SomeOtherWindow", "abc");
     fake.Editor(target).editControl = false;
-    Tap("ImX");  // leaves 'x' in PendingChar
+    Tap("ImX");  // the key before types 'x'
     fake.ClearCalls();
     Down(c.face);
     std::vector<unsigned> chars;

@@ -12,8 +12,7 @@ using KeyDelivery = AppFixture;
 TEST_F(KeyDelivery, NormalModePostsTheCharacterThenActivatesClicksAndMirrors) {
   const WindowHandle ed = PickEditor("Edit", "ab");
   fake.ClearCalls();
-  kb().PendingChar = 'c';
-  DeliverKey(*app);
+  DeliverKey(*app, {'c'});
   const std::vector<Call> expected = {
       // The text before the key, to see the key arrive in the read-back below.
       {"gettext", ed, wm::kGetTextLength, 0, 0, {}},
@@ -32,16 +31,12 @@ TEST_F(KeyDelivery, NormalModePostsTheCharacterThenActivatesClicksAndMirrors) {
   EXPECT_EQ(fake.Editor(ed).text, "abc");
   EXPECT_EQ(app->Pred().RichEdPred().Text(), "abc");
   EXPECT_EQ(app->Hndl().RichFunzSp().Text(), "abc");
-  EXPECT_EQ(kb().PendingChar, 'c') << "normal mode keeps the character for the next key";
 }
 
 TEST_F(KeyDelivery, CharactersAbove127ArePostedAsUnsignedBytes) {
   const WindowHandle ed = PickEditor("Edit");
   fake.ClearCalls();
-  for (unsigned char c : {0xE8, 0x80, 0xC9}) {
-    kb().PendingChar = c;
-    DeliverKey(*app);
-  }
+  for (unsigned char c : {0xE8, 0x80, 0xC9}) DeliverKey(*app, {c});
   EXPECT_EQ(fake.Editor(ed).text, "\xE8\x80\xC9");
   const auto posts = fake.CallsOf("post");
   ASSERT_EQ(posts.size(), 3u);
@@ -49,8 +44,7 @@ TEST_F(KeyDelivery, CharactersAbove127ArePostedAsUnsignedBytes) {
 }
 
 TEST_F(KeyDelivery, NoTargetSendsNothingButStillClosesTheCorrectionGate) {
-  kb().PendingChar = 'x';
-  DeliverKey(*app);
+  DeliverKey(*app, {'x'});
   EXPECT_TRUE(fake.Outgoing().empty());
   EXPECT_FALSE(app->Pred().BitCorrDiz().Enabled());
 }
@@ -59,20 +53,16 @@ TEST_F(KeyDelivery, CorrectionModeDeliversNothingAndLeavesTheButtonEnabled) {
   PickEditor("Edit");
   app->State().dict.CorrectionOn = 1;
   fake.ClearCalls();
-  kb().PendingChar = 'x';
-  kb().PendingShifted = 1;
-  DeliverKey(*app);
-  DeliverNavKey(*app);
+  DeliverKey(*app, {'x', 0, true});
+  DeliverNavKey(*app, vk::kRight);
   EXPECT_TRUE(fake.Outgoing().empty());
   EXPECT_TRUE(app->Pred().BitCorrDiz().Enabled());
-  EXPECT_EQ(kb().PendingShifted, 0);
 }
 
 TEST_F(KeyDelivery, EmptyTargetTextLeavesTheMirrorsAsTheyWere) {
   const WindowHandle ed = PickEditor("Edit");
   app->Pred().RichEdPred().SetText("prima");
-  kb().PendingChar = 0;
-  DeliverKey(*app);
+  DeliverKey(*app, {0});
   EXPECT_EQ(fake.Editor(ed).text, "");
   EXPECT_EQ(app->Pred().RichEdPred().Text(), "prima");
 }
@@ -88,34 +78,25 @@ class DesktopDelivery : public AppFixture {
 
 TEST_F(DesktopDelivery, SynthesisesTheVirtualKeyIntoTheEditBoxWithCapsFromShiftOn) {
   kb().ShiftOn = 1;
-  kb().PendingChar = 'Q';
-  kb().PendingVk = 81;
-  DeliverKey(*app);
+  DeliverKey(*app, {'Q', 81});
   const std::vector<Call> expected = {
       {"caps", 0, 1, 0, 0, {}},        {"focus", 0, 0, 0, 0, "EditDsk"},
       Keybd(81, 1, kef::kExtendedKey), {"focus", 0, 0, 0, 0, "EditDsk"},
       {"pump", 0, 0, 0, 0, {}},
   };
   EXPECT_EQ(fake.calls, expected);
-  EXPECT_EQ(kb().PendingChar, 0);
-  EXPECT_EQ(kb().PendingVk, 0);
   // Shift released: the next key clears the Caps Lock byte again.
   kb().ShiftOn = 0;
-  kb().PendingVk = 65;
-  DeliverKey(*app);
+  DeliverKey(*app, {'a', 65});
   EXPECT_FALSE(fake.capsLockByte);
 }
 
 TEST_F(DesktopDelivery, AShiftedSymbolDoesNotLeaveShiftForTheNextKey) {
-  kb().PendingVk = 49;
-  kb().PendingShifted = 1;
-  DeliverKey(*app);
-  EXPECT_EQ(kb().PendingShifted, 0);
+  DeliverKey(*app, {'!', 49, true});
   const std::vector<Call> shifted = {Keybd(16, 16, 1), Keybd(49, 1, 1), Keybd(16, 16, 3)};
   EXPECT_EQ(fake.CallsOf("keybd"), shifted);
   fake.ClearCalls();
-  kb().PendingVk = 50;
-  DeliverKey(*app);
+  DeliverKey(*app, {'2', 50});
   EXPECT_EQ(fake.CallsOf("keybd"), std::vector<Call>{Keybd(50, 1, 1)});
 }
 
@@ -158,21 +139,17 @@ TEST_F(KeyDelivery, NavKeySendsTheArrowAsKeyDownAndClearsIt) {
   const WindowHandle ed = PickEditor("Edit", "abc");
   fake.Editor(ed).caret = 0;
   fake.ClearCalls();
-  kb().PendingChar = vk::kRight;
-  DeliverNavKey(*app);
+  DeliverNavKey(*app, vk::kRight);
   const std::vector<Call> expected = {Send(ed, wm::kKeyDown, 39),
                                       {"sleep", 0, 1, 0, 0, {}},
                                       Send(ed, wm::kActivate, 1),
                                       Send(ed, wm::kBmClick, 0)};
   EXPECT_EQ(fake.calls, expected);
-  EXPECT_EQ(kb().PendingChar, 0);
   EXPECT_EQ(fake.Editor(ed).caret, 1u);
   // A non-arrow character sends no key but still activates and clicks.
   fake.ClearCalls();
-  kb().PendingChar = 'a';
-  DeliverNavKey(*app);
+  DeliverNavKey(*app, 'a');
   EXPECT_EQ(fake.CallsOf("send").size(), 2u);
-  EXPECT_EQ(kb().PendingChar, 'a');
 }
 
 }  // namespace

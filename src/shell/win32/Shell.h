@@ -27,12 +27,14 @@
 #include "forms/Activation.h"
 #include "forms/Control.h"
 #include "forms/PointerGate.h"
+#include "forms/PointerRouting.h"
+#include "forms/SwitchRouting.h"
 #include "forms/TouchQueue.h"
 #include "platform/Platform.h"
 #include "platform/win32/ErrorBoxes.h"
-#include "platform/win32/HeldChanges.h"
-#include "platform/win32/Painter.h"
-#include "platform/win32/ShellNode.h"
+#include "shell/win32/HeldChanges.h"
+#include "shell/win32/Painter.h"
+#include "shell/win32/ShellNode.h"
 #include "platform/win32/SwitchKeys.h"
 #include "platform/win32/WinApi.h"
 // After <windows.h>: the tooltips.
@@ -200,8 +202,6 @@ class Shell : public forms::IFormObserver,
   // nothing was pressed there: the shell handles it as it comes.
   bool TouchPress(Node& target, WPARAM wParam, LPARAM local);
   bool TouchRelease(Node& target, Node& window, POINT windowPoint, WPARAM wParam, LPARAM local);
-  // A control's touch: not typing into an edit, not dragging a form by its body.
-  static bool IsControlTouch(const Node& target);
   // The moment a message stamped `messageTick` (GetMessageTime, or GetTickCount where a
   // thread posted it) happened, on GetTickCount64's clock: a busy program handles it later.
   static std::uint64_t TickOfMessage(DWORD messageTick);
@@ -320,7 +320,9 @@ class Shell : public forms::IFormObserver,
   // Broadcast by a second start of the program from the same folder (SingleInstance.h).
   UINT bringToFront_ = 0;
   HeldChanges<Node> held_{*this};
-  forms::PointerGate gate_{*this, activation_};
+  // A finger's presses and lifts: the activation step, or the gate while a touch option is on.
+  forms::PointerRouting pointer_{*this, activation_};
+  forms::PointerGate& gate_ = pointer_.Gate();
   bool gateTicking_ = false;
   Node* progressNode_ = nullptr;
   int progressPermille_ = 0;
@@ -334,11 +336,9 @@ class Shell : public forms::IFormObserver,
   // How many times the highlight has moved, for the robot (the main window's
   // "TastieraScanMoves").
   UINT_PTR scanMoves_ = 0;
-  ScanOptions switchOptions_;
-  std::vector<forms::Control*> switchSurfaces_;
-  std::function<void(bool, std::uint64_t)> switchPressed_;
+  // The switches: which presses are a switch's and how many were handed to scanning.
+  forms::SwitchRouting switches_;
   std::unique_ptr<SwitchKeys> switchKeys_;
-  bool switchPressHeld_ = false;
   std::string scanProbe_;
   ErrorBoxes errors_;
   std::unique_ptr<PictureCache> pictures_;

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/win32/Shell.h"
+#include "shell/win32/Shell.h"
 
 namespace tastiera::win32 {
 

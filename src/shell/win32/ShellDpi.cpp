@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/win32/DpiScale.h"
-#include "platform/win32/Shell.h"
+#include "shell/win32/Shell.h"
 
 namespace tastiera::win32 {
 

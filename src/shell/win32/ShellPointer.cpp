@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "platform/win32/DpiScale.h"
-#include "platform/win32/Shell.h"
+#include "shell/win32/Shell.h"
 
 namespace tastiera::win32 {
 
@@ -47,55 +47,42 @@ void Shell::SetPointerOptions(const PointerOptions& options) {
   StartGateTicks();
 }
 
-bool Shell::IsControlTouch(const Node& target) {
-  const Kind kind = target.control->GetKind();
-  // Typing into the program's own text boxes, and dragging a window by its body, stay as
-  // they are.
-  return !IsEditKind(kind) && kind != Kind::kForm;
-}
-
 bool Shell::TouchPress(Node& target, WPARAM wParam, LPARAM local) {
-  if (!IsControlTouch(target)) return false;
+  if (!forms::PointerRouting::IsControlTouch(*target.control)) return false;
   // The press is the target's as far as the release goes (Release finds it by its button),
   // and the window keeps the mouse until the finger lifts.
   target.buttons |= shift::kLeft;
   Node& host = HostOf(target);
   if (GetCapture() != host.hwnd) SetCapture(host.hwnd);
-  if (!gate_.RoutesTouches()) {
-    activation_.Press(*target.control, GateEvent(wParam, local));
-    return true;
-  }
-  Guard([&] {
-    gate_.TouchDown(*target.control, GateEvent(wParam, local),
-                    TickOfMessage(static_cast<DWORD>(TouchMessageTime())));
-  });
+  const std::uint64_t at = TickOfMessage(static_cast<DWORD>(TouchMessageTime()));
+  Guard([&] { pointer_.Press(*target.control, GateEvent(wParam, local), at); });
   StartGateTicks();
   return true;
 }
 
 bool Shell::TouchRelease(Node& target, Node& window, POINT windowPoint, WPARAM wParam,
                          LPARAM local) {
-  if (!IsControlTouch(target)) return false;
-  if (!gate_.RoutesTouches()) {
-    // A finger that landed elsewhere and lifts here pressed nothing here: nothing acts.
-    if ((target.buttons & shift::kLeft) == 0) return false;
-    activation_.Release(*target.control, GateEvent(wParam, local));
-    return true;
-  }
-  target.buttons &= ~shift::kLeft;
-  POINT screen = windowPoint;
-  ClientToScreen(window.hwnd, &screen);
-  POINT underLocal{};
-  Node* under = ActableAt(screen, &underLocal);
-  Node& host = HostOf(target);
-  if (host.buttons == 0 && target.buttons == 0 && GetCapture() == host.hwnd) ReleaseCapture();
-  Control* underControl = under ? under->control : nullptr;
-  const MouseEvent atUnder = GateEvent(wParam, MAKELPARAM(underLocal.x, underLocal.y));
+  if (!forms::PointerRouting::IsControlTouch(*target.control)) return false;
+  const bool pressedHere = (target.buttons & shift::kLeft) != 0;
+  // The gate asks where the finger lifted: the pressed control lets the finger go, the
+  // window the mouse once it holds nothing more.
+  const auto lifted = [&](MouseEvent* atUnder) -> Control* {
+    target.buttons &= ~shift::kLeft;
+    POINT screen = windowPoint;
+    ClientToScreen(window.hwnd, &screen);
+    POINT underLocal{};
+    Node* under = ActableAt(screen, &underLocal);
+    Node& host = HostOf(target);
+    if (host.buttons == 0 && target.buttons == 0 && GetCapture() == host.hwnd) ReleaseCapture();
+    *atUnder = GateEvent(wParam, MAKELPARAM(underLocal.x, underLocal.y));
+    return under ? under->control : nullptr;
+  };
+  const std::uint64_t at = TickOfMessage(static_cast<DWORD>(TouchMessageTime()));
+  bool acted = true;
   Guard([&] {
-    gate_.TouchUp(*target.control, GateEvent(wParam, local), underControl, atUnder,
-                  TickOfMessage(static_cast<DWORD>(TouchMessageTime())));
+    acted = pointer_.Release(*target.control, pressedHere, GateEvent(wParam, local), lifted, at);
   });
-  return true;
+  return acted;
 }
 
 Shell::Node* Shell::ActableAt(POINT screen, POINT* local) {

@@ -1,6 +1,6 @@
 // The shell's windows made from the model: window classes, the window of each form and
 // control (or none, for a windowless control or one without area yet), and their end.
-#include "platform/win32/Shell.h"
+#include "shell/win32/Shell.h"
 #include "platform/win32/SingleInstance.h"
 
 #include <stdexcept>
@@ -8,7 +8,7 @@
 
 #include "platform/win32/CtlName.h"
 #include "platform/win32/DpiScale.h"
-#include "platform/win32/PictureCache.h"
+#include "shell/win32/PictureCache.h"
 #include "platform/win32/Runtime.h"
 // After <windows.h>: the tooltips and rich edits.
 #include <commctrl.h>
@@ -361,7 +361,7 @@ void Shell::DestroyWindows() {
   scanItems_.clear();
   scanDrawn_.clear();
   if (switchKeys_) switchKeys_->Stop();
-  switchPressed_ = nullptr;
+  switches_.Clear();
   if (gateTicking_ && MainWindow()) KillTimer(MainWindow(), kGateTimerId);
   gateTicking_ = false;
   for (Node* form : forms_) {

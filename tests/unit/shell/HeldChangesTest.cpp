@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32/HeldChanges.h"
+#include "shell/win32/HeldChanges.h"
 
 namespace tastiera::win32 {
 namespace {

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "forms/Control.h"
-#include "platform/win32/ShellNode.h"
+#include "shell/win32/ShellNode.h"
 #include "platform/win32/WinApi.h"
 
 namespace tastiera::win32 {

@@ -1,6 +1,6 @@
 // The only translation unit that includes GDI+: its headers need min and max, which the rest of
 // the shell keeps out of the global namespace (NOMINMAX).
-#include "platform/win32/PictureCache.h"
+#include "shell/win32/PictureCache.h"
 
 #include <cctype>
 

@@ -6,12 +6,13 @@
 
 #include "app/Application.h"
 #include "speech/backend/SpeechEngine.h"
-#include "platform/win32/PictureCache.h"
+#include "shell/win32/PictureCache.h"
 #include "platform/win32/Runtime.h"
-#include "platform/win32/Shell.h"
+#include "shell/win32/Shell.h"
 #include "platform/win32/SingleInstance.h"
 #include "platform/win32/Win32Desktop.h"
 #include "platform/win32/Win32Platform.h"
+#include "shell/win32/ShellUserInterface.h"
 
 namespace {
 

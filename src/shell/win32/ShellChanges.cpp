@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "platform/win32/DpiScale.h"
-#include "platform/win32/Shell.h"
+#include "shell/win32/Shell.h"
 // After <windows.h>: the tooltips and rich edits.
 #include <commctrl.h>
 #include <richedit.h>

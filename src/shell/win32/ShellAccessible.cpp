@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "platform/PathText.h"
-#include "platform/win32/Shell.h"
+#include "shell/win32/Shell.h"
 // After <windows.h>: COM and the accessibility interfaces.
 #include <ole2.h>
 #include <oleacc.h>

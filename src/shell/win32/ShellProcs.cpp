@@ -8,7 +8,7 @@
 #include "platform/win32/CtlName.h"
 #include "platform/win32/DpiScale.h"
 #include "platform/win32/Runtime.h"
-#include "platform/win32/Shell.h"
+#include "shell/win32/Shell.h"
 
 namespace tastiera::win32 {
 
@@ -397,7 +397,7 @@ void Shell::Press(Node& n, MouseButton button, WPARAM wParam, LPARAM lParam) {
   POINT pt{XOf(lParam), YOf(lParam)};
   if (button == MouseButton::kLeft && TakeSwitchPress(n)) return;
   Node* target = PartAt(n, pt);
-  if (gate_.Dwells()) gate_.Touched();
+  pointer_.AnyPress();
   if (!target) {
     if (button == MouseButton::kLeft && TouchPress(n, wParam, lParam)) return;
     MouseDown(n, button, wParam, lParam, true);

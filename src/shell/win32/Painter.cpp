@@ -1,13 +1,13 @@
 // Painting from the model: a control's surface (colour, caption, picture, legend, rows),
 // what a see-through control shows beneath it, and the windowless controls a window draws;
 // with the fonts, brushes and back buffer it paints with.
-#include "platform/win32/Painter.h"
+#include "shell/win32/Painter.h"
 
 #include <algorithm>
 #include <string>
 
 #include "platform/win32/DpiScale.h"
-#include "platform/win32/PictureCache.h"
+#include "shell/win32/PictureCache.h"
 
 namespace tastiera::win32 {
 

@@ -6,7 +6,7 @@
 
 #include "platform/win32/CtlName.h"
 #include "platform/win32/DpiScale.h"
-#include "platform/win32/Shell.h"
+#include "shell/win32/Shell.h"
 // After <windows.h>: the tooltips.
 #include <commctrl.h>
 

@@ -9,7 +9,7 @@
 
 #include "platform/win32/DpiScale.h"
 #include "platform/win32/Runtime.h"
-#include "platform/win32/Shell.h"
+#include "shell/win32/Shell.h"
 
 namespace tastiera::win32 {
 
@@ -151,12 +151,9 @@ void Shell::PressControl(Control& control, int row) {
 
 void Shell::SetSwitches(const ScanOptions& options, std::vector<Control*> surfaces,
                         std::function<void(bool choose, std::uint64_t at)> pressed) {
-  switchOptions_ = options;
-  switchSurfaces_ = options.on ? std::move(surfaces) : std::vector<Control*>{};
-  switchPressed_ = options.on ? std::move(pressed) : nullptr;
+  switches_.Set(options, std::move(surfaces), std::move(pressed));
   if (!options.on) {
     if (switchKeys_) switchKeys_->Stop();
-    switchPressHeld_ = false;
     return;
   }
   if (!switchKeys_) switchKeys_ = std::make_unique<SwitchKeys>();
@@ -169,29 +166,28 @@ void Shell::SetSwitches(const ScanOptions& options, std::vector<Control*> surfac
 }
 
 void Shell::OnSwitchMessage(bool choose, DWORD atTick) {
-  if (!switchPressed_) return;
-  auto pressed = switchPressed_;
+  if (!switches_.On()) return;
   // On the clock of the program's pump (GetTickCount64).
   const std::uint64_t at = TickOfMessage(atTick);
-  Guard([&] { pressed(choose, at); });
+  Guard([&] { switches_.Press(choose, at); });
   FlushBounds();
+  // How many switch presses scanning has taken, for the test robot: with one switch the
+  // highlight steps by itself, so only this count tells that a press was not ignored.
+  if (HWND main = MainWindow()) {
+    SetPropA(main, "TastieraSwitchPresses",
+             reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(switches_.Presses())));
+  }
   errors_.ShowSoon();
 }
 
 bool Shell::TakeSwitchPress(Node& n) {
-  if (!switchPressed_ || switchSurfaces_.empty()) return false;
-  Control* form = n.control->OwnerForm();
-  if (std::find(switchSurfaces_.begin(), switchSurfaces_.end(), form) == switchSurfaces_.end())
-    return false;
-  // A switch wired as the mouse's button: any press on the keyboard is the choosing switch.
-  switchPressHeld_ = true;
+  if (!switches_.TakePress(*n.control)) return false;
   OnSwitchMessage(true, static_cast<DWORD>(TouchMessageTime()));
   return true;
 }
 
 bool Shell::TakeSwitchRelease() {
-  if (!switchPressHeld_) return false;
-  switchPressHeld_ = false;
+  if (!switches_.TakeRelease()) return false;
   if (GetCapture()) ReleaseCapture();
   return true;
 }
