@@ -3,8 +3,7 @@
 # screen reader or a switch program asks (the robot's oleacc probe, tools/robot/Accessible.cpp):
 #   - accessible_keys_found: the keys of both keyboards found by their names among the
 #     accessible children of their windows, shown and inside them;
-#   - accessible_keys_total: the keys both keyboards have (their key tables, which the probe
-#     is built with);
+#   - accessible_keys_total: the keys both keyboards have (named in tests/e2e/accessible.scn);
 #   - accessibility_events_expected, accessibility_events_received: the window events that
 #     tests/e2e/accessible_events.scn expects for its scripted sentence, and how many of them a
 #     listener of its own process (tools/eventlog, a system-wide out-of-context hook) received
@@ -33,10 +32,12 @@ wine "$ROBOT" -c "wait-window TFormTst1 30000" -c "settle 500" >/dev/null 2>&1
 found=0
 total=0
 counted=0
-# count FORM: adds the probe's "acc-keys FORM: F of T keys found" to the sums.
+# count FORM: adds the probe's "acc-keys FORM: F of T keys found" to the sums, for the keys
+# tests/e2e/accessible.scn names on that keyboard (the names a user hears, written there).
 count() {
-  local line
-  line="$(wine "$ROBOT" -c "acc-keys $1" 2>&1 | tr -d '\r' | grep -E "acc-keys $1: [0-9]+ of [0-9]+")"
+  local line names
+  names="$(grep "^acc-keys $1 " "$REPO/tests/e2e/accessible.scn" | sed "s/^acc-keys $1 //" | tr '\n' ' ')"
+  line="$(wine "$ROBOT" -c "acc-keys $1 $names" 2>&1 | tr -d '\r' | grep -E "acc-keys $1: [0-9]+ of [0-9]+")"
   if [[ "$line" =~ ([0-9]+)\ of\ ([0-9]+) ]]; then
     found=$((found + BASH_REMATCH[1]))
     total=$((total + BASH_REMATCH[2]))
