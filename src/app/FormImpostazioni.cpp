@@ -200,7 +200,11 @@ void FormImpostazioni::SetValue(const SettingRow& row, unsigned value) {
 void FormImpostazioni::ShowValues() {
   const Settings& settings = st().settings.current;
   for (const SettingRow& row : SettingRows()) {
-    ValueOf(row).SetCaption(SettingValueText(row, row.get(settings)));
+    const std::string value = SettingValueText(row, row.get(settings));
+    // Read by a screen reader as the setting and its value together ("Suono: Spento"); the
+    // value alone is the panel's value. Named first, so the caption's change tells both.
+    ValueOf(row).SetAccessibleName(std::string(row.label) + ": " + value);
+    ValueOf(row).SetCaption(value);
   }
 }
 

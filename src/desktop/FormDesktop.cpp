@@ -44,14 +44,18 @@ FormDesktop::FormDesktop(Program& app) : AppForm(app, "TFormDesktop") {
   Place(*this, Kind::kLabel, "Label1", 8, 4, 80, 14).SetCaption("hOtherWin:");
   Place(*this, Kind::kLabel, "Label2", 8, 20, 80, 14).SetCaption("OtherThreadID:");
   Place(*this, Kind::kLabel, "Label3", 200, 4, 80, 14).SetCaption("hFocusWin:");
-  Place(*this, Kind::kLabel, "Lab_hOW", 90, 4, 100, 14);
-  Place(*this, Kind::kLabel, "Lab_OTrId", 90, 20, 100, 14);
-  Place(*this, Kind::kLabel, "Lab_3hFW", 282, 4, 100, 14);
+  // Named by what they show; the figure is their value.
+  Place(*this, Kind::kLabel, "Lab_hOW", 90, 4, 100, 14).SetAccessibleName("Finestra scelta");
+  Place(*this, Kind::kLabel, "Lab_OTrId", 90, 20, 100, 14)
+      .SetAccessibleName("Thread della finestra scelta");
+  Place(*this, Kind::kLabel, "Lab_3hFW", 282, 4, 100, 14)
+      .SetAccessibleName("Finestra con il fuoco");
 
   auto& panel = Place(*this, Kind::kPanel, "PanelDsk", 0, 0, 473, 38);
   panel.SetBorderWidth(1);
   auto& edit = Place(panel, Kind::kEdit, "EditDsk", 4, 6, 348, 24);
   edit.SetFont({"Arial", 10, clr::kWindowText, false});
+  edit.SetAccessibleName("Testo da scrivere sul desktop");
   edit.onChange = [this] { EditDskChange(); };
   edit.onClick = [this] { EditDskClick(); };
   auto& replace = Place(panel, Kind::kButton, "BitDsk", 356, 4, 85, 28);

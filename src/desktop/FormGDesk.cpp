@@ -46,6 +46,7 @@ FormGDesk::FormGDesk(Program& app) : AppForm(app, "TFormGDesk") {
   Place(*this, Kind::kBevel, "Bevel1", 0, 0, 441, 313);
   auto& text = Place(*this, Kind::kRichEdit, "RichEdit1", 6, 6, 429, 262);
   text.SetReadOnly(true);
+  text.SetAccessibleName("Testo della guida alla scrittura sul desktop");
   text.SetFont({"Tahoma", 10, clr::kBlack, false});
   std::string joined;
   for (std::size_t i = 0; i < std::size(kGuideText); ++i) {

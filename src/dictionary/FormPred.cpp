@@ -39,7 +39,7 @@ FormPred::FormPred(Program& app)
   auto& agg = Place(*this, Kind::kButton, "BtnAggParola", 4, 4, 80, 24);
   agg.SetCaption("AggParola:");
   agg.SetHint("Aggiungi nuovi vocaboli");
-  Place(*this, Kind::kEdit, "TextAggNSill", 84, 4, 54, 21);
+  Place(*this, Kind::kEdit, "TextAggNSill", 84, 4, 54, 21).SetAccessibleName("Parola da aggiungere");
   auto& bevel = Place(*this, Kind::kBevel, "Bevel1", 2, 2, 138, 54);
   bevel.SetHint("Per correggere il contenuto del dizionario (il tasto \xE8 attivo solo all'avvio)");
   auto& corr = Place(*this, Kind::kButton, "BitCorrDiz", 4, 4, 134, 24);
@@ -56,7 +56,8 @@ FormPred::FormPred(Program& app)
   memo.SetFont({"Small Fonts", 5, clr::kBlack, false});
   memo.SetReadOnly(true);
   memo.SetHint("Mostra tutti i vocaboli disponibili");
-  Place(*this, Kind::kEdit, "EdCercaParola", 4, 60, 134, 24);
+  memo.SetAccessibleName("Vocaboli disponibili");
+  Place(*this, Kind::kEdit, "EdCercaParola", 4, 60, 134, 24).SetAccessibleName("Cerca parola");
   auto& undo = Place(*this, Kind::kButton, "DelParDiz", 142, 60, 90, 24);
   undo.SetCaption("Undo parola");
   undo.SetHint("Cancella l'ultima parola inserita");
@@ -65,15 +66,21 @@ FormPred::FormPred(Program& app)
   auto& mirror = Place(*this, Kind::kRichEdit, "RichEdPred", 0, 88, 225, 425);
   mirror.SetHint("Scrivi un testo");
   mirror.SetWordWrap(false);
+  mirror.SetAccessibleName("Testo dell'editor");
   auto& hidden = Place(*this, Kind::kRichEdit, "RichEdMemo", 0, 88, 225, 100);
   hidden.SetVisible(false);
   hidden.SetWordWrap(false);
+  hidden.SetAccessibleName("Testo di lavoro");
   Place(*this, Kind::kLabel, "Label6", 4, 480, 50, 14).SetCaption("LungTxt:");
+  // The figures are named by what they count, their value being the figure.
   Place(*this, Kind::kLabel, "Label3", 56, 480, 40, 14).SetCaption("0");
+  C("Label3").SetAccessibleName("Lunghezza del testo");
   Place(*this, Kind::kLabel, "Label5", 4, 494, 50, 14).SetCaption("Posiz.:");
   Place(*this, Kind::kLabel, "LabPosz", 56, 494, 40, 14).SetCaption("0");
+  C("LabPosz").SetAccessibleName("Posizione");
   Place(*this, Kind::kLabel, "Label4", 100, 480, 40, 14).SetCaption("Linea:");
   Place(*this, Kind::kLabel, "LabLinea", 140, 480, 40, 14).SetCaption("0");
+  C("LabLinea").SetAccessibleName("Numero di linea");
   auto& list = Place(*this, Kind::kListBox, "ListBoxPred", 0, 88, 225, 425);
   list.SetFont({"Verdana", 14, clr::kBlack, false});
   list.SetColor(clr::kWindow);

@@ -62,6 +62,7 @@ FrmGuidaDiz::FrmGuidaDiz(Program& app) : AppForm(app, "TFrmGuidaDiz") {
   Place(*this, Kind::kBevel, "Bevel1", 4, 4, 561, 225);
   auto& memo = Place(*this, Kind::kMemo, "MemoGuida", 8, 8, 553, 185);
   memo.SetReadOnly(true);
+  memo.SetAccessibleName("Testo della guida del dizionario");
   memo.SetFont({"Tahoma", 10, clr::kBlack, false});
   // The memo shows one line per row: 84 characters fill its width in 10-point type.
   memo.SetLines(forms::WrapParagraphs({std::begin(kGuideText), std::end(kGuideText)}, 84));

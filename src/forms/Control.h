@@ -186,7 +186,12 @@ class Control {
   // Switched on and shown so (a Shift or Caps key while upper case is on, a lit switch):
   // assistive technology reports it pressed. The control's look shows it by other means.
   bool Checked() const { return checked_; }
-  void SetChecked(bool c) { checked_ = c; }
+  // Drawn alike either way, but told to the observer: assistive technology reports it.
+  void SetChecked(bool c) {
+    if (c == checked_) return;
+    checked_ = c;
+    Notify(Change::kLook);
+  }
 
   // --- text of edits and rich edits (memos: the lines joined with CR LF)
   std::string Text() const;

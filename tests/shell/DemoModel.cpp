@@ -83,6 +83,7 @@ void BuildDemo(Demo& demo) {
   edit.SetColor(clr::kWindow);
   edit.SetFont({"Tahoma", 10, clr::kBlack, false});
   edit.SetText("ciao");
+  edit.SetAccessibleName("casella di prova");
   edit.onChange = [&demo] { ++demo.editChanges; };
   Control& rich = Add(f, Kind::kRichEdit, "RedA", 10, 200, 300, 80);
   rich.SetColor(clr::kWindow);

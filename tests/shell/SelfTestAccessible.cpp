@@ -255,7 +255,20 @@ void SelfTest::Accessibility() {
       edit = e;
     }
   }
-  Check(edit.acc != nullptr, "an edit is the system's own object for its window");
+  BSTR editValue = nullptr;
+  if (edit.acc) edit.acc->get_accValue(Id(CHILDID_SELF), &editValue);
+  const std::wstring value = editValue ? std::wstring(editValue, SysStringLen(editValue)) : L"";
+  SysFreeString(editValue);
+  wchar_t shown[256] = L"";
+  GetWindowTextW(Hwnd(demo_.Find("EdtA")), shown, 256);
+  Check(edit.acc != nullptr && edit.Name() == L"casella di prova" && edit.Role() == ROLE_SYSTEM_TEXT &&
+            !value.empty() && value == shown,
+        "an edit is an object of its own window, named by what it is for, its text its value (" +
+            Narrow(edit.Name()) + ", " + Narrow(value) + ")");
+  IAccessible* asked = ObjectOf(Hwnd(demo_.Find("EdtA")));
+  Check(asked && Element{asked}.Name() == L"casella di prova",
+        "an edit's own window answers with the same object");
+  if (asked) asked->Release();
 
   // The row's window answers too, with its own keys, and its parent is the form's object.
   IAccessible* row = ObjectOf(Hwnd(demo_.Find("PnlRow")));

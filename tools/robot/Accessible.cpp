@@ -172,6 +172,14 @@ std::string List(HWND window, std::vector<Item>& items, bool everything) {
   return {};
 }
 
+std::string Describe(HWND window, Item& self) {
+  Ref root;
+  std::string problem = Root(window, root);
+  if (!problem.empty()) return problem;
+  self = Describe(root.get(), CHILDID_SELF, 0, false);
+  return {};
+}
+
 std::string Find(HWND window, const std::string& name, Item& found) {
   Ref root;
   std::string problem = Root(window, root);

@@ -26,6 +26,8 @@ struct Item {
 // Every object and element below the client object of `window`; without `everything`, only
 // their names, roles, states and places (fewer questions to the other process).
 std::string List(HWND window, std::vector<Item>& items, bool everything = true);
+// The client object of `window` itself.
+std::string Describe(HWND window, Item& self);
 // The first object or element named `name` below the client object of `window`.
 std::string Find(HWND window, const std::string& name, Item& found);
 // The role and state as words ("pulsante", "premuto, selezionato"), as the system names them.

@@ -483,6 +483,30 @@ bool ReadFile(const std::string& path, std::string& bytes) {
 
 std::string Quote(const std::string& bytes) { return "\"" + escapes::Escape(bytes) + "\""; }
 
+// The event listener's log (tools/eventlog): its lines, and where each log's next expected
+// events start.
+std::map<std::string, std::size_t> gEventMarks;
+
+std::vector<std::string> EventLines(const std::string& path) {
+  std::string bytes;
+  std::vector<std::string> lines;
+  if (!ReadFile(path, bytes)) return lines;
+  std::size_t start = 0;
+  for (std::size_t nl; (nl = bytes.find('\n', start)) != std::string::npos; start = nl + 1)
+    lines.push_back(bytes.substr(start, nl - start));
+  return lines;
+}
+
+// A line "EVENT OBJECT CHILD \"NAME\" STATE" of that event and that name (any, when empty).
+bool EventIs(const std::string& line, const std::string& event, const std::string& name) {
+  if (line.compare(0, event.size() + 1, event + " ") != 0) return false;
+  if (name.empty()) return true;
+  const std::size_t open = line.find('"');
+  const std::size_t close = line.rfind('"');
+  return open != std::string::npos && close > open &&
+         line.substr(open + 1, close - open - 1) == name;
+}
+
 // The visible message boxes (dialog class "#32770") titled `title`, of any program, with the
 // text of their static controls joined.
 std::vector<std::pair<HWND, std::string>> MessageBoxes(const std::string& title) {
@@ -1444,6 +1468,160 @@ const std::map<std::string, Command>& Commands() {
            if (!problem.empty() || item.name == a[1]) return problem;
            return Format("at (%ld,%ld) is %s, not %s", p.x, p.y, Quote(item.name).c_str(), Quote(a[1]).c_str());
          });
+       }}},
+      // The window events a screen reader hears (tools/eventlog): a listener of its own process
+      // hooks every program's events and logs those of FORM's program to FILE.
+      {"listen-events", {2, 2, "listen-events FORM FILE", [](const Args& a) {
+         Find(a[0]);
+         wchar_t self[MAX_PATH] = L"";
+         GetModuleFileNameW(nullptr, self, MAX_PATH);
+         std::wstring tool = self;
+         tool = tool.substr(0, tool.find_last_of(L'\\') + 1) + L"..\\eventlog\\eventlog.exe";
+         const std::wstring log = CommandPath(a[1]);
+         std::wstring command = L"\"" + tool + L"\" " +
+                                std::wstring(a[0].begin(), a[0].end()) + L" \"" + log + L"\"";
+         STARTUPINFOW si = {};
+         si.cb = sizeof si;
+         PROCESS_INFORMATION pi = {};
+         if (!CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                             &si, &pi)) {
+           Fail(Format("could not start the event listener, error %lu", GetLastError()));
+         }
+         CloseHandle(pi.hThread);
+         CloseHandle(pi.hProcess);
+         gEventMarks[a[1]] = 0;
+         Eventually([&]() -> std::string {
+           const std::vector<std::string> lines = EventLines(a[1]);
+           return !lines.empty() && lines[0] == "listening" ? "" : "the event listener is not listening";
+         });
+         gEventMarks[a[1]] = 1;
+       }}},
+      // From here on only events logged after this moment count.
+      {"events-mark", {1, 1, "events-mark FILE", [](const Args& a) {
+         gEventMarks[a[0]] = EventLines(a[0]).size();
+       }}},
+      // Each "EVENT NAME" (NAMECHANGE Sound, ...) is logged after the mark, in this order, with
+      // any others between them; the mark then moves past the last one.
+      {"expect-events", {2, 100, "expect-events FILE \"EVENT NAME\"...", [](const Args& a) {
+         std::size_t end = 0;
+         Eventually([&]() -> std::string {
+           const std::vector<std::string> lines = EventLines(a[0]);
+           std::size_t at = gEventMarks[a[0]];
+           for (std::size_t want = 1; want < a.size(); ++want) {
+             const std::size_t blank = a[want].find(' ');
+             const std::string event = a[want].substr(0, blank);
+             const std::string name =
+                 blank == std::string::npos ? std::string() : a[want].substr(blank + 1);
+             while (at < lines.size() && !EventIs(lines[at], event, name)) ++at;
+             if (at == lines.size()) {
+               std::string seen;
+               for (std::size_t i = gEventMarks[a[0]]; i < lines.size() && seen.size() < 1500; ++i)
+                 seen += "\n    " + lines[i];
+               return "no " + a[want] + " logged after the events before it; logged:" + seen;
+             }
+             ++at;
+           }
+           end = at;
+           return "";
+         });
+         gEventMarks[a[0]] = end;
+       }}},
+      // No event is logged after the mark for MS milliseconds (a touch that did nothing).
+      {"expect-no-events", {2, 2, "expect-no-events FILE MS", [](const Args& a) {
+         const double until = NowMs() + ToInt(a[1], "time");
+         do {
+           const std::vector<std::string> lines = EventLines(a[0]);
+           if (lines.size() > gEventMarks[a[0]])
+             Fail("an event was logged: " + lines[gEventMarks[a[0]]]);
+           Sleep(25);
+         } while (NowMs() < until);
+       }}},
+      // Every object and element of the form that is not hidden lies whole on the screen (and
+      // inside the form's window): nothing of a keyboard is cut off or out of reach.
+      {"acc-on-screen", {1, 1, "acc-on-screen FORM", [](const Args& a) {
+         std::size_t counted = 0;
+         Eventually([&]() -> std::string {
+           HWND w = TryFind(a[0]);
+           if (!w) return "no window named " + a[0];
+           std::vector<robot_access::Item> items;
+           std::string problem = robot_access::List(w, items, false);
+           if (!problem.empty()) return problem;
+           RECT frame;
+           GetWindowRect(w, &frame);
+           const RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+           std::string outside;
+           counted = 0;
+           for (const robot_access::Item& item : items) {
+             if (item.state & STATE_SYSTEM_INVISIBLE) continue;
+             ++counted;
+             const RECT& r = item.rect;
+             const bool onScreen = !IsRectEmpty(&r) && r.left >= screen.left && r.top >= screen.top &&
+                                   r.right <= screen.right && r.bottom <= screen.bottom;
+             const bool inFrame = r.left >= frame.left && r.top >= frame.top &&
+                                  r.right <= frame.right && r.bottom <= frame.bottom;
+             if ((!onScreen || !inFrame) && outside.size() < 1500)
+               outside += Format("\n    \"%s\" (%ld,%ld)-(%ld,%ld)", item.name.c_str(), r.left, r.top,
+                                 r.right, r.bottom);
+           }
+           if (counted == 0) return a[0] + " shows no element";
+           // The window too, its title bar by which it is moved included.
+           if (frame.left < screen.left || frame.top < screen.top || frame.right > screen.right ||
+               frame.bottom > screen.bottom)
+             outside = Format("\n    the window itself (%ld,%ld)-(%ld,%ld)", frame.left, frame.top,
+                              frame.right, frame.bottom) + outside;
+           if (outside.empty()) return "";
+           return Format("not whole on the %ldx%ld screen or outside the window (%ld,%ld)-(%ld,%ld):",
+                         screen.right, screen.bottom, frame.left, frame.top, frame.right,
+                         frame.bottom) + outside;
+         });
+         std::printf("  acc-on-screen %s: %zu elements on the screen\n", a[0].c_str(), counted);
+       }}},
+      // Every window of FORM's program (each top-level window carrying a name, shown or not)
+      // and every object and element a client reaches below it: each has a name, and no two
+      // in one window share one (a screen reader user could not tell them apart). Prints each
+      // window's count, and every fault found.
+      {"acc-names", {1, 1, "acc-names FORM", [](const Args& a) {
+         HWND form = Find(a[0]);
+         DWORD program = 0;
+         GetWindowThreadProcessId(form, &program);
+         struct Windows {
+           DWORD program;
+           std::vector<HWND> found;
+         } windows{program, {}};
+         EnumWindows(
+             [](HWND w, LPARAM lp) -> BOOL {
+               auto* s = reinterpret_cast<Windows*>(lp);
+               DWORD pid = 0;
+               GetWindowThreadProcessId(w, &pid);
+               if (pid == s->program && !NameOf(w).empty()) s->found.push_back(w);
+               return TRUE;
+             },
+             reinterpret_cast<LPARAM>(&windows));
+         std::string faults;
+         for (HWND w : windows.found) {
+           std::vector<robot_access::Item> items;
+           const std::string problem = robot_access::List(w, items, false);
+           if (!problem.empty()) {
+             faults += "\n    " + NameOf(w) + ": " + problem;
+             continue;
+           }
+           robot_access::Item self;
+           if (robot_access::Describe(w, self).empty() && self.name.empty())
+             faults += "\n    " + NameOf(w) + ": the window's own object has no name";
+           std::map<std::string, int> seen;
+           for (const robot_access::Item& item : items) ++seen[item.name];
+           for (const auto& [name, count] : seen) {
+             if (name.empty())
+               faults += Format("\n    %s: %d elements without a name", NameOf(w).c_str(), count);
+             else if (count > 1)
+               faults += Format("\n    %s: %d elements named \"%s\"", NameOf(w).c_str(), count,
+                                name.c_str());
+           }
+           std::printf("  acc-names %s: %zu elements%s\n", NameOf(w).c_str(), items.size(),
+                       IsWindowVisible(w) ? "" : " (hidden)");
+         }
+         if (windows.found.empty()) Fail("no named window of the program of " + a[0]);
+         if (!faults.empty()) Fail("names missing or shared:" + faults);
        }}},
       // Every key of the keyboard (its tables' names) is there and shown: prints how many.
       {"acc-keys", {2, 200, "acc-keys FORM \"NAME\"...", [](const Args& a) {

@@ -6,6 +6,8 @@
 // [SECTION] Zoom, numeric block, "Sin/Dest", back to the extended keyboard, closing
 #include "keyboard/compact/FormTst2.h"
 
+#include <algorithm>
+
 #include "base/Program.h"
 #include "base/ProgramFolder.h"
 
@@ -226,10 +228,41 @@ void FormTst2::TakeOver() {
   ShowBook(false);
   SetCaption(kStartCaption);
   k.TaskbarMargin = TaskbarMarginFor(w.ScreenHeight(), k.TaskbarMargin);
+  ShrinkToFit(w.ScreenWidth(), w.ScreenHeight() - k.TaskbarMargin);
   SetWidth(C("Splitter22").FormLeft() + 18);
   SetHeight(RowsHeightAll() + 56);
-  SetTop(w.ScreenHeight() - Height() - k.TaskbarMargin);
-  SetLeft((w.ScreenWidth() - Width()) / 2);
+  SetTop(std::max(0, w.ScreenHeight() - Height() - k.TaskbarMargin));
+  SetLeft(std::max(0, (w.ScreenWidth() - Width()) / 2));
+}
+
+int FormTst2::SizeAtScale(int percent, bool height) {
+  // As ScaleRows would leave it: each edge scaled on its own, the rows stacked from the top.
+  if (height) {
+    int rows = 0;
+    for (const std::string& name : RowNames()) {
+      const Control& row = C(name);
+      rows += forms::ScaleValue(row.Top() + row.Height(), percent, 100) -
+              forms::ScaleValue(row.Top(), percent, 100);
+    }
+    return rows + 56;
+  }
+  int left = 0;
+  for (const Control* c = &C("Splitter22"); c && c != this; c = c->Parent()) {
+    left += forms::ScaleValue(c->Left(), percent, 100);
+  }
+  return left + 18;
+}
+
+void FormTst2::ShrinkToFit(int screenWidth, int screenHeight) {
+  if (SizeAtScale(100, false) <= screenWidth && SizeAtScale(100, true) <= screenHeight) return;
+  // As the extended keyboard's fit: the largest scale, to the percent, at which the whole
+  // keyboard (numeric block included) lies on the screen above the taskbar, in one step.
+  int percent = 99;
+  while (percent > 1 &&
+         (SizeAtScale(percent, false) > screenWidth || SizeAtScale(percent, true) > screenHeight))
+    --percent;
+  ScaleRows(RowNames(), percent, 100);
+  FitCaptions(false);
 }
 
 void FormTst2::FormHide() { app_.Keyboards().Show(KeyboardId::kExtended); }

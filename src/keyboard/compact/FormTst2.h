@@ -41,11 +41,16 @@ class FormTst2 : public KeyboardForm {
   // Takes the extended keyboard's place: on top, tick and highlight on, the book closed, the
   // caption of the start, at the bottom centre of the screen.
   void TakeOver();
+  // On a screen narrower or lower than the keyboard (a portrait tablet, a small landscape
+  // one), the rows are scaled once so that every key lies on the screen above the taskbar.
+  void ShrinkToFit(int screenWidth, int screenHeight);
 
  private:
   void BindHandlers();
   // The window's width for the current numeric-block state (frame `extra` pixels).
   int CutWidth(int extra);
+  // The window's full width (or height) if the rows were scaled to `percent`.
+  int SizeAtScale(int percent, bool height);
 };
 
 }  // namespace tastiera

@@ -163,6 +163,7 @@ FormKeybHelp::FormKeybHelp(Program& app) : AppForm(app, "TFormKeybHelp") {
   Place(box, Kind::kBevel, "Bevel1", 8, 132, 479, 208);
   auto& memo = Place(box, Kind::kMemo, "Memo1", 12, 136, 471, 200);
   memo.SetReadOnly(true);
+  memo.SetAccessibleName("Testo della guida");
   memo.SetFont({"Tahoma", 10, clr::kBlack, false});
   // The memo shows one line per row: 72 characters fill its width in 10-point type.
   memo.SetLines(forms::WrapParagraphs({std::begin(kGuideText), std::end(kGuideText)}, 72));

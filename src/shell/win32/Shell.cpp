@@ -154,6 +154,7 @@ void Shell::Realise(Form& form) {
   if (form.Visible()) {
     ShowWindow(node.hwnd, SW_SHOW);
     ApplyTopMost(node);
+    events_.FormShown(node);
   }
   // Options given before the first window existed start their tick now.
   StartGateTicks();

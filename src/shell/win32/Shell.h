@@ -31,6 +31,7 @@
 #include "forms/SwitchRouting.h"
 #include "forms/TouchQueue.h"
 #include "platform/Platform.h"
+#include "shell/win32/AccessibleEvents.h"
 #include "platform/win32/ErrorBoxes.h"
 #include "shell/win32/HeldChanges.h"
 #include "shell/win32/Painter.h"
@@ -269,6 +270,7 @@ class Shell : public forms::IFormObserver,
   // an IAccessible (AccessibleWindow) listing the controls in it that a person reads or
   // touches; a default action presses a control as a touch does, from the message loop.
   friend class AccessibleWindow;
+  friend class AccessibleEvents;
   struct AccessibleElement {
     Node* node = nullptr;
     int row = -1;  // a list's row; -1: the control itself
@@ -289,8 +291,15 @@ class Shell : public forms::IFormObserver,
   std::size_t AccessibleCountOf(Node& window);
   bool AccessibleChildAt(Node& window, long id, AccessibleElement* e);
   void CollectAccessible(forms::Control& c, std::vector<AccessibleElement>& out);
-  AccessibleFacts FactsOf(const AccessibleElement& e);
-  AccessibleFacts FactsOfWindow(Node& window);
+  // placed false: what a change is compared by (AccessibleEvents), without the rectangle and
+  // what is worked out from it (off the screen), nor a memo's or an edit's text (the whole of
+  // a document, perhaps).
+  AccessibleFacts FactsOf(const AccessibleElement& e, bool placed = true);
+  AccessibleFacts FactsOfWindow(Node& window, bool placed = true);
+  // Which object tells about the control in an event: the window whose object lists it and
+  // its child id there (CHILDID_SELF for a window's own control), and the element. False for
+  // a control no client sees on its own (a container, a strip inside a key).
+  bool AccessibleSourceOf(Node& n, HWND* window, long* child, AccessibleElement* e);
   RECT ScreenRectOf(Node& n);
   bool SeenOnScreen(Node& n, const RECT& r);
   bool PressedWithin(const forms::Control& c) const;
@@ -346,6 +355,8 @@ class Shell : public forms::IFormObserver,
   // Assistive technology: COM is started at its first question.
   bool comTried_ = false;
   bool comReady_ = false;
+  // What changed, told to assistive technology (AccessibleEvents.h).
+  AccessibleEvents events_{*this};
 };
 
 }  // namespace tastiera::win32

@@ -3,7 +3,9 @@
 // the controls in it that a person reads or touches. Keys have no windows of their own, so
 // they are simple elements of the object of the window they lie in; a key's panel and face
 // are one key. Windowed controls are objects of their own: our buttons, lists (their rows are
-// their children) and memos answer the same way, the edits with the system's own object.
+// their children), memos and edits answer the same way. An edit's own object from the system
+// would be named by its text (or by nothing): ours names it by what it is for
+// (Control::AccessibleName) and gives its text as its value.
 //
 // [SECTION] The object of a window (IAccessible)
 // [SECTION] Which controls are elements, and what each is
@@ -698,7 +700,7 @@ bool Shell::PressedWithin(const Control& c) const {
   return false;
 }
 
-Shell::AccessibleFacts Shell::FactsOf(const AccessibleElement& e) {
+Shell::AccessibleFacts Shell::FactsOf(const AccessibleElement& e, bool placed) {
   AccessibleFacts f;
   Node& n = *e.node;
   const Control& c = *n.control;
@@ -710,6 +712,9 @@ Shell::AccessibleFacts Shell::FactsOf(const AccessibleElement& e) {
     if (row < c.Items().size()) f.name = WideName(c.Items()[row]);
     f.state = STATE_SYSTEM_SELECTABLE;
     if (c.ItemIndex() == e.row) f.state |= STATE_SYSTEM_SELECTED;
+    for (const auto& item : scanItems_) {
+      if (item.first == &c && item.second == e.row) f.state |= STATE_SYSTEM_SELECTED;
+    }
     RECT client{};
     GetClientRect(n.hwnd, &client);
     const long long shownRow = e.row - n.top;
@@ -727,10 +732,10 @@ Shell::AccessibleFacts Shell::FactsOf(const AccessibleElement& e) {
   f.role = RoleOf(c);
   f.name = WideName(NameOf(c));
   f.description = Wide(HintOf(c));
-  f.rect = ScreenRectOf(n);
+  if (placed) f.rect = ScreenRectOf(n);
   f.pressable = TakesTouch(c) && !IsTextOrList(c.GetKind());
   if (c.GetKind() == Kind::kMemo) {
-    f.value = Wide(Joined(c.Lines()));
+    if (placed) f.value = Wide(Joined(c.Lines()));
     f.state |= STATE_SYSTEM_READONLY;
   } else if (c.GetKind() == Kind::kListBox) {
     const int index = c.ItemIndex();
@@ -738,17 +743,26 @@ Shell::AccessibleFacts Shell::FactsOf(const AccessibleElement& e) {
       f.value = Wide(c.Items()[static_cast<std::size_t>(index)]);
     }
   } else if (IsEditKind(c.GetKind())) {
-    f.value = Wide(c.Text());
-  } else if (f.role == ROLE_SYSTEM_STATICTEXT) {
-    f.state |= STATE_SYSTEM_READONLY;
-  } else if (c.GetKind() == Kind::kPanel && !c.Caption().empty() && NameOf(c) != c.Caption()) {
-    // A switch whose caption tells its state ("Focused" on TakeFocus).
+    if (placed) f.value = Wide(c.Text());
+    f.state |= STATE_SYSTEM_FOCUSABLE;
+    if (c.ReadOnly()) f.state |= STATE_SYSTEM_READONLY;
+  } else if ((c.GetKind() == Kind::kPanel || c.GetKind() == Kind::kLabel) &&
+             !c.Caption().empty() && NameOf(c) != c.Caption()) {
+    // A switch whose caption tells its state ("Focused" on TakeFocus), a setting's value
+    // ("Spento", named by its setting), a figure named by what it counts.
     f.value = Wide(c.Caption());
   }
+  if (f.role == ROLE_SYSTEM_STATICTEXT) f.state |= STATE_SYSTEM_READONLY;
   if (!shown || (!n.windowless && Covered(c))) {
     f.state |= STATE_SYSTEM_INVISIBLE;
-  } else if (IsRectEmpty(&f.rect) || !SeenOnScreen(n, f.rect)) {
+  } else if (placed && (IsRectEmpty(&f.rect) || !SeenOnScreen(n, f.rect))) {
     f.state |= STATE_SYSTEM_OFFSCREEN;
+  }
+  // Under the scanning highlight: selected, and focused when it rests on this one alone.
+  for (const auto& item : scanItems_) {
+    if (item.first != &c || item.second >= 0) continue;
+    f.state |= STATE_SYSTEM_SELECTED;
+    if (scanItems_.size() == 1) f.state |= STATE_SYSTEM_FOCUSED;
   }
   if (!EnabledUpwards(c)) f.state |= STATE_SYSTEM_UNAVAILABLE;
   if (PressedWithin(c)) f.state |= STATE_SYSTEM_PRESSED;
@@ -756,9 +770,9 @@ Shell::AccessibleFacts Shell::FactsOf(const AccessibleElement& e) {
   return f;
 }
 
-Shell::AccessibleFacts Shell::FactsOfWindow(Node& window) {
+Shell::AccessibleFacts Shell::FactsOfWindow(Node& window, bool placed) {
   const Control& c = *window.control;
-  if (IsElement(c)) return FactsOf(AccessibleElement{&window, -1});
+  if (IsElement(c)) return FactsOf(AccessibleElement{&window, -1}, placed);
   // A form or a container: its client area.
   AccessibleFacts f;
   f.role = ROLE_SYSTEM_CLIENT;
@@ -772,14 +786,37 @@ Shell::AccessibleFacts Shell::FactsOfWindow(Node& window) {
   return f;
 }
 
-IDispatch* Shell::AccessibleObjectOf(Node& n) {
-  IDispatch* object = nullptr;
-  if (n.baseProc) {
-    // An edit: the system's own object for it (our procedure leaves WM_GETOBJECT to it).
-    AccessibleObjectFromWindow(n.hwnd, static_cast<DWORD>(OBJID_CLIENT), IID_IDispatch,
-                               reinterpret_cast<void**>(&object));
-    return object;
+bool Shell::AccessibleSourceOf(Node& n, HWND* window, long* child, AccessibleElement* e) {
+  Control& c = *n.control;
+  if (!n.windowless) {
+    // A window of its own: a form (its title), or an element seen on its own.
+    if (!n.hwnd || n.windowDeferred || (c.GetKind() != Kind::kForm && !IsElement(c))) return false;
+    *window = n.hwnd;
+    *child = CHILDID_SELF;
+    *e = AccessibleElement{&n, -1};
+    return true;
   }
+  // A windowless part: the element holding it is the outermost one below its window, the one
+  // that window's object lists (CollectAccessible), numbered as it lists it.
+  Node& host = HostOf(n);
+  if (!host.hwnd) return false;
+  Node* element = nullptr;
+  for (Control* m = &c; m && m != host.control; m = m->Parent()) {
+    if (IsElement(*m)) element = FindNode(*m);
+  }
+  if (!element) return false;
+  const std::vector<AccessibleElement> all = AccessibleChildrenOf(host);
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    if (all[i].node != element) continue;
+    *window = host.hwnd;
+    *child = static_cast<long>(i) + 1;
+    *e = all[i];
+    return true;
+  }
+  return false;
+}
+
+IDispatch* Shell::AccessibleObjectOf(Node& n) {
   return static_cast<IAccessible*>(new AccessibleWindow(*this, n.hwnd));
 }
 

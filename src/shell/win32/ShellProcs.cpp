@@ -300,6 +300,9 @@ LRESULT Shell::HandleControl(Node& n, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 LRESULT Shell::HandleEdit(Node& n, UINT msg, WPARAM wParam, LPARAM lParam) {
   const WNDPROC base = n.baseProc;
+  LRESULT answer = 0;
+  // Assistive technology gets our object, named by what the edit is for (ShellAccessible.cpp).
+  if (msg == WM_GETOBJECT && HandleAccessibility(n, msg, wParam, lParam, &answer)) return answer;
   // Whoever asks a hidden edit about its text (another program, an edit message) finds the
   // model's text there.
   if (n.textPending && !n.settingText &&
@@ -455,6 +458,7 @@ void Shell::MouseDown(Node& n, MouseButton button, WPARAM wParam, LPARAM lParam,
       InvalidateRect(n.hwnd, nullptr, FALSE);
     }
   }
+  events_.Touched(n);
   if (c.onMouseDown) {
     // A copy: the handler may replace the control's handler while it runs.
     auto handler = c.onMouseDown;
@@ -539,6 +543,7 @@ void Shell::MouseUp(Node& n, MouseButton button, WPARAM wParam, LPARAM lParam) {
       InvalidateRect(n.hwnd, nullptr, FALSE);
     }
   }
+  events_.Touched(n);
   // The capture goes before the handler runs: a release handler may take long and let the
   // loop run (the space bar saves the word list), and the next touches must reach the keys
   // under the finger, not this one.

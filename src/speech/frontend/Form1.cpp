@@ -13,9 +13,11 @@ Form1::Form1(Program& app, speech::SpeechEngine& engine)
   SetColor(clr::kSilver);
   SetCaption("Form1");
   SetFont({"Tahoma", 8, clr::kNavy, true});
-  Place(*this, Kind::kLabel, "Label1", 296, 0, 120, 16);
-  Place(*this, Kind::kLabel, "Label4", 296, 24, 120, 16);
+  // Never shown, but listed to a client that asks: named by what they show.
+  Place(*this, Kind::kLabel, "Label1", 296, 0, 120, 16).SetAccessibleName("Stato della voce");
+  Place(*this, Kind::kLabel, "Label4", 296, 24, 120, 16).SetAccessibleName("Parola della voce");
   Place(*this, Kind::kEdit, "Edit1", 8, 8, 200, 21).SetText("Edit1");
+  C("Edit1").SetAccessibleName("Testo della voce");
   Place(*this, Kind::kMediaPlayer, "MediaPlayer1", 0, 0, 0, 0);
   Place(*this, Kind::kMediaPlayer, "MediaPlayer2", 0, 0, 0, 0);
   engine_.SetHost(this);

@@ -334,6 +334,40 @@ TEST_F(Zoom, ClosingTheCompactKeyboardBringsBackTheExtendedOnePlacedAsAtStart) {
   EXPECT_EQ(tst1().Left(), (1280 - tst1().Width()) / 2);
 }
 
+// A tablet's screen at 200 % is small in model pixels: a portrait 800 x 1280 is 400 x 640, a
+// landscape 1280 x 800 is 640 x 400. Each keyboard, as it first shows there, lies whole on the
+// screen above the taskbar's margin, and so does every key of it (the compact keyboard is
+// 435 pixels wide as designed, the extended one 1018).
+TEST_F(Zoom, BothKeyboardsLieWholeOnATabletScreenAtTwiceTheResolution) {
+  const struct {
+    int w, h;
+  } screens[] = {{400, 640}, {640, 400}};
+  for (const auto& screen : screens) {
+    for (bool compact : {false, true}) {
+      SCOPED_TRACE(std::to_string(screen.w) + "x" + std::to_string(screen.h) +
+                   (compact ? " compact" : " extended"));
+      RestartOnScreen(screen.w, screen.h);
+      if (compact) SwitchToCompact();
+      KeyboardForm& f = compact ? static_cast<KeyboardForm&>(tst2()) : tst1();
+      ASSERT_TRUE(f.Visible());
+      EXPECT_GE(f.Left(), 0);
+      EXPECT_GE(f.Top(), 0);
+      EXPECT_LE(f.Right(), screen.w);
+      EXPECT_LE(f.Bottom(), screen.h - kb().TaskbarMargin);
+      for (const auto& [name, key] : f.Keys()) {
+        const forms::Control& panel = *key.panel;
+        if (!panel.Visible()) continue;
+        // The client area lies inside the window's frame: a key within it is on the screen.
+        EXPECT_GE(panel.FormLeft(), 0) << name;
+        EXPECT_GE(panel.FormTop(), 0) << name;
+        EXPECT_LE(panel.FormLeft() + panel.Width(), f.Width()) << name;
+        EXPECT_LE(panel.FormTop() + panel.Height(), f.Height()) << name;
+        EXPECT_GT(panel.Width(), 0) << name;
+      }
+    }
+  }
+}
+
 class CompactZoom : public AppFixture {
  protected:
   void SetUp() override {

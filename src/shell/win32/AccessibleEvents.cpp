@@ -1,0 +1,163 @@
+// The window events that tell assistive technology what changed (AccessibleEvents.h).
+#include "shell/win32/AccessibleEvents.h"
+
+#include <iterator>
+
+#include "platform/win32/Shell.h"
+
+namespace tastiera::win32 {
+
+using forms::Change;
+using forms::Control;
+using forms::Kind;
+
+namespace {
+
+// The states a person hears change; the rest (off the screen, under the scanning highlight)
+// follow from moves and steps that are told otherwise.
+constexpr long kToldStates =
+    STATE_SYSTEM_PRESSED | STATE_SYSTEM_CHECKED | STATE_SYSTEM_UNAVAILABLE | STATE_SYSTEM_INVISIBLE;
+
+void Tell(DWORD event, HWND window, long child) {
+  NotifyWinEvent(event, window, OBJID_CLIENT, child);
+}
+
+bool InShownForm(HWND window) {
+  const HWND form = GetAncestor(window, GA_ROOT);
+  return form && IsWindowVisible(form);
+}
+
+}  // namespace
+
+void AccessibleEvents::Changed(Control& control, Change what) noexcept {
+  try {
+    if (what == Change::kBounds || what == Change::kTimer) return;
+    Shell::Node* n = shell_.FindNode(control);
+    if (!n) return;
+    const Kind kind = control.GetKind();
+    if (kind == Kind::kForm) {
+      if (what == Change::kVisible) {
+        if (control.Visible()) {
+          FormShown(*n);
+        } else if (n->hwnd) {
+          // Remembered again at its next showing.
+          for (auto it = told_.begin(); it != told_.end();) {
+            const bool ofForm = const_cast<Control*>(it->first)->OwnerForm() == &control;
+            it = ofForm ? told_.erase(it) : std::next(it);
+          }
+          Tell(EVENT_OBJECT_HIDE, n->hwnd, CHILDID_SELF);
+        }
+        return;
+      }
+    }
+    HWND window = nullptr;
+    long child = CHILDID_SELF;
+    Shell::AccessibleElement e;
+    if (!shell_.AccessibleSourceOf(*n, &window, &child, &e) || !InShownForm(window)) return;
+    if (kind == Kind::kListBox && e.node == n) {
+      if (what == Change::kItems) {
+        Tell(EVENT_OBJECT_REORDER, window, child);
+        return;
+      }
+      if (what == Change::kItemIndex) {
+        const int index = control.ItemIndex();
+        if (index >= 0) Tell(EVENT_OBJECT_SELECTION, n->hwnd, index + 1);
+        return;
+      }
+    }
+    if ((what == Change::kText || what == Change::kLines) && e.node == n &&
+        (IsEditKind(kind) || kind == Kind::kMemo)) {
+      // A text is not compared (it may be the whole of the user's document): a shown one tells
+      // each change.
+      const Shell::AccessibleFacts f = shell_.FactsOf(e, false);
+      if (!(f.state & STATE_SYSTEM_INVISIBLE)) Tell(EVENT_OBJECT_VALUECHANGE, window, child);
+      return;
+    }
+    Compare(*n);
+  } catch (...) {
+    // Telling is never worth a failed change.
+  }
+}
+
+void AccessibleEvents::Touched(ShellNode& n) noexcept {
+  try {
+    Compare(n);
+  } catch (...) {
+  }
+}
+
+void AccessibleEvents::Compare(ShellNode& n) {
+  HWND window = nullptr;
+  long child = CHILDID_SELF;
+  Shell::AccessibleElement e;
+  if (!shell_.AccessibleSourceOf(n, &window, &child, &e) || !InShownForm(window)) return;
+  const Shell::AccessibleFacts f = child == CHILDID_SELF
+                                       ? shell_.FactsOfWindow(*e.node, false)
+                                       : shell_.FactsOf(e, false);
+  Told now{f.name, f.value, f.state & kToldStates};
+  auto it = told_.find(e.node->control);
+  if (it == told_.end()) {
+    told_.emplace(e.node->control, std::move(now));
+    return;
+  }
+  const Told before = std::move(it->second);
+  it->second = now;
+  // Hidden before and after (a covered label, a key of a hidden block): nothing to hear.
+  if (before.state & now.state & STATE_SYSTEM_INVISIBLE) return;
+  if (before.name != now.name) Tell(EVENT_OBJECT_NAMECHANGE, window, child);
+  if (before.value != now.value) Tell(EVENT_OBJECT_VALUECHANGE, window, child);
+  const long changed = before.state ^ now.state;
+  if (changed & ~STATE_SYSTEM_INVISIBLE) Tell(EVENT_OBJECT_STATECHANGE, window, child);
+  if (changed & STATE_SYSTEM_INVISIBLE) {
+    Tell(now.state & STATE_SYSTEM_INVISIBLE ? EVENT_OBJECT_HIDE : EVENT_OBJECT_SHOW, window, child);
+  }
+}
+
+void AccessibleEvents::Remember(ShellNode& form) {
+  const Shell::AccessibleFacts own = shell_.FactsOfWindow(form, false);
+  told_[form.control] = Told{own.name, own.value, own.state & kToldStates};
+  for (const Shell::AccessibleElement& e : shell_.AccessibleChildrenOf(form)) {
+    const Shell::AccessibleFacts f = shell_.FactsOf(e, false);
+    told_[e.node->control] = Told{f.name, f.value, f.state & kToldStates};
+  }
+}
+
+void AccessibleEvents::FormShown(ShellNode& form) noexcept {
+  try {
+    if (!form.hwnd || !IsWindowVisible(form.hwnd)) return;
+    Remember(form);
+    Tell(EVENT_OBJECT_SHOW, form.hwnd, CHILDID_SELF);
+  } catch (...) {
+  }
+}
+
+void AccessibleEvents::Highlighted(
+    const std::vector<std::pair<Control*, int>>& items) noexcept {
+  try {
+    bool first = true;
+    for (const auto& [control, row] : items) {
+      Shell::Node* n = control ? shell_.FindNode(*control) : nullptr;
+      if (!n) continue;
+      HWND window = nullptr;
+      long child = CHILDID_SELF;
+      if (row >= 0) {
+        // A list's row: a child of the list's own object.
+        if (!n->hwnd) continue;
+        window = n->hwnd;
+        child = row + 1;
+      } else {
+        Shell::AccessibleElement e;
+        if (!shell_.AccessibleSourceOf(*n, &window, &child, &e)) continue;
+      }
+      if (!InShownForm(window)) continue;
+      const DWORD event = items.size() == 1 ? EVENT_OBJECT_FOCUS
+                          : first           ? EVENT_OBJECT_SELECTION
+                                            : EVENT_OBJECT_SELECTIONADD;
+      Tell(event, window, child);
+      first = false;
+    }
+  } catch (...) {
+  }
+}
+
+}  // namespace tastiera::win32
