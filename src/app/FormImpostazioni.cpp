@@ -1,6 +1,7 @@
 #include "app/FormImpostazioni.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "base/Program.h"
 #include "base/ProgramFolder.h"
@@ -21,7 +22,8 @@ constexpr int kRowPitch = 88;  // one row: the buttons, 4 pixels, the explanatio
 constexpr int kTop = 12;
 constexpr int kRowsTop = kTop + kButton + 8;
 constexpr int kLeft = 16;
-constexpr int kPageButtonWidth = 232;
+// Three page buttons and Chiudi side by side.
+constexpr int kPageButtonWidth = 166;
 constexpr int kValueLeft = 404;
 constexpr int kValueWidth = 140;
 constexpr int kMinusLeft = kValueLeft + kValueWidth + 12;
@@ -43,6 +45,7 @@ struct PageButton {
 constexpr PageButton kPageButtons[] = {
     {SettingPage::kTouch, "BtnPaginaTocco", "Tocco e puntatore"},
     {SettingPage::kScan, "BtnPaginaScansione", "Scansione"},
+    {SettingPage::kDictionary, "BtnPaginaDizionario", "Dizionario"},
 };
 
 }  // namespace
@@ -52,11 +55,11 @@ FormImpostazioni::FormImpostazioni(Program& app) : AppForm(app, "TFormImpostazio
   SetRealiseWhenShown(true);
   SetCaption("Impostazioni");
   AddPageButtons();
-  int rowsOnAPage[2] = {0, 0};
+  int rowsOnAPage[std::size(kPageButtons)] = {};
   for (const SettingRow& row : SettingRows()) {
     AddRow(row, kRowsTop + kRowPitch * rowsOnAPage[static_cast<int>(row.page)]++);
   }
-  const int rows = std::max(rowsOnAPage[0], rowsOnAPage[1]);
+  const int rows = *std::max_element(std::begin(rowsOnAPage), std::end(rowsOnAPage));
   // The frame around the client area, as the other windows reckon it.
   SetBounds(0, 0, kClientWidth + 20, kRowsTop + rows * kRowPitch + 8 + 40);
   ShowPage(SettingPage::kTouch);
