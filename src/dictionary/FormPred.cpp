@@ -10,7 +10,6 @@
 #include "dictionary/FormPred.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include "base/AppState.h"
 #include "dictionary/FrmGuidaDiz.h"
@@ -24,7 +23,7 @@ namespace {
 
 const char kWordFileName[] = "VocabAuto.txt";
 const char kUsageFileName[] = "VocabAuto.conteggi";
-const char kModelFileName[] = "modello-italiano.bin";
+const char kModelFileName[] = "Italiano.modello";
 const char kWritingCaption[] = "Predizione vocaboli attivo";
 const char kCorrectingCaption[] = "Attento: seleziona e cancella!";
 
@@ -138,10 +137,7 @@ const std::shared_ptr<const PredictionModel>& FormPred::Model() {
   modelRead_ = true;
   Platform& p = app_.GetPlatform();
   std::string problem;
-  const auto began = std::chrono::steady_clock::now();
   model_ = LoadPredictionModel(p, ModelFilePath(), &problem);
-  modelLoadMs_ =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
   // A missing model is no fault: the user's own counts rank the words. A damaged one is told.
   if (!problem.empty()) p.ui.ShowError(problem);
   return model_;

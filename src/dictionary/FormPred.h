@@ -87,8 +87,6 @@ class FormPred : public AppForm,
   std::size_t EnginesMade() const { return enginesMade_; }
   // The ranked suggestions shown at most: the setting, or the rows the list shows at once.
   std::size_t RankedRows();
-  // How long reading the base model took (0 while it has not been read), for the benchmarks.
-  double ModelLoadMilliseconds() const { return modelLoadMs_; }
   // The engine the window shows.
   IWordEngine& Engine() { return *engine_; }
   // False after the last word boundary's save failed: the rest of the boundary was skipped.
@@ -175,7 +173,6 @@ class FormPred : public AppForm,
   std::size_t enginesMade_ = 1;
   std::shared_ptr<const PredictionModel> model_;
   bool modelRead_ = false;
-  double modelLoadMs_ = 0;
   int engineCalls_ = 0;
   std::unique_ptr<IWordEngine> engine_;
   // An edit is being set to show the engine's state.

@@ -4,6 +4,8 @@
 // is read once, and only for ranked suggestions; a missing one is no fault.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "base/SettingsStore.h"
 #include "dictionary/DictionaryFixture.h"
 
@@ -13,7 +15,7 @@ namespace {
 using Lines = std::vector<std::string>;
 
 constexpr char kSettingsFile[] = "C:\\Prog\\impostazioni.ini";
-constexpr char kModelFile[] = "C:\\Prog\\modello-italiano.bin";
+constexpr char kModelFile[] = "C:\\Prog\\Italiano.modello";
 
 class SuggestionSetting : public DictionaryFixture {
  protected:
@@ -28,6 +30,13 @@ class SuggestionSetting : public DictionaryFixture {
     s.prediction.ranked = ranked;
     s.prediction.maxRows = rows;
     ChangeSettings(*app, s);
+  }
+  // The suggestions as a set: ranked ones come in the order of the user's counts and the
+  // model, which these tests do not set.
+  Lines Offered() {
+    Lines items = Items();
+    std::sort(items.begin(), items.end());
+    return items;
   }
   std::size_t ModelReads() {
     std::size_t reads = 0;
@@ -57,7 +66,11 @@ TEST_F(SuggestionSetting, TheFileChoosesTheEngineAtStartAndAnOlderFileKeepsTheLi
     EXPECT_EQ(pred().EngineRows(), c.rows);
     OpenDictionary();
     TypeLetters("ca");
-    EXPECT_EQ(Items(), (Lines{"casa ", "cane "}));
+    if (c.ranked) {
+      EXPECT_EQ(Offered(), (Lines{"cane ", "casa "}));
+    } else {
+      EXPECT_EQ(Items(), (Lines{"casa ", "cane "})) << "the word list's order";
+    }
   }
 }
 
@@ -77,7 +90,7 @@ TEST_F(SuggestionSetting, AChangeSwapsTheEngineAtOnceAndKeepsTheWordBeingTyped) 
   EXPECT_EQ(pred().Engine().TargetText(), "oggi ca");
   EXPECT_EQ(pred().Engine().SearchText(), "ca");
   EXPECT_EQ(pred().EdCercaParola().Text(), "ca");
-  EXPECT_EQ(Items(), (Lines{"casa ", "cane "}));
+  EXPECT_EQ(Offered(), (Lines{"cane ", "casa "}));
   // The word goes on, and the new engine completes it after the text before it.
   TypeLetters("s");
   EXPECT_EQ(Items(), Lines{"casa "});
@@ -167,7 +180,7 @@ TEST_F(SuggestionSetting, TheModelIsReadOnceAndOnlyWhenRankingAndAMissingOneIsNo
                                    << fake.errors[0];
   OpenDictionary();
   TypeLetters("ca");
-  EXPECT_EQ(Items(), (Lines{"casa ", "cane "})) << "the user's own words are suggested";
+  EXPECT_EQ(Offered(), (Lines{"cane ", "casa "})) << "the user's own words are suggested";
 }
 
 }  // namespace

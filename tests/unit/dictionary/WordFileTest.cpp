@@ -316,7 +316,7 @@ TEST_F(WordFile, AfterAnySequenceTheFileReadsBackAsTheList) {
           fake.writeError = "disco pieno";
           break;
         case 3:  // a word already in the list
-          if (Memo().size() > 1) EndWord(AsciiLower(Memo().back()).substr(0, Memo().back().size() - 1));
+          if (Memo().size() > 1) EndWord(LowerCase(Memo().back()).substr(0, Memo().back().size() - 1));
           break;
         default:
           break;
