@@ -134,6 +134,22 @@ Reading Read(const std::string& text) {
   return r;
 }
 
+// The `n` ids of [first, last) with the highest counts, the lower id first among equal counts.
+std::vector<std::uint32_t> MostFrequent(const PredictionModel& m, std::uint32_t first,
+                                        std::uint32_t last, std::size_t n) {
+  auto higher = [&m](std::uint32_t a, std::uint32_t b) {
+    return m.Count(a) != m.Count(b) ? m.Count(a) > m.Count(b) : a < b;
+  };
+  std::vector<std::uint32_t> top;
+  top.reserve(n + 1);
+  for (std::uint32_t id = first; id < last; ++id) {
+    if (top.size() == n && !higher(id, top.back())) continue;
+    top.insert(std::upper_bound(top.begin(), top.end(), id, higher), id);
+    if (top.size() > n) top.pop_back();
+  }
+  return top;
+}
+
 bool StartsWith(const std::string& s, const std::string& p) {
   return s.size() >= p.size() && s.compare(0, p.size(), p) == 0;
 }
@@ -191,9 +207,8 @@ class RankedWordEngine : public PrefixWordEngine {
   // The context a word boundary gives the word it learns.
   std::string learnPrevious_, learnBeforeThat_;
   bool learningFromBoundary_ = false;
-  // The text the last choice left in the target (its word and blank), and the use it counted.
+  // The text the last choice left in the target (its word and blank).
   std::string lastInsertion_;
-  std::string lastChosenKey_, lastChosenPrevious_, lastChosenBeforeThat_;
   // The text up to the last word learned at a mark, so that it is learned once.
   std::string learnedUpTo_;
   bool reacting_ = false;
@@ -399,8 +414,20 @@ std::vector<std::string> RankedWordEngine::FindSuggestions() {
       if (name != names_.end() && StartsWith(name->second, typed)) add(name->second, 0);
     }
     if (o_.model) {
-      const auto [first, last] = o_.model->PrefixRange(typed);
-      for (std::uint32_t i = first; i < last; ++i) add(std::string(o_.model->Word(i)), 0);
+      // Of the model's words that begin with the letters typed, only those that can reach the
+      // rows: the ones that follow the previous word, and the most frequent. Every other one
+      // scores by its count alone, below those (ties go by key, as the ids run).
+      const PredictionModel& m = *o_.model;
+      const auto [first, last] = m.PrefixRange(typed);
+      if (!previous.empty()) {
+        if (const auto pid = m.Find(previous)) {
+          for (auto f = m.FollowersBegin(*pid); f != m.FollowersEnd(*pid); ++f) {
+            if (f->next >= first && f->next < last) add(std::string(m.Word(f->next)), 0);
+          }
+        }
+      }
+      for (std::uint32_t id : MostFrequent(m, first, last, o_.maxRows))
+        add(std::string(m.Word(id)), 0);
     }
     if (all.size() < o_.maxRows) {
       // The user's list fills the rows left, in its order.
@@ -515,39 +542,25 @@ bool RankedWordEngine::WordBoundary(unsigned char key) {
 }
 
 void RankedWordEngine::Choose(int index) {
-  if (!suggestions_.empty()) host_.OfferUndo();
-  if (index < 0 || static_cast<std::size_t>(index) >= suggestions_.size()) {
-    if (d_.ChosenWord.empty()) return;
-  } else {
-    d_.ChosenWord = suggestions_[static_cast<std::size_t>(index)];
-  }
+  // No row touched: nothing to write (the word chosen last stands already).
+  if (index < 0 || static_cast<std::size_t>(index) >= suggestions_.size()) return;
+  host_.OfferUndo();
+  d_.ChosenWord = suggestions_[static_cast<std::size_t>(index)];
   d_.WordPicked = 1;
   LoadCounts();
-  std::string before;
-  std::string previous, beforeThat;
-  if (!lastInsertion_.empty() && target_ == lastInsertion_ && d_.HasUndoText &&
-      !IsClosingMark(target_.size() >= 2 ? target_[target_.size() - 2] : ' ')) {
-    // Right after a choice: the new word replaces it (its use is taken back).
-    before = d_.UndoText;
-    previous = lastChosenPrevious_;
-    beforeThat = lastChosenBeforeThat_;
-    counts_.Unuse(WordHash(lastChosenKey_), previous.empty() ? 0 : WordHash(previous),
-                  previous.empty() || beforeThat.empty() ? 0 : WordHash(beforeThat));
-    usageInStep_ = false;  // written whole with the use below
-  } else {
-    const Reading r = Read(target_);
-    before = target_.substr(0, target_.size() - r.current.size());
-    previous = r.previous;
-    beforeThat = r.beforeThat;
-    chosenCase_ = CaseOfTyped(r.current.empty() ? search_ : r.current);
-    // A word after a mark or a word still stands apart from it.
-    if (!before.empty() && before.back() != ' ' && before.back() != '\n' &&
-        before.back() != '\r' && !IsApostrophe(before.back()) && before.back() != '(' &&
-        before.back() != '"' && before.back() != '[' && before.back() != '\xAB')
-      before += ' ';
-    d_.UndoText = target_;
-    d_.HasUndoText = true;
-  }
+  // Right after a choice the list holds the words that follow it, so a touch writes the next
+  // word after it (a wrong choice is taken back with undo).
+  const Reading r = Read(target_);
+  std::string before = target_.substr(0, target_.size() - r.current.size());
+  const std::string previous = r.previous, beforeThat = r.beforeThat;
+  chosenCase_ = CaseOfTyped(r.current.empty() ? search_ : r.current);
+  // A next word touched right after a mark stands apart from it ("casa, mare"); letters typed
+  // after a slash, a dash or a dot are completed where they stand ("GNU/Linux", "non-free").
+  if (r.current.empty() && !before.empty() &&
+      (IsClosingMark(before.back()) || before.back() == ')' || before.back() == ']'))
+    before += ' ';
+  d_.UndoText = target_;
+  d_.HasUndoText = true;
   const std::string chosen = CasedLikeTyped(d_.ChosenWord, chosenCase_, host_.Capitals());
   std::string key = UpperCase(d_.ChosenWord);
   while (!key.empty() && key.back() == ' ') key.pop_back();
@@ -557,9 +570,6 @@ void RankedWordEngine::Choose(int index) {
   learnedUpTo_ = target_;
   host_.ReplaceTargetText(target_, true);
   // The chosen word is the user's: counted (and learned when it came from the model).
-  lastChosenKey_ = key;
-  lastChosenPrevious_ = previous;
-  lastChosenBeforeThat_ = beforeThat;
   learnPrevious_ = previous;
   learnBeforeThat_ = beforeThat;
   learningFromBoundary_ = true;
