@@ -22,6 +22,9 @@
 // that costs fewer steps than writing the rest of the word. Prints
 // scan_steps_per_char_described / _ranked and scan_words_per_minute_described / _ranked (a
 // step of 700 ms, no time lost between a step and a press).
+//
+// KSR_DEBUG=1 in the environment prints each run's time and every text that differed from the
+// one being written after a choice (the simulated user then puts the text right for free).
 #include <algorithm>
 #include <chrono>
 #include <map>
@@ -258,7 +261,6 @@ Result Run(const std::vector<std::string>& paragraphs, const std::string& wordFi
         if (chosen >= 0) {
           r.touches += cost;
           r.plain += restPlain;
-          if (std::getenv("KSR_DEBUG")) std::fprintf(stderr, "CHOOSE [%s] engine [%s] typed [%s] word [%s] k=%d\n", host.target.c_str(), engine->TargetText().c_str(), typed.c_str(), word.c_str(), chosen);
           engine->Choose(chosen);
           i = e;
           if (blankAfter) ++i;
@@ -274,7 +276,10 @@ Result Run(const std::vector<std::string>& paragraphs, const std::string& wordFi
           // At a paragraph's end the chosen word's blank gives way to the line end.
           if (host.target != expected && host.target != expected + " ") {
             ++r.mismatches;
-            if (std::getenv("KSR_DEBUG")) std::fprintf(stderr, "MISMATCH%d [%s] [%s]\n", ranked ? 1 : 0, host.target.c_str(), expected.c_str());
+            if (std::getenv("KSR_DEBUG")) {
+              std::fprintf(stderr, "ksr: %s engine wrote [%s] for [%s]\n",
+                           ranked ? "ranked" : "described", host.target.c_str(), expected.c_str());
+            }
             host.target = expected;
             engine->SetMirror(host.target);
           }
