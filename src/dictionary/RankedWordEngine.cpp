@@ -345,7 +345,7 @@ double RankedWordEngine::Score(std::uint64_t h, std::int64_t modelId, const Cont
     s += 0.05 * w.count / (1.0 + counts_.Total());
     // Recency: a word used a few words ago is likely again.
     const double age = counts_.Order() - w.last;
-    s += 0.02 / (1.0 + age / 20.0);
+    s += 0.005 / (1.0 + age / 20.0);
   }
   if (c.after) {
     const auto it = c.after->find(h);
