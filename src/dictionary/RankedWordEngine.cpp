@@ -8,6 +8,8 @@
 #include "dictionary/RankedWordEngine.h"
 
 #include <algorithm>
+#include <optional>
+#include <set>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -134,6 +136,22 @@ Reading Read(const std::string& text) {
   return r;
 }
 
+// The `n` ids of [first, last) with the highest counts, the lower id first among equal counts.
+std::vector<std::uint32_t> MostFrequent(const PredictionModel& m, std::uint32_t first,
+                                        std::uint32_t last, std::size_t n) {
+  auto higher = [&m](std::uint32_t a, std::uint32_t b) {
+    return m.Count(a) != m.Count(b) ? m.Count(a) > m.Count(b) : a < b;
+  };
+  std::vector<std::uint32_t> top;
+  top.reserve(n + 1);
+  for (std::uint32_t id = first; id < last; ++id) {
+    if (top.size() == n && !higher(id, top.back())) continue;
+    top.insert(std::upper_bound(top.begin(), top.end(), id, higher), id);
+    if (top.size() > n) top.pop_back();
+  }
+  return top;
+}
+
 bool StartsWith(const std::string& s, const std::string& p) {
   return s.size() >= p.size() && s.compare(0, p.size(), p) == 0;
 }
@@ -168,8 +186,27 @@ class RankedWordEngine : public PrefixWordEngine {
   void Persist(const std::string& records);
   // The word list's distinct keys, sorted, kept in step with the list.
   void IndexUserWords();
-  double Score(const std::string& key, std::uint64_t h, const std::string& previous,
-               const std::string& beforeThat) const;
+  // What the words before the one being written give every candidate, looked up once.
+  struct Context {
+    std::string previous, beforeThat;  // keys ("" none)
+    const std::unordered_map<std::uint64_t, std::uint32_t>* after = nullptr;
+    const std::unordered_map<std::uint64_t, std::uint32_t>* afterBoth = nullptr;
+    std::uint32_t previousCount = 0;
+    std::optional<std::uint32_t> modelPrevious;
+  };
+  static constexpr std::int64_t kNotInModel = -1;
+  static constexpr std::int64_t kNotLookedUp = -2;
+  struct Name {
+    std::string key;
+    std::int64_t model = kNotLookedUp;  // the word's id in the model
+  };
+  Context ContextOf(const std::string& previous, const std::string& beforeThat) const;
+  std::int64_t ModelId(const std::string& key) const;
+  double Score(std::uint64_t h, std::int64_t modelId, const Context& c) const;
+  // The words counted, by key, and the most recent and most used of them, kept in step with
+  // the counts (rebuilt when they were read or a correction forgot words).
+  void IndexCounted();
+  void Counted(std::uint64_t h);
   void Rank(std::vector<Candidate>& all, std::vector<std::string>* out) const;
   // The user wrote `word` (as typed) after `previous` and `beforeThat`: learned and counted.
   void LearnWritten(const std::string& word, const std::string& previous,
@@ -184,16 +221,19 @@ class RankedWordEngine : public PrefixWordEngine {
   bool usageInStep_ = false;  // the side file on disk is exactly what counts_ has written
   std::uint64_t usageSize_ = 0;
   // Hash to key for every word the counts may name (the list's and the model's).
-  std::unordered_map<std::uint64_t, std::string> names_;
+  std::unordered_map<std::uint64_t, Name> names_;
+  std::set<std::string> countedKeys_;
+  std::vector<std::uint64_t> recent_, frequent_;  // at most kShortList each, first the most
+  bool countedInStep_ = false;
   std::vector<std::string> userKeys_;
+  static constexpr std::size_t kShortList = 64;
   std::size_t indexedEntries_ = 0;
   const std::vector<std::string>* indexedList_ = nullptr;
   // The context a word boundary gives the word it learns.
   std::string learnPrevious_, learnBeforeThat_;
   bool learningFromBoundary_ = false;
-  // The text the last choice left in the target (its word and blank), and the use it counted.
+  // The text the last choice left in the target (its word and blank).
   std::string lastInsertion_;
-  std::string lastChosenKey_, lastChosenPrevious_, lastChosenBeforeThat_;
   // The text up to the last word learned at a mark, so that it is learned once.
   std::string learnedUpTo_;
   bool reacting_ = false;
@@ -204,6 +244,7 @@ class RankedWordEngine : public PrefixWordEngine {
 void RankedWordEngine::LoadCounts() {
   if (countsLoaded_) return;
   countsLoaded_ = true;
+  countedInStep_ = false;
   usagePath_ = o_.usagePath ? o_.usagePath() : std::string();
   if (usagePath_.empty() || !p_.files.FileExists(usagePath_)) return;
   std::string error;
@@ -254,13 +295,14 @@ void RankedWordEngine::IndexUserWords() {
     const std::string k = keyOf(entries.size() - 1);
     const auto at = std::lower_bound(userKeys_.begin(), userKeys_.end(), k);
     if (!k.empty() && (at == userKeys_.end() || *at != k)) userKeys_.insert(at, k);
-    names_.emplace(WordHash(k), k);
+    names_.emplace(WordHash(k), Name{k});
   } else {
     userKeys_.clear();
+    countedInStep_ = false;  // names of counted words may have come or gone
     for (std::size_t i = 0; i < entries.size(); ++i) {
       std::string k = keyOf(i);
       if (k.empty()) continue;
-      names_.emplace(WordHash(k), k);
+      names_.emplace(WordHash(k), Name{k});
       userKeys_.push_back(std::move(k));
     }
     std::sort(userKeys_.begin(), userKeys_.end());
@@ -268,7 +310,7 @@ void RankedWordEngine::IndexUserWords() {
     if (o_.model && names_.size() < userKeys_.size() + o_.model->Size()) {
       for (std::uint32_t i = 0; i < o_.model->Size(); ++i) {
         const std::string k(o_.model->Word(i));
-        names_.emplace(WordHash(k), k);
+        names_.emplace(WordHash(k), Name{k, i});
       }
     }
   }
@@ -276,48 +318,96 @@ void RankedWordEngine::IndexUserWords() {
   indexedEntries_ = entries.size();
 }
 
-double RankedWordEngine::Score(const std::string& key, std::uint64_t h,
-                               const std::string& previous,
-                               const std::string& beforeThat) const {
+RankedWordEngine::Context RankedWordEngine::ContextOf(const std::string& previous,
+                                                     const std::string& beforeThat) const {
+  Context c;
+  c.previous = previous;
+  c.beforeThat = beforeThat;
+  if (previous.empty()) return c;
+  const std::uint64_t hp = WordHash(previous);
+  c.after = counts_.After(hp);
+  if (!beforeThat.empty()) c.afterBoth = counts_.After(hp, WordHash(beforeThat));
+  c.previousCount = counts_.Of(hp).count;
+  if (o_.model) c.modelPrevious = o_.model->Find(previous);
+  return c;
+}
+
+std::int64_t RankedWordEngine::ModelId(const std::string& key) const {
+  if (!o_.model) return kNotInModel;
+  const auto id = o_.model->Find(key);
+  return id ? static_cast<std::int64_t>(*id) : kNotInModel;
+}
+
+double RankedWordEngine::Score(std::uint64_t h, std::int64_t modelId, const Context& c) const {
   double s = 0;
   const UsageCounts::Word w = counts_.Of(h);
   if (w.count > 0) {
     s += 0.05 * w.count / (1.0 + counts_.Total());
     // Recency: a word used a few words ago is likely again.
     const double age = counts_.Order() - w.last;
-    s += 0.02 / (1.0 + age / 20.0);
+    s += 0.005 / (1.0 + age / 20.0);
   }
-  if (!previous.empty()) {
-    const std::uint64_t hp = WordHash(previous);
-    if (const auto* after = counts_.After(hp)) {
-      const auto it = after->find(h);
-      if (it != after->end()) s += 0.25 * it->second / (1.0 + counts_.Of(hp).count);
-    }
-    if (!beforeThat.empty()) {
-      if (const auto* after = counts_.After(hp, WordHash(beforeThat))) {
-        const auto it = after->find(h);
-        if (it != after->end()) s += 0.3 * it->second / (1.0 + counts_.Of(hp).count);
-      }
-    }
+  if (c.after) {
+    const auto it = c.after->find(h);
+    if (it != c.after->end()) s += 0.25 * it->second / (1.0 + c.previousCount);
   }
-  if (o_.model) {
+  if (c.afterBoth) {
+    const auto it = c.afterBoth->find(h);
+    if (it != c.afterBoth->end()) s += 0.3 * it->second / (1.0 + c.previousCount);
+  }
+  if (o_.model && modelId >= 0) {
     const PredictionModel& m = *o_.model;
-    const auto id = m.Find(key);
-    if (id) {
-      s += 0.10 * m.Count(*id) / (1.0 + m.Total());
-      if (!previous.empty()) {
-        if (const auto pid = m.Find(previous)) {
-          for (auto f = m.FollowersBegin(*pid); f != m.FollowersEnd(*pid); ++f) {
-            if (f->next == *id) {
-              s += 0.15 * f->count / (1.0 + m.Count(*pid));
-              break;
-            }
-          }
+    const auto id = static_cast<std::uint32_t>(modelId);
+    s += 0.10 * m.Count(id) / (1.0 + m.Total());
+    if (c.modelPrevious) {
+      for (auto f = m.FollowersBegin(*c.modelPrevious); f != m.FollowersEnd(*c.modelPrevious);
+           ++f) {
+        if (f->next == id) {
+          s += 0.15 * f->count / (1.0 + m.Count(*c.modelPrevious));
+          break;
         }
       }
     }
   }
   return s;
+}
+
+void RankedWordEngine::IndexCounted() {
+  if (countedInStep_) return;
+  countedInStep_ = true;
+  countedKeys_.clear();
+  std::vector<std::pair<std::uint64_t, UsageCounts::Word>> words;
+  for (const auto& [h, w] : counts_.Words()) {
+    const auto name = names_.find(h);
+    if (name == names_.end() || w.count == 0) continue;
+    countedKeys_.insert(name->second.key);
+    words.emplace_back(h, w);
+  }
+  auto shortList = [&](auto more) {
+    const std::size_t n = std::min(words.size(), kShortList);
+    std::partial_sort(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(n), words.end(),
+                      more);
+    std::vector<std::uint64_t> out;
+    for (std::size_t i = 0; i < n; ++i) out.push_back(words[i].first);
+    return out;
+  };
+  recent_ = shortList([](const auto& a, const auto& b) { return a.second.last > b.second.last; });
+  frequent_ =
+      shortList([](const auto& a, const auto& b) { return a.second.count > b.second.count; });
+}
+
+void RankedWordEngine::Counted(std::uint64_t h) {
+  if (!countedInStep_) return;  // rebuilt whole at the next search
+  const auto name = names_.find(h);
+  if (name != names_.end()) countedKeys_.insert(name->second.key);
+  recent_.erase(std::remove(recent_.begin(), recent_.end(), h), recent_.end());
+  recent_.insert(recent_.begin(), h);
+  if (recent_.size() > kShortList) recent_.pop_back();
+  if (std::find(frequent_.begin(), frequent_.end(), h) == frequent_.end()) frequent_.push_back(h);
+  std::stable_sort(frequent_.begin(), frequent_.end(), [this](std::uint64_t a, std::uint64_t b) {
+    return counts_.Of(a).count > counts_.Of(b).count;
+  });
+  if (frequent_.size() > kShortList) frequent_.pop_back();
 }
 
 std::string RankedWordEngine::Shown(const std::string& key) const {
@@ -350,64 +440,82 @@ std::vector<std::string> RankedWordEngine::FindSuggestions() {
   }
   if (typed.size() > kMaxSearchLength) return {};
 
+  IndexCounted();
+  const Context context = ContextOf(previous, beforeThat);
   std::vector<Candidate> all;
   std::unordered_set<std::uint64_t> seen;
-  auto add = [&](const std::string& key, std::uint32_t order) {
+  auto add = [&](const std::string& key, std::uint64_t h, std::int64_t modelId,
+                 std::uint32_t order) {
     // An elision is context, not a word to offer; nor is the word just written, again.
     if (key.empty() || IsApostrophe(key.back()) || (typed.empty() && key == previous)) return;
-    const std::uint64_t h = WordHash(key);
     if (!seen.insert(h).second) return;
-    all.push_back({Score(key, h, previous, beforeThat), order, key});
+    if (modelId == kNotLookedUp) modelId = ModelId(key);
+    all.push_back({Score(h, modelId, context), order, key});
+  };
+  auto addKey = [&](const std::string& key, std::uint32_t order) {
+    add(key, WordHash(key), kNotLookedUp, order);
+  };
+  auto addModel = [&](std::uint32_t id, std::uint32_t order) {
+    const std::string key(o_.model->Word(id));
+    add(key, WordHash(key), id, order);
+  };
+  auto addHash = [&](std::uint64_t h, std::uint32_t order) {
+    const auto name = names_.find(h);
+    if (name == names_.end()) return;
+    if (name->second.model == kNotLookedUp) name->second.model = ModelId(name->second.key);
+    add(name->second.key, h, name->second.model, order);
   };
 
   if (typed.empty()) {
     // The next word: what followed the previous words, the user's first.
-    if (!previous.empty()) {
-      const std::uint64_t hp = WordHash(previous);
-      if (!beforeThat.empty()) {
-        if (const auto* after = counts_.After(hp, WordHash(beforeThat))) {
-          for (const auto& [h, n] : *after) {
-            const auto name = names_.find(h);
-            if (name != names_.end()) add(name->second, 0);
-          }
-        }
-      }
-      if (const auto* after = counts_.After(hp)) {
-        for (const auto& [h, n] : *after) {
-          const auto name = names_.find(h);
-          if (name != names_.end()) add(name->second, 0);
-        }
-      }
-      if (o_.model) {
-        if (const auto pid = o_.model->Find(previous)) {
-          std::uint32_t rank = 0;
-          for (auto f = o_.model->FollowersBegin(*pid); f != o_.model->FollowersEnd(*pid); ++f)
-            add(std::string(o_.model->Word(f->next)), ++rank);
-        }
-      }
+    if (context.afterBoth) {
+      for (const auto& [h, n] : *context.afterBoth) addHash(h, 0);
+    }
+    if (context.after) {
+      for (const auto& [h, n] : *context.after) addHash(h, 0);
+    }
+    if (context.modelPrevious) {
+      const PredictionModel& m = *o_.model;
+      std::uint32_t rank = 0;
+      for (auto f = m.FollowersBegin(*context.modelPrevious);
+           f != m.FollowersEnd(*context.modelPrevious); ++f)
+        addModel(f->next, ++rank);
     }
     if (all.size() < o_.maxRows) {
-      // Nothing known after it: the words used most, and most lately.
-      for (const auto& [h, w] : counts_.Words()) {
-        const auto name = names_.find(h);
-        if (name != names_.end()) add(name->second, 1u << 20);
+      // Nothing (or too little) known after it: the words used most lately and most, and the
+      // model's most frequent.
+      for (std::uint64_t h : recent_) addHash(h, 1u << 20);
+      for (std::uint64_t h : frequent_) addHash(h, 1u << 20);
+      if (o_.model) {
+        for (std::uint32_t id : MostFrequent(*o_.model, 0, o_.model->Size(), o_.maxRows))
+          addModel(id, 1u << 20);
       }
     }
   } else {
-    for (const auto& [h, w] : counts_.Words()) {
-      const auto name = names_.find(h);
-      if (name != names_.end() && StartsWith(name->second, typed)) add(name->second, 0);
-    }
+    // The words the user has used that begin with the letters typed.
+    for (auto it = countedKeys_.lower_bound(typed);
+         it != countedKeys_.end() && StartsWith(*it, typed); ++it)
+      addHash(WordHash(*it), 0);
     if (o_.model) {
-      const auto [first, last] = o_.model->PrefixRange(typed);
-      for (std::uint32_t i = first; i < last; ++i) add(std::string(o_.model->Word(i)), 0);
+      // Of the model's words that begin with the letters typed, only those that can reach the
+      // rows: the ones that follow the previous word, and the most frequent. Every other one
+      // scores by its count alone, below those (ties go by key, as the ids run).
+      const PredictionModel& m = *o_.model;
+      const auto [first, last] = m.PrefixRange(typed);
+      if (context.modelPrevious) {
+        for (auto f = m.FollowersBegin(*context.modelPrevious);
+             f != m.FollowersEnd(*context.modelPrevious); ++f) {
+          if (f->next >= first && f->next < last) addModel(f->next, 0);
+        }
+      }
+      for (std::uint32_t id : MostFrequent(m, first, last, o_.maxRows)) addModel(id, 0);
     }
     if (all.size() < o_.maxRows) {
       // The user's list fills the rows left, in its order.
       const auto from = std::lower_bound(userKeys_.begin(), userKeys_.end(), typed);
       std::uint32_t order = 1u << 20;
       for (auto it = from; it != userKeys_.end() && StartsWith(*it, typed); ++it) {
-        add(*it, order++);
+        addKey(*it, order++);
         if (all.size() >= 4 * o_.maxRows) break;
       }
     }
@@ -432,11 +540,12 @@ void RankedWordEngine::WordTaken(const std::string& entry) {
   std::string key = entry;
   while (!key.empty() && key.back() == ' ') key.pop_back();
   if (key.empty()) return;
-  names_.emplace(WordHash(key), key);
+  names_.emplace(WordHash(key), Name{key});
   const std::string previous = learningFromBoundary_ ? learnPrevious_ : std::string();
   const std::string beforeThat = learningFromBoundary_ ? learnBeforeThat_ : std::string();
   Persist(counts_.Use(WordHash(key), previous.empty() ? 0 : WordHash(previous),
                       previous.empty() || beforeThat.empty() ? 0 : WordHash(beforeThat)));
+  Counted(WordHash(key));
 }
 
 void RankedWordEngine::ReactToTarget() {
@@ -515,39 +624,25 @@ bool RankedWordEngine::WordBoundary(unsigned char key) {
 }
 
 void RankedWordEngine::Choose(int index) {
-  if (!suggestions_.empty()) host_.OfferUndo();
-  if (index < 0 || static_cast<std::size_t>(index) >= suggestions_.size()) {
-    if (d_.ChosenWord.empty()) return;
-  } else {
-    d_.ChosenWord = suggestions_[static_cast<std::size_t>(index)];
-  }
+  // No row touched: nothing to write (the word chosen last stands already).
+  if (index < 0 || static_cast<std::size_t>(index) >= suggestions_.size()) return;
+  host_.OfferUndo();
+  d_.ChosenWord = suggestions_[static_cast<std::size_t>(index)];
   d_.WordPicked = 1;
   LoadCounts();
-  std::string before;
-  std::string previous, beforeThat;
-  if (!lastInsertion_.empty() && target_ == lastInsertion_ && d_.HasUndoText &&
-      !IsClosingMark(target_.size() >= 2 ? target_[target_.size() - 2] : ' ')) {
-    // Right after a choice: the new word replaces it (its use is taken back).
-    before = d_.UndoText;
-    previous = lastChosenPrevious_;
-    beforeThat = lastChosenBeforeThat_;
-    counts_.Unuse(WordHash(lastChosenKey_), previous.empty() ? 0 : WordHash(previous),
-                  previous.empty() || beforeThat.empty() ? 0 : WordHash(beforeThat));
-    usageInStep_ = false;  // written whole with the use below
-  } else {
-    const Reading r = Read(target_);
-    before = target_.substr(0, target_.size() - r.current.size());
-    previous = r.previous;
-    beforeThat = r.beforeThat;
-    chosenCase_ = CaseOfTyped(r.current.empty() ? search_ : r.current);
-    // A word after a mark or a word still stands apart from it.
-    if (!before.empty() && before.back() != ' ' && before.back() != '\n' &&
-        before.back() != '\r' && !IsApostrophe(before.back()) && before.back() != '(' &&
-        before.back() != '"' && before.back() != '[' && before.back() != '\xAB')
-      before += ' ';
-    d_.UndoText = target_;
-    d_.HasUndoText = true;
-  }
+  // Right after a choice the list holds the words that follow it, so a touch writes the next
+  // word after it (a wrong choice is taken back with undo).
+  const Reading r = Read(target_);
+  std::string before = target_.substr(0, target_.size() - r.current.size());
+  const std::string previous = r.previous, beforeThat = r.beforeThat;
+  chosenCase_ = CaseOfTyped(r.current.empty() ? search_ : r.current);
+  // A next word touched right after a mark stands apart from it ("casa, mare"); letters typed
+  // after a slash, a dash or a dot are completed where they stand ("GNU/Linux", "non-free").
+  if (r.current.empty() && !before.empty() &&
+      (IsClosingMark(before.back()) || before.back() == ')' || before.back() == ']'))
+    before += ' ';
+  d_.UndoText = target_;
+  d_.HasUndoText = true;
   const std::string chosen = CasedLikeTyped(d_.ChosenWord, chosenCase_, host_.Capitals());
   std::string key = UpperCase(d_.ChosenWord);
   while (!key.empty() && key.back() == ' ') key.pop_back();
@@ -557,9 +652,6 @@ void RankedWordEngine::Choose(int index) {
   learnedUpTo_ = target_;
   host_.ReplaceTargetText(target_, true);
   // The chosen word is the user's: counted (and learned when it came from the model).
-  lastChosenKey_ = key;
-  lastChosenPrevious_ = previous;
-  lastChosenBeforeThat_ = beforeThat;
   learnPrevious_ = previous;
   learnBeforeThat_ = beforeThat;
   learningFromBoundary_ = true;
@@ -593,6 +685,7 @@ bool RankedWordEngine::SaveCorrection() {
   }
   if (!records.empty()) Persist(records);
   indexedList_ = nullptr;
+  countedInStep_ = false;
   return true;
 }
 

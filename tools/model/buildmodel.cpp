@@ -26,7 +26,7 @@ using namespace tastiera;
 namespace {
 
 constexpr std::uint32_t kMinCount = 2;
-constexpr std::size_t kMaxFollowers = 24;
+constexpr std::size_t kMaxFollowers = 96;
 
 bool IsLetter(char c) { return IsUpperCaseLetter(c) || IsUpperCaseLetter(UpperCase(c)); }
 bool IsApostrophe(char c) { return c == '\'' || c == '\x92'; }

@@ -146,6 +146,22 @@ TEST_F(RankedEngine, OffersTheNextWordBeforeItsFirstLetterTheUsersPairsFirst) {
   EXPECT_EQ(host.target, "buon lavoro buon lavoro ") << "appended, not replacing";
 }
 
+TEST_F(RankedEngine, ANextWordTouchedRightAfterAChosenWordFollowsIt) {
+  // After a choice the list holds the words that follow it: a touch on one writes it after
+  // the word just chosen, which stays, and the letters typed before that choice stay gone.
+  Start("PRIMA \r\n", Model({{"BUON", 10}, {"GIORNO", 8}, {"LAVORO", 3}},
+                            {{"BUON", "GIORNO", 5}, {"GIORNO", "LAVORO", 2}}));
+  Keys("a bu");
+  Choose("buon ");
+  ASSERT_EQ(host.target, "a buon ");
+  Choose("giorno ");
+  EXPECT_EQ(host.target, "a buon giorno ");
+  Choose("lavoro ");
+  EXPECT_EQ(host.target, "a buon giorno lavoro ");
+  engine->Undo();
+  EXPECT_EQ(host.target, "a buon giorno ") << "undo takes back the last word only";
+}
+
 TEST_F(RankedEngine, AnElisionAQuoteOrABracketEndsTheWordBeforeIt) {
   Start("PRIMA \r\n", Model({{"L'", 20}, {"ORTO", 5}, {"ACQUA", 9}, {"ACQUE", 2}, {"DELL'", 9}},
                             {{"DELL'", "ACQUA", 4}}));
@@ -163,6 +179,29 @@ TEST_F(RankedEngine, AnElisionAQuoteOrABracketEndsTheWordBeforeIt) {
   EXPECT_EQ(engine->Suggestions()[0], "acqua ");
   Keys("\"ort");
   EXPECT_EQ(engine->Suggestions(), Lines{"orto "});
+}
+
+TEST_F(RankedEngine, AWordBegunAfterASlashADashOrADotIsCompletedWhereItStands) {
+  Start("PRIMA \r\n", Model({{"LINUX", 9}, {"FREE", 5}, {"ORG", 4}, {"CASA", 3}}));
+  const struct {
+    const char* keys;
+    const char* shown;
+    const char* text;
+  } cases[] = {
+      {"GNU/l", "linux ", "GNU/linux "},
+      {"non-f", "free ", "non-free "},
+      {"debian.o", "org ", "debian.org "},
+      {"la casa,", "casa ", "la casa, casa "},  // nothing typed of it: a word of its own
+  };
+  for (const auto& c : cases) {
+    text.clear();
+    host.target.clear();
+    engine->SetMirror("");
+    engine->ClearSearch();
+    Keys(c.keys);
+    Choose(c.shown);
+    EXPECT_EQ(host.target, c.text) << c.keys;
+  }
 }
 
 TEST_F(RankedEngine, EnterACommaOrAFullStopLearnLikeTheSpaceBar) {
