@@ -105,7 +105,7 @@ int main() {
   while (std::getline(src, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty() || !ToLatin1(line, &latin1)) continue;
-    words.push_back(tastiera::AsciiUpper(latin1) + " ");
+    words.push_back(tastiera::UpperCase(latin1) + " ");
   }
   if (words.empty()) Fail(std::string("no words in ") + kSource);
 
@@ -135,7 +135,7 @@ int main() {
     const std::string& w = words[rng() % words.size()];
     const std::size_t len = 1 + rng() % 4;
     if (w.size() <= len) continue;
-    prefixes.push_back(tastiera::AsciiLower(w.substr(0, len)));
+    prefixes.push_back(tastiera::LowerCase(w.substr(0, len)));
   }
   std::vector<double> indexed, plain;
   std::size_t suggestions = 0;
@@ -165,7 +165,7 @@ int main() {
     const std::string candidate = "zzbench" + std::to_string(i) + " ";
     const auto t0 = Clock::now();
     if (list.Check(candidate) != tastiera::AddCheck::kNew) Fail(candidate + " not taken as new");
-    list.Append(tastiera::AsciiUpper(candidate));
+    list.Append(tastiera::UpperCase(candidate));
     WriteReplacing(file, list.Serialise());
     saves.push_back(MicrosSince(t0));
   }

@@ -144,7 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // The last entry, taken as a typed word: appended only if it passes the checks, and then it
   // survives a save and a load.
-  const std::string candidate = AsciiUpper(entries.back());
+  const std::string candidate = UpperCase(entries.back());
   if (list.Check(candidate) == AddCheck::kNew) {
     list.Append(candidate);
     const auto reread = ParseWordFile(list.Serialise());

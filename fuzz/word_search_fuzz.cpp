@@ -27,7 +27,7 @@ void Check(bool ok, const char* what, std::string_view text) {
 }
 
 bool PlainDuplicate(const std::vector<std::string>& entries, std::string_view candidate) {
-  const std::string c = AsciiUpper(candidate);
+  const std::string c = UpperCase(candidate);
   for (std::size_t i = 1; i < entries.size(); ++i) {
     if (EntryKey(entries[i]) == c) return true;
   }
@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t i = 0; i < entries.size() && i < 16; ++i) {
     const std::string& e = entries[i];
     for (std::size_t len = 1; len <= 3 && len <= e.size(); ++len)
-      Compare(list, AsciiLower(e.substr(0, len)), upper);
+      Compare(list, LowerCase(e.substr(0, len)), upper);
     Compare(list, e, upper);
   }
   return 0;

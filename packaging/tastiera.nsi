@@ -8,8 +8,9 @@
 ; The file list defines two macros: TASTIERA_INSTALL_FILES (File lines, the program folder
 ; without the user's words) and TASTIERA_REMOVE_FILES (Delete and RMDir lines for the same).
 ;
-; The program keeps its word list, its settings (impostazioni.ini, never shipped: an upgrade
-; leaves the user's), default.txt and BUFFER21.WAV in its own folder, so it is
+; The program keeps its word list and the counts of use beside it (VocabAuto.conteggi, never
+; shipped), its settings (impostazioni.ini, never shipped: an upgrade leaves the user's),
+; default.txt and BUFFER21.WAV in its own folder, so it is
 ; installed in a folder of the user (default %LOCALAPPDATA%\Programs\Tastiera), never under
 ; Program Files, which only an administrator may write.
 ;
@@ -311,6 +312,9 @@ Section "Uninstall"
   ${If} $RemoveWords == 1
     Delete "$INSTDIR\VocabAuto.txt"
     Delete "$INSTDIR\VocabAuto.txt.tmp"
+    ; The counts of use the ranked suggestions keep beside the words.
+    Delete "$INSTDIR\VocabAuto.conteggi"
+    Delete "$INSTDIR\VocabAuto.conteggi.tmp"
     Delete "$INSTDIR\utente.db"
     Delete "$INSTDIR\utente.db.tmp"
     RMDir /r "$INSTDIR\utente"

@@ -25,6 +25,15 @@ cmake -S . -B build/native -G Ninja -DCMAKE_BUILD_TYPE="$native_type" \
   -DASSETS_OUTPUT_DIR="$DIST" >/dev/null
 cmake --build build/native
 
+# The predictor's base model, from Debian's Italian documentation (never the Debian FAQ, the
+# text its savings are measured on): made once and kept under build/model/, never committed.
+mkdir -p build/model
+if [[ ! -f build/model/Italiano.modello ]]; then
+  scripts/model-corpus.sh build/model/corpus.txt build/model/cache
+  build/native/tools/model/buildmodel build/model/Italiano.modello build/model/corpus.txt
+fi
+cp -f build/model/Italiano.modello "$DIST/"
+
 # MinGW-w64: the Windows programs and the test tools.
 cmake -S . -B build/mingw -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
   -DCMAKE_BUILD_TYPE="$mingw_type" -DTASTIERA_VERSION="${TASTIERA_VERSION:-}" >/dev/null

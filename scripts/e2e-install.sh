@@ -119,7 +119,7 @@ robot_in_folder() { (cd "$2" && exec wine "$ROBOT" "$(winpath "$1")"); }
 files_of() {
   (cd "$1" && find . -type f | sort) |
     grep -v -e '^\./disinstalla\.exe$' -e '^\./VocabAuto\.txt$' -e '^\./utente\.db$' -e '^\./utente/' \
-      -e '^\./impostazioni\.ini$'
+      -e '^\./impostazioni\.ini$' -e '^\./VocabAuto\.conteggi$'
 }
 no_uninstall_entry() { ! wine reg query "$uninstall_key" >/dev/null 2>&1; }
 
@@ -134,6 +134,8 @@ check "the program folder is the build's (a key picture, the voice index)" \
 check "the first-run word list is the build's" same_file "$dir/VocabAuto.txt" "$REPO/data/VocabAuto.txt"
 check "the user dictionary is there, empty" test -f "$dir/utente.db" -a ! -s "$dir/utente.db" -a -d "$dir/utente"
 check "no settings file is shipped" no_file "$dir/impostazioni.ini"
+check "the base model of Italian is the build's" same_file "$dir/Italiano.modello" "$REPO/dist/tastiera/Italiano.modello"
+check "no counts file is shipped" no_file "$dir/VocabAuto.conteggi"
 check "Start menu: Tastiera and Elenco dei file" test -f "$menu/Tastiera.lnk" -a -f "$menu/Elenco dei file.lnk"
 check "desktop shortcut (chosen by default)" test -f "$desktop_link"
 check "start at login: the Run value names the installed program" \
@@ -152,6 +154,8 @@ printf 'PROVA=prova\r\n' >"$dir/utente.db"
 # The user's settings, as the settings window writes them (read again by login.scn).
 printf '; impostazioni di prova\r\ntasto_al_rilascio=si\r\n' >"$dir/impostazioni.ini"
 cp "$dir/impostazioni.ini" "$E2E_OUT/install-settings.ini"
+# The counts ranked suggestions keep beside the words.
+printf 'TSTCONT1' >"$dir/VocabAuto.conteggi"
 # Damage: a picture emptied, a key picture gone.
 key_picture="$(cd "$dir/tasti" && ls | head -n1)"
 : >"$dir/LibrCh5.jpg"
@@ -167,6 +171,7 @@ check "SCRIVO and BENE are in the list" has_word SCRIVO
 check "the user dictionary survives" equals "$(cat "$dir/utente.db")" $'PROVA=prova\r'
 check "the user's recordings survive" equals "$(cat "$dir/utente/prova.PCM")" "parola registrata"
 check "the user's settings survive" same_file "$dir/impostazioni.ini" "$E2E_OUT/install-settings.ini"
+check "the counts of use survive" equals "$(cat "$dir/VocabAuto.conteggi")" "TSTCONT1"
 check "the damaged picture is whole again" same_file "$dir/LibrCh5.jpg" "$REPO/dist/tastiera/LibrCh5.jpg"
 check "the missing key picture is back" test -f "$dir/tasti/$key_picture"
 check "the uninstall entry shows $newer" equals "$(reg_value "$uninstall_key" DisplayVersion)" "$newer"
@@ -185,8 +190,8 @@ wine_env_kill
 # The uninstaller runs on from a copy of itself: wait for the prefix to be idle.
 wine "$dir/disinstalla.exe" /S >>"$log" 2>&1
 wineserver -w
-check "only the words and settings are left: VocabAuto.txt, impostazioni.ini, utente.db, utente" \
-  folder_is "VocabAuto.txt impostazioni.ini utente utente.db "
+check "only the words and settings are left: VocabAuto.txt and its counts, impostazioni.ini, utente.db, utente" \
+  folder_is "VocabAuto.conteggi VocabAuto.txt impostazioni.ini utente utente.db "
 check "the words are the learned ones" has_word BENE
 check "the settings are the user's" same_file "$dir/impostazioni.ini" "$E2E_OUT/install-settings.ini"
 check "the recordings are left" test -f "$dir/utente/prova.PCM"
@@ -212,6 +217,8 @@ check "it holds the installed program folder" cmp -s <(files_of "$usb/tastiera")
 check "with the first-run word list and an empty user dictionary" \
   test -f "$usb/tastiera/VocabAuto.txt" -a -f "$usb/tastiera/utente.db" -a -d "$usb/tastiera/utente"
 check "and no settings file" no_file "$usb/tastiera/impostazioni.ini"
+check "nor counts file, and the base model" \
+  test ! -e "$usb/tastiera/VocabAuto.conteggi" -a -s "$usb/tastiera/Italiano.modello"
 (cd "$usb" && exec wine "$TESTEDITOR") >>"$log" 2>&1 &
 (cd "$usb/tastiera" && exec wine ./tastiera.exe) >>"$log" 2>&1 &
 check "the keyboard runs from the unpacked folder and learns into it" \

@@ -23,6 +23,10 @@ packages=(
   libgcrypt20-dev
   # the voice data: Festival's Italian voice and the resampler (the word list is above)
   festival festvox-italp16k sox
+  # the predictor's base model: Debian's Italian documentation, read as text; the Debian FAQ
+  # in Italian is the held-out text its savings are measured on
+  manpages-it debian-reference-it maint-guide-it developers-reference-it aptitude-doc-it
+  debian-faq-it html2text
   # the packages for users: the installer and the portable zip
   nsis zip unzip
 )

@@ -4,8 +4,9 @@
 #   dist/tastiera-setup-<version>.exe   the installer (NSIS; packaging/tastiera.nsi)
 #   dist/tastiera-<version>.zip         the portable program folder "tastiera"
 # Both hold the same folder: tastiera.exe, filelist.exe beside it, the pictures, the voice and
-# a first-run word list. What the program writes while it runs (default.txt, BUFFER21.WAV,
-# the settings impostazioni.ini, temporary files, the words learned by ./run) never goes in:
+# a first-run word list (and the base model of Italian, when the build made it). What the
+# program writes while it runs (default.txt, BUFFER21.WAV, the settings impostazioni.ini, the
+# counts of use VocabAuto.conteggi, temporary files, the words learned by ./run) never goes in:
 # the word list is the build's data/VocabAuto.txt and the user dictionary (utente.db, utente/)
 # is empty.
 #
@@ -50,7 +51,7 @@ mkdir -p "$stage"
 cp -al "$REPO/dist/tastiera" "$stage/tastiera" 2>/dev/null || cp -a "$REPO/dist/tastiera" "$stage/tastiera"
 folder="$stage/tastiera"
 rm -f "$folder/default.txt" "$folder/BUFFER21.WAV" "$folder/VocabAuto.txt" "$folder/utente.db" \
-  "$folder/impostazioni.ini"
+  "$folder/impostazioni.ini" "$folder/VocabAuto.conteggi"
 find "$folder" -name '*.tmp' -delete
 rm -rf "$folder/utente"
 cp "$REPO/data/VocabAuto.txt" "$folder/VocabAuto.txt"

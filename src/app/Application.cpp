@@ -103,6 +103,10 @@ void Application::ScanOptionsChanged() {
   if (scanning_) scanning_->Apply();
 }
 
+void Application::PredictionOptionsChanged() {
+  if (pred_) pred_->UsePrediction(state_->settings.current.prediction);
+}
+
 void Application::Exit() {
   hndl_->Timer1Hndl().SetEnabled(false);
   state_->picker.Picking = false;

@@ -58,6 +58,7 @@ class Application : public Program, private IKeyboards, private ITargetPicker {
   ISpeaker* Speaker() override;
   void ShowSettings() override;
   void ScanOptionsChanged() override;
+  void PredictionOptionsChanged() override;
   Scanning* GetScanning() { return scanning_.get(); }
   void Exit() override;
 

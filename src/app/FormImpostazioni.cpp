@@ -1,6 +1,7 @@
 #include "app/FormImpostazioni.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "base/Program.h"
 #include "base/ProgramFolder.h"
@@ -21,7 +22,6 @@ constexpr int kRowPitch = 88;  // one row: the buttons, 4 pixels, the explanatio
 constexpr int kTop = 12;
 constexpr int kRowsTop = kTop + kButton + 8;
 constexpr int kLeft = 16;
-constexpr int kPageButtonWidth = 232;
 constexpr int kValueLeft = 404;
 constexpr int kValueWidth = 140;
 constexpr int kMinusLeft = kValueLeft + kValueWidth + 12;
@@ -35,14 +35,19 @@ const forms::Font kValueFont{"Tahoma", 14, clr::kBlack, true};
 const forms::Font kSignFont{"Tahoma", 22, clr::kBlack, true};
 const forms::Font kWordFont{"Tahoma", 12, clr::kBlack, true};
 
+// Three page buttons and Chiudi side by side, each as wide as its caption needs. The first
+// keeps the width it had beside one other page: the window opens over the help's
+// "Impostazioni" button, and a finger still on it lands on the page already shown.
 struct PageButton {
   SettingPage page;
   const char* name;
   const char* caption;
+  int width;
 };
 constexpr PageButton kPageButtons[] = {
-    {SettingPage::kTouch, "BtnPaginaTocco", "Tocco e puntatore"},
-    {SettingPage::kScan, "BtnPaginaScansione", "Scansione"},
+    {SettingPage::kTouch, "BtnPaginaTocco", "Tocco e puntatore", 248},
+    {SettingPage::kScan, "BtnPaginaScansione", "Scansione", 132},
+    {SettingPage::kDictionary, "BtnPaginaDizionario", "Dizionario", 136},
 };
 
 }  // namespace
@@ -52,11 +57,11 @@ FormImpostazioni::FormImpostazioni(Program& app) : AppForm(app, "TFormImpostazio
   SetRealiseWhenShown(true);
   SetCaption("Impostazioni");
   AddPageButtons();
-  int rowsOnAPage[2] = {0, 0};
+  int rowsOnAPage[std::size(kPageButtons)] = {};
   for (const SettingRow& row : SettingRows()) {
     AddRow(row, kRowsTop + kRowPitch * rowsOnAPage[static_cast<int>(row.page)]++);
   }
-  const int rows = std::max(rowsOnAPage[0], rowsOnAPage[1]);
+  const int rows = *std::max_element(std::begin(rowsOnAPage), std::end(rowsOnAPage));
   // The frame around the client area, as the other windows reckon it.
   SetBounds(0, 0, kClientWidth + 20, kRowsTop + rows * kRowPitch + 8 + 40);
   ShowPage(SettingPage::kTouch);
@@ -67,12 +72,12 @@ void FormImpostazioni::AddPageButtons() {
   int pageLeft = kLeft;
   for (const PageButton& page : kPageButtons) {
     auto& button =
-        Place(*this, Kind::kButton, page.name, pageLeft, kTop, kPageButtonWidth, kButton);
+        Place(*this, Kind::kButton, page.name, pageLeft, kTop, page.width, kButton);
     button.SetCaption(page.caption);
     button.SetLabel(std::string("Pagina ") + page.caption);
     button.SetFont(kWordFont);
     button.onClick = [this, which = page.page] { ShowPage(which); };
-    pageLeft += kPageButtonWidth + 8;
+    pageLeft += page.width + 8;
   }
   const int closeWidth = 2 * kButton + 8;
   auto& close = Place(*this, Kind::kButton, "BtnChiudi", kClientWidth - kLeft - closeWidth, kTop,

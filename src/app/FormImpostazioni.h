@@ -2,8 +2,8 @@
 // The settings window ("Impostazioni"), opened from the keyboard help: one row per setting of
 // the settings table (base/Settings.h), each with its name, its value, "-" and "+" (a time) or
 // "Cambia" (yes or no, or the next of a choice), and a line saying what it does. The rows lie
-// on two pages, "Tocco e puntatore" and "Scansione", chosen by two large buttons at the top
-// (the page shown has its button lit); the window opens on the first. Every change holds at
+// on three pages, "Tocco e puntatore", "Scansione" and "Dizionario", chosen by large buttons at
+// the top (the page shown has its button lit); the window opens on the first. Every change holds at
 // once and is written to impostazioni.ini (base/SettingsStore.h). Every control is large
 // enough for a finger (buttons of 56 pixels a side, text of 12 points or more) and answers a
 // click, so a resting pointer works it too once the dwell is on.
@@ -33,7 +33,7 @@ class FormImpostazioni : public AppForm {
   forms::Control& MinusOf(const SettingRow& row);
   // "Cambia" of a yes/no setting or a choice.
   forms::Control& ToggleOf(const SettingRow& row);
-  // BtnPaginaTocco, BtnPaginaScansione.
+  // BtnPaginaTocco, BtnPaginaScansione, BtnPaginaDizionario.
   forms::Control& PageButtonOf(SettingPage page);
   forms::Control& BtnChiudi() { return C("BtnChiudi"); }
 

@@ -116,6 +116,9 @@ class Program {
   // The scanning settings (State().settings.current.scan) were loaded or changed: scanning
   // starts, stops or takes them at once.
   virtual void ScanOptionsChanged() {}
+  // The dictionary's settings (State().settings.current.prediction) changed: it suggests the
+  // new way at once.
+  virtual void PredictionOptionsChanged() {}
   // The Exit key: every window closes (desktop writing first, so the clipboard is put back)
   // and the program ends.
   virtual void Exit() = 0;

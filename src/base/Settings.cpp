@@ -25,6 +25,11 @@ std::vector<SettingChoice> SwitchKeys() {
 // How many switches scanning listens to.
 std::vector<SettingChoice> SwitchCounts() { return {{1, "uno", "Uno"}, {2, "due", "Due"}}; }
 
+// How the dictionary suggests: the word list's order (0), or ranked (1).
+std::vector<SettingChoice> SuggestionOrders() {
+  return {{0, "elenco", "Elenco"}, {1, "classificati", "Classificati"}};
+}
+
 // Every text in Windows-1252.
 const std::vector<SettingRow>& Rows() {
   static const std::vector<SettingRow> rows = {
@@ -78,6 +83,16 @@ const std::vector<SettingRow>& Rows() {
        SettingPage::kScan, SettingKind::kChoice, 0, 0, 0, 0,
        [](const Settings& s) { return s.scan.stepVk; },
        [](Settings& s, unsigned v) { s.scan.stepVk = v; }, SwitchKeys(), "tasto_scelta"},
+      {"suggerimenti", "Suggerimenti", "Suggerimenti",
+       "Elenco: le parole nell'ordine dell'elenco. Classificati: prima le pi\xF9 probabili.",
+       SettingPage::kDictionary, SettingKind::kChoice, 0, 0, 0, 0,
+       [](const Settings& s) { return s.prediction.ranked ? 1u : 0u; },
+       [](Settings& s, unsigned v) { s.prediction.ranked = v == 1; }, SuggestionOrders()},
+      {"suggerimenti_righe", "Righe", "Righe di suggerimenti",
+       "Classificati: quante parole mostrare al massimo. Automatico: quante ne stanno.",
+       SettingPage::kDictionary, SettingKind::kCount, 1, 20, 1, 5,
+       [](const Settings& s) { return s.prediction.maxRows; },
+       [](Settings& s, unsigned v) { s.prediction.maxRows = v; }},
   };
   return rows;
 }
@@ -108,9 +123,10 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 
 enum class ValueCheck { kGood, kNotANumber, kOutOfRange, kNotYesNo, kNotAChoice };
 
-// A time: digits, then "ms" if the user likes ("500", "500 ms", "500MS").
-ValueCheck ReadMilliseconds(const SettingRow& row, std::string_view text, unsigned* value) {
-  if (text.size() >= 2 && EqualsIgnoringCase(text.substr(text.size() - 2), "ms")) {
+// A time: digits, then "ms" if the user likes ("500", "500 ms", "500MS"). A count: digits.
+ValueCheck ReadNumber(const SettingRow& row, std::string_view text, unsigned* value) {
+  if (row.kind != SettingKind::kCount && text.size() >= 2 &&
+      EqualsIgnoringCase(text.substr(text.size() - 2), "ms")) {
     text = Trim(text.substr(0, text.size() - 2));
   }
   if (text.empty()) return ValueCheck::kNotANumber;
@@ -160,7 +176,8 @@ ValueCheck ReadValue(const SettingRow& row, std::string_view text, unsigned* val
   switch (row.kind) {
     case SettingKind::kMilliseconds:
     case SettingKind::kMillisecondsNoOff:
-      return ReadMilliseconds(row, text, value);
+    case SettingKind::kCount:
+      return ReadNumber(row, text, value);
     case SettingKind::kYesNo:
       return ReadYesNo(text, value);
     case SettingKind::kChoice:
@@ -264,6 +281,7 @@ const SettingRow* FindSettingRow(const std::string& key) {
 bool SettingValueAllowed(const SettingRow& row, unsigned value) {
   switch (row.kind) {
     case SettingKind::kMilliseconds:
+    case SettingKind::kCount:
       return value == 0 || (value >= row.minimum && value <= row.maximum);
     case SettingKind::kMillisecondsNoOff:
       return value >= row.minimum && value <= row.maximum;
@@ -278,6 +296,7 @@ bool SettingValueAllowed(const SettingRow& row, unsigned value) {
 unsigned SettingStepUp(const SettingRow& row, unsigned value) {
   switch (row.kind) {
     case SettingKind::kMilliseconds:
+    case SettingKind::kCount:
       if (value == 0) return row.start;
       return std::min(row.maximum, value + row.step);
     case SettingKind::kMillisecondsNoOff:
@@ -298,6 +317,7 @@ unsigned SettingStepUp(const SettingRow& row, unsigned value) {
 unsigned SettingStepDown(const SettingRow& row, unsigned value) {
   switch (row.kind) {
     case SettingKind::kMilliseconds:
+    case SettingKind::kCount:
       if (value < row.minimum + row.step) return 0;
       return value - row.step;
     case SettingKind::kMillisecondsNoOff:
@@ -331,6 +351,9 @@ std::string SettingValueText(const SettingRow& row, unsigned value) {
       const SettingChoice* choice = FindChoice(row, value);
       return choice ? choice->caption : "?";
     }
+    case SettingKind::kCount:
+      if (value == 0) return "Automatico";
+      return std::to_string(value) + (value == 1 ? " riga" : " righe");
   }
   return {};
 }
@@ -344,6 +367,9 @@ std::string SettingRangeText(const SettingRow& row) {
       return "da " + std::to_string(row.minimum) + " a " + std::to_string(row.maximum) + " ms";
     case SettingKind::kYesNo:
       return "si oppure no";
+    case SettingKind::kCount:
+      return "0 = quante ne stanno, oppure da " + std::to_string(row.minimum) + " a " +
+             std::to_string(row.maximum);
     case SettingKind::kChoice: {
       std::string text;
       for (std::size_t i = 0; i < row.choices.size(); ++i) {

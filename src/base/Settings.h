@@ -32,11 +32,29 @@ namespace tastiera {
 // The file's name in the program folder.
 inline constexpr char kSettingsFileName[] = "impostazioni.ini";
 
+// How the dictionary suggests words.
+struct PredictionOptions {
+  // False: the entries that begin with the word typed, in the word list's order, every one of
+  // them. True: the words most likely here first (the user's counts, then the base model of
+  // Italian), the next word offered after a blank, at most `maxRows` of them.
+  bool ranked = false;
+  // Ranked suggestions shown at most; 0: as many as the list shows at once.
+  unsigned maxRows = 0;
+
+  bool operator==(const PredictionOptions& o) const {
+    return ranked == o.ranked && maxRows == o.maxRows;
+  }
+  bool operator!=(const PredictionOptions& o) const { return !(*this == o); }
+};
+
 struct Settings {
   PointerOptions pointer;
   ScanOptions scan;
+  PredictionOptions prediction;
 
-  bool operator==(const Settings& o) const { return pointer == o.pointer && scan == o.scan; }
+  bool operator==(const Settings& o) const {
+    return pointer == o.pointer && scan == o.scan && prediction == o.prediction;
+  }
   bool operator!=(const Settings& o) const { return !(*this == o); }
 };
 
@@ -45,10 +63,11 @@ enum class SettingKind {
   kMillisecondsNoOff,  // minimum..maximum, in steps of `step`: a time that is never off
   kYesNo,              // 0 (no) or 1 (yes)
   kChoice,             // one of the row's choices
+  kCount,              // 0 (as many as fit) or minimum..maximum, in steps of `step`
 };
 
 // The page of the settings window a row is on.
-enum class SettingPage { kTouch, kScan };
+enum class SettingPage { kTouch, kScan, kDictionary };
 
 // One value a choice can hold.
 struct SettingChoice {
@@ -87,16 +106,18 @@ const SettingRow* FindSettingRow(const std::string& key);
 bool SettingValueAllowed(const SettingRow& row, unsigned value);
 // "+" and "-" of a time: "+" from off gives the row's start and stops at the maximum; "-"
 // stops at off, and a time that would fall below the minimum turns the setting off (a time
-// that is never off stops at its minimum). Of a choice: the next one and the one before,
-// round the list.
+// that is never off stops at its minimum); a count steps as a time does, 0 standing for off.
+// Of a choice: the next one and the one before, round the list.
 unsigned SettingStepUp(const SettingRow& row, unsigned value);
 unsigned SettingStepDown(const SettingRow& row, unsigned value);
 // "Cambia" of a choice: the next value, round the list, that no row it must differ from holds.
 unsigned SettingNextChoice(const SettingRow& row, const Settings& settings);
-// The value as the window shows it: "Spento", "500 ms", "S\xEC", "No", "Spazio".
+// The value as the window shows it: "Spento", "500 ms", "S\xEC", "No", "Spazio", "Automatico",
+// "5 righe".
 std::string SettingValueText(const SettingRow& row, unsigned value);
 // The range as the file's comments and the messages give it: "0 = spento, oppure da 100 a
-// 3000 ms", "da 300 a 5000 ms", "si oppure no", "uno oppure due".
+// 3000 ms", "da 300 a 5000 ms", "si oppure no", "uno oppure due", "0 = quante ne stanno,
+// oppure da 1 a 20".
 std::string SettingRangeText(const SettingRow& row);
 
 // One line of the file that was not understood.

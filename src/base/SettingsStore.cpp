@@ -69,9 +69,11 @@ void ChangeSettings(Program& program, const Settings& settings) {
   AppState& state = program.State();
   SettingsState& s = state.settings;
   const bool scanChanged = s.current.scan != settings.scan;
+  const bool predictionChanged = s.current.prediction != settings.prediction;
   s.current = settings;
   platform.ui.SetPointerOptions(s.current.pointer);
   if (scanChanged) program.ScanOptionsChanged();
+  if (predictionChanged) program.PredictionOptionsChanged();
   if (s.writeBlocked) return;
   const WriteResult result =
       platform.files.WriteFileReplacing(SettingsFilePath(state.kb.AppDir),

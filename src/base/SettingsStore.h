@@ -3,7 +3,8 @@
 // changes one. The settings live in AppState::settings; the window system is handed the
 // pointer options at start and at every change, and the program is told of every change of
 // the scanning ones (Program::ScanOptionsChanged; at start the program calls it itself, once
-// the scanning exists).
+// the scanning exists), and of every change of the dictionary's ones
+// (Program::PredictionOptionsChanged; at start the dictionary reads them itself).
 #include <string>
 
 #include "base/AppState.h"

@@ -1,12 +1,15 @@
 // The predictive dictionary window: it shows the word engine and hands it what happens.
 //
 // [SECTION] Layout and bindings
+// [SECTION] The engine and its settings
 // [SECTION] What the keyboards tell the dictionary
 // [SECTION] What the engine shows and does
 // [SECTION] Touches and changes handed to the engine
 // [SECTION] Correction mode
 // [SECTION] Window handlers and the guide
 #include "dictionary/FormPred.h"
+
+#include <algorithm>
 
 #include "base/AppState.h"
 #include "dictionary/FrmGuidaDiz.h"
@@ -19,6 +22,8 @@ using forms::Kind;
 namespace {
 
 const char kWordFileName[] = "VocabAuto.txt";
+const char kUsageFileName[] = "VocabAuto.conteggi";
+const char kModelFileName[] = "Italiano.modello";
 const char kWritingCaption[] = "Predizione vocaboli attivo";
 const char kCorrectingCaption[] = "Attento: seleziona e cancella!";
 
@@ -31,6 +36,7 @@ FormPred::FormPred(Program& app)
       store_(
           app.GetPlatform(), [this] { return WordFilePath(); },
           [this] { return kb().FolderReadOnly == 1; }, static_cast<IWordListView&>(*this)),
+      prediction_(st().settings.current.prediction),
       engine_(std::make_unique<PrefixWordEngine>(st().dict, store_,
                                                  static_cast<IWordEngineHost&>(*this))) {
   SetBounds(600, 100, 239, 542);
@@ -104,9 +110,89 @@ FormPred::FormPred(Program& app)
 void FormPred::FormCreate() {
   SetTopMost(true);
   store_.Load();
+  // The engine of the settings read at start, over the list just read (the ranked one reads
+  // the base model now, once).
+  SwapEngineIfDue();
 }
 
 std::string FormPred::WordFilePath() { return kb().AppDir + kWordFileName; }
+std::string FormPred::UsageFilePath() { return kb().AppDir + kUsageFileName; }
+std::string FormPred::ModelFilePath() { return kb().AppDir + kModelFileName; }
+
+// [SECTION] The engine and its settings --------------------------------------------------------
+
+FormPred::EngineCall::EngineCall(FormPred& form) : form_(form) { ++form_.engineCalls_; }
+
+FormPred::EngineCall::~EngineCall() {
+  if (--form_.engineCalls_ == 0) form_.SwapEngineIfDue();
+}
+
+std::size_t FormPred::RankedRows() {
+  if (prediction_.maxRows != 0) return prediction_.maxRows;
+  // As the window system lays a list's rows out: the font's line (its height in pixels and a
+  // fifth more for the ascenders and descenders) and half a line more between rows, room for
+  // a finger.
+  const forms::Control& list = ListBoxPred();
+  const int pixels = (list.GetFont().size * 96 + 36) / 72;
+  const int line = (pixels * 6 + 4) / 5;
+  const int row = line + std::max(4, line / 2);
+  return static_cast<std::size_t>(std::max(1, list.Height() / std::max(1, row)));
+}
+
+const std::shared_ptr<const PredictionModel>& FormPred::Model() {
+  if (modelRead_) return model_;
+  modelRead_ = true;
+  Platform& p = app_.GetPlatform();
+  std::string problem;
+  model_ = LoadPredictionModel(p, ModelFilePath(), &problem);
+  // A missing model is no fault: the user's own counts rank the words. A damaged one is told.
+  if (!problem.empty()) p.ui.ShowError(problem);
+  return model_;
+}
+
+std::unique_ptr<IWordEngine> FormPred::MakeEngine() {
+  engineMadeFor_ = prediction_;
+  ++enginesMade_;
+  auto& host = static_cast<IWordEngineHost&>(*this);
+  if (!prediction_.ranked) {
+    engineRows_ = 0;
+    return std::make_unique<PrefixWordEngine>(st().dict, store_, host);
+  }
+  RankedEngineOptions options;
+  engineRows_ = RankedRows();
+  options.maxRows = engineRows_;
+  options.usagePath = [this] { return UsageFilePath(); };
+  options.model = Model();
+  return MakeRankedWordEngine(st().dict, store_, host, app_.GetPlatform(), std::move(options));
+}
+
+void FormPred::UsePrediction(const PredictionOptions& options) {
+  prediction_ = options;
+  SwapEngineIfDue();
+}
+
+void FormPred::SwapEngineIfDue() {
+  const bool same = prediction_.ranked == engineMadeFor_.ranked &&
+                    (!prediction_.ranked || RankedRows() == engineRows_);
+  if (same || engineCalls_ > 0 || engine_->Correcting()) return;
+  // Read before the old engine goes: telling a damaged model may let messages in.
+  if (prediction_.ranked) Model();
+  // The old engine goes first: what it keeps of the user's counts is written before the new
+  // one reads them.
+  const std::string target = engine_->TargetText();
+  const std::string search = engine_->SearchText();
+  const std::string candidate = engine_->Candidate();
+  engine_.reset();
+  engine_ = MakeEngine();
+  // The new engine's own calls count too: one that lets messages in is not replaced under it.
+  ++engineCalls_;
+  engine_->CandidateTyped(candidate);
+  engine_->TargetTextChanged(target);
+  engine_->SearchTyped(search);
+  ShowText(EdCercaParola(), search);
+  --engineCalls_;
+  SwapEngineIfDue();
+}
 
 void FormPred::SaveBeforeEnd() {
   // The listing is saved by leaving correction mode, never behind the user's back.
@@ -116,15 +202,15 @@ void FormPred::SaveBeforeEnd() {
 
 // [SECTION] What the keyboards tell the dictionary ---------------------------------------------
 
-void FormPred::AppendSearchText(unsigned char c) { engine_->AppendToSearch(static_cast<char>(c)); }
+void FormPred::AppendSearchText(unsigned char c) { Run()->AppendToSearch(static_cast<char>(c)); }
 
 void FormPred::DropLastSearchLetter() {
-  if (Visible()) engine_->DropLastSearchLetter();
+  if (Visible()) Run()->DropLastSearchLetter();
 }
 
-void FormPred::ClearSearch() { engine_->ClearSearch(); }
+void FormPred::ClearSearch() { Run()->ClearSearch(); }
 
-void FormPred::CaptureTextBeforeWord() { engine_->CaptureTextBeforeWord(); }
+void FormPred::CaptureTextBeforeWord() { Run()->CaptureTextBeforeWord(); }
 
 void FormPred::OpenAt(const std::function<int(int width)>& leftFor) {
   KeyboardState& k = kb();
@@ -134,8 +220,8 @@ void FormPred::OpenAt(const std::function<int(int width)>& leftFor) {
   const int height = ListBoxPred().Height() + DelParDiz().Height() + MemoParole().Height() + 60;
   const int width = MemoParole().Right() + 23;
   SetBounds(leftFor(width), w.ScreenHeight() - height - k.TaskbarMargin, width, height);
-  engine_->CaptureTextBeforeWord();
-  engine_->ClearSearch();
+  Run()->CaptureTextBeforeWord();
+  Run()->ClearSearch();
   DelParDiz().SetEnabled(false);
 }
 
@@ -145,13 +231,13 @@ void FormPred::WordBoundary(unsigned char key, ShiftState) {
   keyInDelivery_ = key;
   // The word could not be saved (the user was told; it stays in the list for the next save):
   // the rest of this key is skipped.
-  if (!engine_->WordBoundary(key)) return;
+  if (!Run()->WordBoundary(key)) return;
   if (CorrectionGateOpen(app_)) DelParDiz().SetEnabled(true);
   // The word boundary emptied the search box when it took the word; what it holds now was
   // typed during the save and belongs to the next word.
 }
 
-void FormPred::TakeTypedKey(unsigned char key) { engine_->KeyTyped(key); }
+void FormPred::TakeTypedKey(unsigned char key) { Run()->KeyTyped(key); }
 
 void FormPred::KeyReachedDelivery() {
   st().dict.CorrectionAllowed = 0;
@@ -159,7 +245,7 @@ void FormPred::KeyReachedDelivery() {
 }
 
 void FormPred::KeyReachedClosedEditor() {
-  if (!engine_->SearchText().empty()) engine_->ClearSearch();
+  if (!Run()->SearchText().empty()) Run()->ClearSearch();
 }
 
 // [SECTION] What the engine shows and does -----------------------------------------------------
@@ -239,29 +325,29 @@ void FormPred::ShowWordAdded(const std::string& entry) { MemoParole().AddLine(en
 // [SECTION] Touches and changes handed to the engine -------------------------------------------
 
 void FormPred::EdCercaParolaChange() {
-  if (!showing_) engine_->SearchTyped(EdCercaParola().Text());
+  if (!showing_) Run()->SearchTyped(EdCercaParola().Text());
 }
 
 void FormPred::TextAggNSillChange() {
-  if (!showing_) engine_->CandidateTyped(TextAggNSill().Text());
+  if (!showing_) Run()->CandidateTyped(TextAggNSill().Text());
 }
 
 void FormPred::RichEdPredChange() {
-  if (!showing_) engine_->TargetTextChanged(RichEdPred().Text());
+  if (!showing_) Run()->TargetTextChanged(RichEdPred().Text());
 }
 
-void FormPred::BtnAggParolaClick() { engine_->LearnCandidate(); }
+void FormPred::BtnAggParolaClick() { Run()->LearnCandidate(); }
 
 void FormPred::ListBoxPredClick() {
   const int index = ListBoxPred().ItemIndex();
   if (CorrectionOn()) {
-    engine_->DeleteListed(index);
+    Run()->DeleteListed(index);
   } else {
-    engine_->Choose(index);
+    Run()->Choose(index);
   }
 }
 
-void FormPred::DelParDizClick() { engine_->Undo(); }
+void FormPred::DelParDizClick() { Run()->Undo(); }
 
 void FormPred::FormMouseDown(const forms::MouseEvent& ev) {
   if (ev.button != forms::MouseButton::kLeft) return;
@@ -270,7 +356,7 @@ void FormPred::FormMouseDown(const forms::MouseEvent& ev) {
   ListBoxPredClick();
   // While correcting, setting the mirror would end correction mode after one deletion.
   if (CorrectionOn()) return;
-  engine_->SetMirror(st().dict.TextBeforeWord);
+  Run()->SetMirror(st().dict.TextBeforeWord);
   ui.FocusControl(RichEdPred());
   SendKeyDown(app_, vk::kNext);
   SendKeyDown(app_, vk::kEnd);
@@ -278,7 +364,7 @@ void FormPred::FormMouseDown(const forms::MouseEvent& ev) {
 
 // [SECTION] Correction mode --------------------------------------------------------------------
 
-bool FormPred::CorrectionOn() { return engine_->Correcting(); }
+bool FormPred::CorrectionOn() { return Run()->Correcting(); }
 
 void FormPred::HideKeyboardInUse() {
   IKeyboards& keyboards = app_.Keyboards();
@@ -307,7 +393,7 @@ void FormPred::BitCorrDizClick() {
 
 void FormPred::EnterCorrection() {
   Platform& p = app_.GetPlatform();
-  if (!engine_->SearchText().empty()) {
+  if (!Run()->SearchText().empty()) {
     // A word is being typed: nothing to do, and the keyboard stays at hand.
     ShowKeyboardInUse();
     return;
@@ -315,7 +401,7 @@ void FormPred::EnterCorrection() {
   EdCercaParola().SetEnabled(false);
   ListBoxPred().SetColor(clr::kInfoBk);
   std::string refusal;
-  if (!engine_->BeginCorrection(&refusal)) {
+  if (!Run()->BeginCorrection(&refusal)) {
     // Nothing on disk to correct: back to writing.
     EdCercaParola().SetEnabled(true);
     ListBoxPred().SetColor(clr::kWindow);
@@ -334,7 +420,7 @@ void FormPred::EnterCorrection() {
 void FormPred::LeaveCorrection() {
   Platform& p = app_.GetPlatform();
   ListBoxPred().SetColor(clr::kWindow);
-  if (!engine_->SaveCorrection()) {
+  if (!Run()->SaveCorrection()) {
     // Nothing is lost: the listing stays on screen and "SalvaModif." tries again.
     ListBoxPred().SetColor(clr::kInfoBk);
     ShowKeyboardInUse();
@@ -345,20 +431,20 @@ void FormPred::LeaveCorrection() {
   BtnAggParola().SetEnabled(true);
   DimFont().SetEnabled(true);
   DelParDiz().SetEnabled(true);
-  engine_->EndCorrection();
+  Run()->EndCorrection();
   BitCorrDiz().SetFontColor(clr::kRed);
   BitCorrDiz().SetCaption("Correzione Dizion.");
   p.pump.ProcessMessages();
   p.pump.ProcessMessages();
   EdCercaParola().SetEnabled(true);
   // Letters typed while correcting belong to no word.
-  if (!engine_->SearchText().empty()) engine_->ClearSearch();
+  if (!Run()->SearchText().empty()) Run()->ClearSearch();
   ShowKeyboardInUse();
 }
 
 // [SECTION] Window handlers and the guide ------------------------------------------------------
 
-void FormPred::FormShow() { engine_->ClearSearch(); }
+void FormPred::FormShow() { Run()->ClearSearch(); }
 
 void FormPred::FormHide() { kb().PredictionOn = 0; }
 
@@ -390,6 +476,8 @@ void FormPred::DimFontClick() {
   font.name = chosen->first;
   font.size = chosen->second;
   ListBoxPred().SetFont(font);
+  // Ranked suggestions as many as the list shows: another font shows another number of rows.
+  SwapEngineIfDue();
 }
 
 }  // namespace tastiera

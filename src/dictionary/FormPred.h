@@ -17,6 +17,8 @@
 
 #include "base/AppForm.h"
 #include "base/Program.h"
+#include "base/Settings.h"
+#include "dictionary/RankedWordEngine.h"
 #include "dictionary/WordEngine.h"
 #include "dictionary/WordStore.h"
 #include "platform/WinConstants.h"
@@ -67,6 +69,25 @@ class FormPred : public AppForm,
   // The in-memory word list (equal to MemoParole's lines) and the file it is saved to.
   const WordList& Words() const { return store_.Words(); }
   std::string WordFilePath();
+  // The ranked engine's files beside the word list: the user's counts (written by it) and
+  // the base model of Italian (shipped with the program, read once).
+  std::string UsageFilePath();
+  std::string ModelFilePath();
+
+  // How the dictionary suggests (the settings "Suggerimenti" and "Righe di suggerimenti"): the
+  // engine is made again when they change, and takes over the word being typed, the target's
+  // text and the word offered for learning, so nothing typed is lost. A change that comes
+  // while an engine's call lets messages in, or while correcting, waits for the call's end,
+  // or for correction's.
+  void UsePrediction(const PredictionOptions& options);
+  const PredictionOptions& Prediction() const { return prediction_; }
+  // The engine in use: whether it ranks, its rows (0 for the list's order), and how many
+  // engines the window has made so far (one more at each change that took hold).
+  bool EngineRanks() const { return engineMadeFor_.ranked; }
+  std::size_t EngineRows() const { return engineRows_; }
+  std::size_t EnginesMade() const { return enginesMade_; }
+  // The ranked suggestions shown at most: the setting, or the rows the list shows at once.
+  std::size_t RankedRows();
   // The engine the window shows.
   IWordEngine& Engine() { return *engine_; }
   // False after the last word boundary's save failed: the rest of the boundary was skipped.
@@ -123,7 +144,37 @@ class FormPred : public AppForm,
   void EnterCorrection();
   void LeaveCorrection();
 
+  // Every call into the engine goes through Run(): the guard it returns lives to the end of
+  // the call's statement and counts the calls under way, so the engine is never replaced (and
+  // destroyed) under a call that let messages in; the replacement waits for the outermost
+  // call to end.
+  class EngineCall {
+   public:
+    explicit EngineCall(FormPred& form);
+    ~EngineCall();
+    EngineCall(const EngineCall&) = delete;
+    EngineCall& operator=(const EngineCall&) = delete;
+    IWordEngine* operator->() { return form_.engine_.get(); }
+
+   private:
+    FormPred& form_;
+  };
+  EngineCall Run() { return EngineCall(*this); }
+  std::unique_ptr<IWordEngine> MakeEngine();
+  // Replaces the engine when the settings asked for another one and nothing stands in the way.
+  void SwapEngineIfDue();
+  // The base model, read the first time the ranked engine is made (a damaged one is told).
+  const std::shared_ptr<const PredictionModel>& Model();
+
   WordStore store_;
+  PredictionOptions prediction_;
+  // The options the engine in use was made with.
+  PredictionOptions engineMadeFor_;
+  std::size_t engineRows_ = 0;
+  std::size_t enginesMade_ = 1;
+  std::shared_ptr<const PredictionModel> model_;
+  bool modelRead_ = false;
+  int engineCalls_ = 0;
   std::unique_ptr<IWordEngine> engine_;
   // An edit is being set to show the engine's state.
   bool showing_ = false;

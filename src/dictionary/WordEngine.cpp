@@ -37,6 +37,21 @@ std::string TextWithOneTrailingBlank(const std::string& mirror) {
   return mirror + ' ';
 }
 
+TypedCase CaseOfTyped(const std::string& typed) {
+  std::size_t capitals = 0;
+  for (char c : typed) capitals += IsUpperCaseLetter(c) ? 1 : 0;
+  if (capitals >= 2) return TypedCase::kAllCapitals;
+  if (!typed.empty() && IsUpperCaseLetter(typed[0])) return TypedCase::kFirstCapital;
+  return TypedCase::kLower;
+}
+
+std::string CasedLikeTyped(const std::string& word, TypedCase typed, bool capitals) {
+  if (capitals || typed == TypedCase::kAllCapitals) return UpperCase(word);
+  std::string out = LowerCase(word);
+  if (typed == TypedCase::kFirstCapital && !out.empty()) out[0] = UpperCase(out[0]);
+  return out;
+}
+
 PrefixWordEngine::PrefixWordEngine(DictionaryState& state, WordStore& store, IWordEngineHost& host)
     : d_(state), store_(store), host_(host) {}
 
@@ -67,7 +82,11 @@ void PrefixWordEngine::Search() {
   // While correcting, the list holds the word file being corrected: letters typed meanwhile
   // must not replace it, or leaving correction mode would save a partial list.
   if (Correcting()) return;
-  SetSuggestions(store_.Words().Search(search_, host_.Capitals()));
+  SetSuggestions(FindSuggestions());
+}
+
+std::vector<std::string> PrefixWordEngine::FindSuggestions() {
+  return store_.Words().Search(search_, host_.Capitals());
 }
 
 void PrefixWordEngine::SetSuggestions(std::vector<std::string> items) {
@@ -178,11 +197,13 @@ SaveOutcome PrefixWordEngine::Learn(const std::string& candidate, bool clearSear
     case AddCheck::kDuplicate:
       host_.ShowAddResult("Esiste gi\xE0");
       SetCandidate("");
+      WordTaken(UpperCase(candidate));
       return SaveOutcome::kSaved;
     case AddCheck::kNew:
       break;
   }
-  store_.Append(AsciiUpper(candidate));
+  store_.Append(UpperCase(candidate));
+  WordTaken(UpperCase(candidate));
   host_.ShowAddResult("Salvato!");
   SetCandidate("");
   // A deferred word's boundary cleared the search text long ago; what it holds now is the
@@ -206,8 +227,10 @@ void PrefixWordEngine::Choose(int index) {
     d_.ChosenWord = suggestions_[static_cast<std::size_t>(index)];
     d_.WordPicked = 1;
   }
-  const std::string chosen =
-      host_.Capitals() ? AsciiUpper(d_.ChosenWord) : AsciiLower(d_.ChosenWord);
+  // The letters typed decide the case; right after an insertion the search text is empty and
+  // the case of the word being replaced still holds.
+  if (target_ != d_.TextBeforeWord) chosenCase_ = CaseOfTyped(search_);
+  const std::string chosen = CasedLikeTyped(d_.ChosenWord, chosenCase_, host_.Capitals());
   if (target_ != d_.TextBeforeWord) {
     // Letters were typed since the last boundary or insertion: they give way to the word.
     const std::string before = d_.TextBeforeWord;

@@ -21,6 +21,17 @@ namespace tastiera {
 // blank, unless the target had already taken the space and the mirror ends with one.
 std::string TextWithOneTrailingBlank(const std::string& mirror);
 
+// How a chosen word is cased after the letters the user typed of it.
+enum class TypedCase {
+  kLower,         // as typed in small letters (or nothing typed)
+  kFirstCapital,  // the first letter typed as a capital
+  kAllCapitals,   // two or more capitals typed
+};
+TypedCase CaseOfTyped(const std::string& typed);
+// The suggestion `word` as it is inserted: all capitals while Shift is on, otherwise in small
+// letters but for what the user's typing asks (a first capital, or all capitals).
+std::string CasedLikeTyped(const std::string& word, TypedCase typed, bool capitals);
+
 // What the engine reads of the program, shows and does through the window that holds it.
 class IWordEngineHost {
  public:
@@ -149,17 +160,25 @@ class PrefixWordEngine : public IWordEngine {
   bool SaveCorrection() override;
   void EndCorrection() override { d_.CorrectionOn = 0; }
 
- private:
+ protected:
+  // What the ranked engine (RankedWordEngine.cpp) changes of this one: where the suggestions
+  // come from, how a new text of the mirror is read, and what learning a word tells it.
+  virtual std::vector<std::string> FindSuggestions();
+  // What a new text of the mirror does: while the dictionary is open, the word at its end is
+  // searched again (unless the last key or a choice says otherwise).
+  virtual void ReactToTarget();
+  // A word the user wrote was taken by the list (learned or already there), as `entry`.
+  virtual void WordTaken(const std::string& entry) {}
+
   void ChangeSearch(std::string text);
   void Search();
   void SetSuggestions(std::vector<std::string> items);
   void SetCandidate(std::string text);
-  // What a new text of the mirror does: while the dictionary is open, the word at its end is
-  // searched again (unless the last key or a choice says otherwise).
-  void ReactToTarget();
   SaveOutcome Learn(const std::string& candidate, bool clearSearch);
 
   DictionaryState& d_;
+  // The case of the letters typed before the last choice: a second touch that mends it keeps it.
+  TypedCase chosenCase_ = TypedCase::kLower;
   WordStore& store_;
   IWordEngineHost& host_;
   std::string search_;

@@ -6,8 +6,30 @@ namespace tastiera {
 
 namespace {
 
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+// The capital of every Windows-1252 letter that has one, and the reverse.
+struct CaseTables {
+  std::array<unsigned char, 256> upper{};
+  std::array<unsigned char, 256> lower{};
+  CaseTables() {
+    for (unsigned i = 0; i < 256; ++i) upper[i] = lower[i] = static_cast<unsigned char>(i);
+    auto pair = [this](unsigned small, unsigned capital) {
+      upper[small] = static_cast<unsigned char>(capital);
+      lower[capital] = static_cast<unsigned char>(small);
+    };
+    for (unsigned c = 'a'; c <= 'z'; ++c) pair(c, c - 'a' + 'A');
+    for (unsigned c = 0xE0; c <= 0xFE; ++c) {
+      if (c != 0xF7) pair(c, c - 0x20);
+    }
+    pair(0x9A, 0x8A);  // s with caron
+    pair(0x9C, 0x8C);  // oe
+    pair(0x9E, 0x8E);  // z with caron
+    pair(0xFF, 0x9F);  // y with diaeresis
+  }
+};
+const CaseTables kCase;
+
+char Upper(char c) { return static_cast<char>(kCase.upper[static_cast<unsigned char>(c)]); }
+char Lower(char c) { return static_cast<char>(kCase.lower[static_cast<unsigned char>(c)]); }
 bool IsTrimmed(char c) { return static_cast<unsigned char>(c) <= 32; }
 
 unsigned Byte(char c) { return static_cast<unsigned char>(c); }
@@ -29,13 +51,17 @@ constexpr std::size_t kInitialSlots = 64;
 
 }  // namespace
 
-std::string AsciiUpper(std::string_view s) {
+char UpperCase(char c) { return Upper(c); }
+char LowerCase(char c) { return Lower(c); }
+bool IsUpperCaseLetter(char c) { return Lower(c) != c; }
+
+std::string UpperCase(std::string_view s) {
   std::string out(s);
   for (char& c : out) c = Upper(c);
   return out;
 }
 
-std::string AsciiLower(std::string_view s) {
+std::string LowerCase(std::string_view s) {
   std::string out(s);
   for (char& c : out) c = Lower(c);
   return out;
@@ -95,12 +121,12 @@ std::string SerialiseWordFile(const std::vector<std::string>& entries) {
 std::vector<std::string> PlainPrefixSearch(const std::vector<std::string>& entries,
                                            std::string_view searchText, bool upperCase) {
   std::vector<std::string> out;
-  const std::string p = AsciiUpper(searchText);
+  const std::string p = UpperCase(searchText);
   if (p.empty() || p.size() > kMaxSearchLength) return out;
   for (const auto& entry : entries) {
     const std::string k = EntryKey(entry);
     if (k.size() >= p.size() && k.compare(0, p.size(), p) == 0)
-      out.push_back(upperCase ? AsciiUpper(k) : AsciiLower(k));
+      out.push_back(upperCase ? UpperCase(k) : LowerCase(k));
   }
   return out;
 }
@@ -167,7 +193,7 @@ void WordList::GrowSlots() {
 }
 
 bool WordList::IsDuplicate(std::string_view candidate) const {
-  const KeySlot& slot = slots_[FindSlot(AsciiUpper(candidate))];
+  const KeySlot& slot = slots_[FindSlot(UpperCase(candidate))];
   if (slot.firstPlusOne == 0) return false;
   // Some entry other than the first has the key: the smallest index is past the first entry,
   // or the first entry shares the key with another one.
@@ -186,11 +212,11 @@ AddCheck WordList::Check(std::string_view candidate) const {
 
 std::vector<std::string> WordList::Search(std::string_view searchText, bool upperCase) const {
   std::vector<std::string> out;
-  const std::string p = AsciiUpper(searchText);
+  const std::string p = UpperCase(searchText);
   const std::size_t len = p.size();
   if (len == 0 || len > kMaxSearchLength) return out;
   // Keys are upper-cased already.
-  auto emit = [&](const std::string& k) { out.push_back(upperCase ? k : AsciiLower(k)); };
+  auto emit = [&](const std::string& k) { out.push_back(upperCase ? k : LowerCase(k)); };
   if (len == 1) {
     const auto& bucket = byFirst_[Byte(p[0])];
     out.reserve(bucket.size());

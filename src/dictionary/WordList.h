@@ -5,13 +5,16 @@
 // entry as the program writes it is the word with a-z turned into A-Z, followed by one blank;
 // a hand-edited file may hold anything else, and every line is kept byte for byte.
 //
-// Every comparison goes through the entry's key: the entry with ASCII letters upper-cased,
+// Every comparison goes through the entry's key: the entry with its letters upper-cased,
 // trimmed of codes <= 32 at both ends, followed by one blank. Keys are computed once, when an
 // entry is loaded or added, and indexed by their first one and two bytes, so that a search
 // looks only at the entries that can match instead of folding and trimming the whole list at
 // every keystroke. Results always come in word-list order.
 //
-// Text is single-byte (Windows-1252); case folding touches the ASCII letters only.
+// Text is single-byte (Windows-1252); case folding pairs every letter that has both cases in
+// it: a-z, the accented letters \xE0-\xFE (but \xF7, the division sign) with \xC0-\xDE (but
+// \xD7, the multiplication sign), and \x9A/\x8A, \x9C/\x8C, \x9E/\x8E, \xFF/\x9F. \xDF and
+// \xB5 have no capital of their own and stay as they are.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -25,10 +28,13 @@ namespace tastiera {
 // Search texts longer than this find nothing.
 constexpr std::size_t kMaxSearchLength = 27;
 
-std::string AsciiUpper(std::string_view s);
-std::string AsciiLower(std::string_view s);
+char UpperCase(char c);
+char LowerCase(char c);
+bool IsUpperCaseLetter(char c);
+std::string UpperCase(std::string_view s);
+std::string LowerCase(std::string_view s);
 
-// The key of an entry: ASCII upper-cased, trimmed of codes <= 32 at both ends, plus one blank.
+// The key of an entry: upper-cased, trimmed of codes <= 32 at both ends, plus one blank.
 std::string EntryKey(std::string_view entry);
 
 // Splits the word file into entries. LF and CR LF both end a line; a lone CR is kept as part
@@ -77,8 +83,8 @@ class WordList {
   bool IsDuplicate(std::string_view candidate) const;
   AddCheck Check(std::string_view candidate) const;
 
-  // The keys that begin with the ASCII upper-cased search text (1 to kMaxSearchLength bytes,
-  // compared byte for byte), in word-list order, duplicates included, each ASCII upper-cased
+  // The keys that begin with the upper-cased search text (1 to kMaxSearchLength bytes,
+  // compared byte for byte), in word-list order, duplicates included, each upper-cased
   // when `upperCase` is set and lower-cased otherwise.
   std::vector<std::string> Search(std::string_view searchText, bool upperCase) const;
 

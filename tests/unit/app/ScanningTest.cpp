@@ -3,6 +3,8 @@
 // the dictionary's suggestions as a group.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/Scanning.h"
 #include "dictionary/DictionaryFixture.h"
 
@@ -158,6 +160,43 @@ TEST_F(Scanning, TheSuggestionsAreTheFirstGroupWhileTheDictionaryIsOpen) {
   StepSwitch();
   Choose();
   EXPECT_EQ(fake.Editor(ed).text, "buonasera ");
+}
+
+TEST_F(Scanning, AfterABlankTheNextWordsOfRankedSuggestionsAreTheFirstGroup) {
+  fake.files["C:\\Prog\\impostazioni.ini"] = "suggerimenti=classificati\r\n";
+  StartWith("BUONA \r\nSERA \r\nNOTTE \r\n");
+  ASSERT_TRUE(pred().EngineRanks());
+  OpenDictionary();
+  const WindowHandle ed = PickEditor("Edit", "");
+  for (const char* word : {"buona", "sera", "buona", "sera", "buona", "notte"}) {
+    TypeLetters(word);
+    Tap("ImBarraSp2");
+  }
+  TypeLetters("buona");
+  ASSERT_EQ(fake.Editor(ed).text, "buona sera buona sera buona notte buona");
+  ScanWith(true);
+  // The space bar by scanning: the groups until its row, then the keys until it.
+  auto framed = [&](const std::string& name) {
+    const std::vector<std::string> items = Highlighted();
+    return std::find(items.begin(), items.end(), name) != items.end();
+  };
+  for (int i = 0; i < 20 && !framed("PnlBarraSp2"); ++i) StepSwitch();
+  Choose();
+  for (int i = 0; i < 20 && Highlighted() != std::vector<std::string>{"PnlBarraSp2"}; ++i) {
+    StepSwitch();
+  }
+  ASSERT_EQ(Highlighted(), std::vector<std::string>{"PnlBarraSp2"});
+  Choose();
+  ASSERT_EQ(fake.Editor(ed).text, "buona sera buona sera buona notte buona ");
+  // No letter typed: the words that followed "buona" are framed first, the most used first.
+  ASSERT_FALSE(Items().empty());
+  EXPECT_EQ(Items()[0], "sera ");
+  ASSERT_FALSE(Highlighted().empty());
+  EXPECT_EQ(Highlighted()[0], "ListBoxPred#0");
+  if (Highlighted().size() > 1) Choose();
+  EXPECT_EQ(Highlighted(), std::vector<std::string>{"ListBoxPred#0"});
+  Choose();
+  EXPECT_EQ(fake.Editor(ed).text, "buona sera buona sera buona notte buona sera ");
 }
 
 TEST_F(Scanning, OffGivesTheKeysBackAndShowsNoFrame) {

@@ -87,6 +87,7 @@ const char* const kTouchKeys[] = {"tenuta_ms", "ignora_ripetizioni_ms", "tasto_a
                                   "sosta_ms", "sosta_ripeti"};
 const char* const kScanKeys[] = {"scansione", "scansione_interruttori", "scansione_ms",
                                  "tasto_scelta", "tasto_avanza"};
+const char* const kDictionaryKeys[] = {"suggerimenti", "suggerimenti_righe"};
 
 TEST_F(SettingsWindow, WithoutAFileTheDefaultsHoldSilentlyAndNothingIsWritten) {
   StartWithFile(std::nullopt);
@@ -278,8 +279,11 @@ TEST_F(SettingsWindow, FitsASmallScreenOnTopWithControlsForAFinger) {
   EXPECT_GE(w.Top(), 0);
   EXPECT_LE(w.Right(), 800);
   EXPECT_LE(w.Bottom(), 600);
-  for (const SettingPage page : {SettingPage::kTouch, SettingPage::kScan}) {
-    SCOPED_TRACE(page == SettingPage::kTouch ? "touch page" : "scanning page");
+  for (const SettingPage page :
+       {SettingPage::kTouch, SettingPage::kScan, SettingPage::kDictionary}) {
+    SCOPED_TRACE(page == SettingPage::kTouch  ? "touch page"
+                 : page == SettingPage::kScan ? "scanning page"
+                                              : "dictionary page");
     Click(w.PageButtonOf(page));
     for (const auto& child : w.Children()) {
       const forms::Control& c = *child;
@@ -324,6 +328,9 @@ TEST_F(SettingsWindow, TwoButtonsShowOnePageOrTheOtherAndItOpensOnTheTouchPage) 
     EXPECT_EQ(w.CurrentPage(), page);
     for (const char* key : kTouchKeys) EXPECT_EQ(RowShown(key), page == SettingPage::kTouch) << key;
     for (const char* key : kScanKeys) EXPECT_EQ(RowShown(key), page == SettingPage::kScan) << key;
+    for (const char* key : kDictionaryKeys) {
+      EXPECT_EQ(RowShown(key), page == SettingPage::kDictionary) << key;
+    }
     // The button of the page shown is lit, the other is a plain button.
     forms::Control& lit = page == SettingPage::kTouch ? touch : scan;
     forms::Control& plain = page == SettingPage::kTouch ? scan : touch;
@@ -485,6 +492,48 @@ TEST_F(SettingsWindow, TheProgramIsToldOfTheScanningSettingsAtStartAndAtEachChan
   EXPECT_TRUE(FileSays("scansione_interruttori=due"));
   EXPECT_TRUE(FileSays("tasto_scelta=f6"));
   EXPECT_TRUE(FileSays("tasto_avanza=f1"));
+}
+
+TEST_F(SettingsWindow, TheDictionaryPageChangesHowWordsAreSuggestedAtOnceAndSavesIt) {
+  StartWithFile("; mie impostazioni\r\ntenuta_ms=300\r\n");
+  OpenFromHelp();
+  forms::Control& page = window().PageButtonOf(SettingPage::kDictionary);
+  EXPECT_EQ(window().Find("BtnPaginaDizionario"), &page);
+  EXPECT_EQ(page.Caption(), "Dizionario");
+  Click(page);
+  EXPECT_EQ(window().CurrentPage(), SettingPage::kDictionary);
+  // An older file: the word list's order, as many rows as fit.
+  EXPECT_EQ(Value("suggerimenti"), "Elenco");
+  EXPECT_EQ(Value("suggerimenti_righe"), "Automatico");
+  EXPECT_FALSE(app->Pred().Prediction().ranked);
+
+  Click(window().ToggleOf(Row("suggerimenti")));
+  EXPECT_EQ(Value("suggerimenti"), "Classificati");
+  EXPECT_TRUE(app->Pred().Prediction().ranked) << "the dictionary is told at once";
+  EXPECT_TRUE(FileSays("suggerimenti=classificati"));
+  EXPECT_TRUE(FileSays("; mie impostazioni")) << "the user's lines stay";
+  EXPECT_TRUE(FileSays("tenuta_ms=300"));
+
+  Click(window().PlusOf(Row("suggerimenti_righe")));
+  EXPECT_EQ(Value("suggerimenti_righe"), "5 righe");
+  EXPECT_EQ(app->Pred().Prediction().maxRows, 5u);
+  EXPECT_TRUE(FileSays("suggerimenti_righe=5"));
+  for (int i = 0; i < 4; ++i) Click(window().MinusOf(Row("suggerimenti_righe")));
+  EXPECT_EQ(Value("suggerimenti_righe"), "1 riga");
+  Click(window().MinusOf(Row("suggerimenti_righe")));
+  EXPECT_EQ(Value("suggerimenti_righe"), "Automatico");
+  EXPECT_TRUE(FileSays("suggerimenti_righe=0"));
+
+  Click(window().ToggleOf(Row("suggerimenti")));
+  EXPECT_EQ(Value("suggerimenti"), "Elenco");
+  EXPECT_FALSE(app->Pred().Prediction().ranked);
+  EXPECT_TRUE(FileSays("suggerimenti=elenco"));
+  EXPECT_EQ(Told().size(), 1u) << "none of the scanning's business";
+  // The next start reads what was saved, without a word.
+  Click(window().ToggleOf(Row("suggerimenti")));
+  StartWithFile(File());
+  EXPECT_TRUE(fake.errors.empty()) << fake.errors[0];
+  EXPECT_TRUE(app->Pred().Prediction().ranked);
 }
 
 TEST_F(SettingsWindow, AFileWithBothSwitchesOnOneKeyIsToldAndTheWindowShowsWhatHolds) {

@@ -225,6 +225,57 @@ TEST(SettingsFile, ScanningSettingsReadTheirWordsInAnyCaseAndNameTheBadOnes) {
   }
 }
 
+TEST(SettingsFile, TheDictionarysSettingsReadTheirWordsAndCountsAndNameTheBadOnes) {
+  const struct {
+    const char* name;
+    std::string text;
+    bool ranked;
+    unsigned rows;
+    std::vector<Named> problems;
+  } cases[] = {
+      // A file of an older version: the word list's order, every word.
+      {"none given", "tenuta_ms=300\r\nscansione=si\r\n", false, 0, {}},
+      {"ranked, five rows", "suggerimenti=classificati\r\nsuggerimenti_righe=5\r\n", true, 5,
+       {}},
+      {"any case, blanks around; the bounds of the count",
+       " Suggerimenti = CLASSIFICATI \nSUGGERIMENTI_RIGHE=20\n", true, 20, {}},
+      {"the list's order, and 0 for as many as fit",
+       "suggerimenti=Elenco\nsuggerimenti_righe=0\n", false, 0, {}},
+      {"one row", "suggerimenti_righe=1\n", false, 1, {}},
+      {"words that are no choice; the other value stays",
+       "suggerimenti=ordinati\nsuggerimenti_righe=7\n", false, 7,
+       {{What::kNotAChoice, "suggerimenti"}}},
+      {"a number is no choice", "suggerimenti=1\n", false, 0,
+       {{What::kNotAChoice, "suggerimenti"}}},
+      {"a count above the range, and a second line",
+       "suggerimenti_righe=21\nsuggerimenti_righe=3\nsuggerimenti=classificati\n", true, 0,
+       {{What::kOutOfRange, "suggerimenti_righe"}, {What::kRepeated, "suggerimenti_righe"}}},
+      {"a count is no time: no ms, no word, no sign",
+       "suggerimenti_righe=5 ms\n", false, 0, {{What::kNotANumber, "suggerimenti_righe"}}},
+      {"a negative count", "suggerimenti_righe=-2\n", false, 0,
+       {{What::kNotANumber, "suggerimenti_righe"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const SettingsFile file = ParseSettingsFile(c.text);
+    EXPECT_EQ(file.settings.prediction.ranked, c.ranked);
+    EXPECT_EQ(file.settings.prediction.maxRows, c.rows);
+    std::vector<Named> named;
+    for (const SettingsProblem& p : file.problems) named.push_back({p.what, p.key});
+    EXPECT_EQ(named, c.problems);
+    EXPECT_EQ(file.keptLines.size(), c.problems.size()) << "every bad line is kept";
+  }
+  // The message says what the values should be, as it does for the others.
+  const SettingsFile bad =
+      ParseSettingsFile("suggerimenti=ordinati\r\nsuggerimenti_righe=50\r\n");
+  const std::string text = SettingsProblemsText("C:\\Prog\\impostazioni.ini", bad.problems);
+  for (const char* part : {"suggerimenti = \"ordinati\": si scrive elenco oppure classificati",
+                           "suggerimenti_righe = \"50\": fuori dai limiti (0 = quante ne "
+                           "stanno, oppure da 1 a 20)"}) {
+    EXPECT_NE(text.find(part), std::string::npos) << part << " in " << text;
+  }
+}
+
 TEST(SettingsFile, TheLineOfASwitchOnTheOthersKeyIsKeptInItsPlace) {
   const SettingsFile file = ParseSettingsFile(
       "colore=rosso\r\n  Tasto_Avanza = F1 \r\ntenuta_ms=x\r\ntasto_scelta=f1\r\n"
@@ -314,18 +365,18 @@ TEST(SettingsFile, AWriteKeepsTheUsersOwnLinesInTheirPlace) {
   } cases[] = {
       {"comments above a setting", "; mia nota\r\n# altra nota\r\ntenuta_ms=500\r\n",
        "; mia nota\r\n# altra nota\r\ntenuta_ms=700\r\n\r\n; Ignora ripetizioni: ",
-       "\r\ntasto_avanza=invio\r\n"},
+       "\r\nsuggerimenti_righe=0\r\n"},
       {"blank lines, LF ends, a setting unchanged as written",
        "# a\n\n  Sosta_MS = 1500 ms\n\n; b\ntenuta_ms=500\n\n",
        "# a\r\n\r\n  Sosta_MS = 1500 ms\r\n\r\n; b\r\ntenuta_ms=700\r\n\r\n\r\n; Ignora",
-       "\r\ntasto_avanza=invio\r\n"},
+       "\r\nsuggerimenti_righe=0\r\n"},
       {"a bad line between comments",
        "; nota\r\ncolore=rosso\r\n; dopo\r\ntenuta_ms=500\r\n",
        "; nota\r\n; dopo\r\ntenuta_ms=700\r\n",
-       "tasto_avanza=invio\r\n\r\n; Righe non valide trovate nel file, conservate qui come "
+       "suggerimenti_righe=0\r\n\r\n; Righe non valide trovate nel file, conservate qui come "
        "commenti:\r\n; colore=rosso\r\n"},
       {"no setting at all", "; solo una nota\r\n",
-       "; solo una nota\r\n\r\n; Tempo di pressione: ", "\r\ntasto_avanza=invio\r\n"},
+       "; solo una nota\r\n\r\n; Tempo di pressione: ", "\r\nsuggerimenti_righe=0\r\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -463,6 +514,13 @@ TEST(SettingRows, StepsTurnOffAtTheBottomStartFromOffAndStopAtTheTop) {
       {"tasto_scelta", kSpace, kEnter, kF12},
       {"tasto_scelta", kEnter, kF1, kSpace},
       {"tasto_avanza", kF12, kSpace, 0x7A},
+      // A count: "+" from as many as fit starts at five, "-" at one goes back to it.
+      {"suggerimenti_righe", 0, 5, 0},
+      {"suggerimenti_righe", 1, 2, 0},
+      {"suggerimenti_righe", 5, 6, 4},
+      {"suggerimenti_righe", 20, 20, 19},
+      {"suggerimenti", 0, 1, 1},
+      {"suggerimenti", 1, 0, 0},
   };
   for (const auto& c : cases) {
     const SettingRow* row = FindSettingRow(c.key);
@@ -487,7 +545,9 @@ TEST(SettingRows, ValuesReadAsTheWindowShowsThem) {
       {"scansione_ms", 1000, "1000 ms"},    {"scansione_interruttori", 1, "Uno"},
       {"scansione_interruttori", 2, "Due"}, {"tasto_scelta", kSpace, "Spazio"},
       {"tasto_scelta", kEnter, "Invio"},    {"tasto_avanza", kF5, "F5"},
-      {"tasto_avanza", kF12, "F12"},
+      {"tasto_avanza", kF12, "F12"},        {"suggerimenti", 0, "Elenco"},
+      {"suggerimenti", 1, "Classificati"},  {"suggerimenti_righe", 0, "Automatico"},
+      {"suggerimenti_righe", 1, "1 riga"},  {"suggerimenti_righe", 13, "13 righe"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(SettingValueText(*FindSettingRow(c.key), c.value), c.text) << c.key;

@@ -21,20 +21,22 @@ TEST_F(Suggestions, TypedLettersListTheMatchingWordsInListOrder) {
   OpenDictionary();
   TypeLetters("ca");
   EXPECT_EQ(pred().EdCercaParola().Text(), "ca");
-  EXPECT_EQ(Items(), (Lines{"casa ", "casale ", "cane ", "casa ", "caff\xE8 ", "caff\xC8 "}));
+  EXPECT_EQ(Items(), (Lines{"casa ", "casale ", "cane ", "casa ", "caff\xE8 ", "caff\xE8 "}));
   TypeLetters("s");
   EXPECT_EQ(Items(), (Lines{"casa ", "casale ", "casa "}));
   EXPECT_EQ(pred().ListBoxPred().ItemIndex(), -1);
 }
 
-TEST_F(Suggestions, ShiftGivesUpperCaseAndAccentedLettersKeepTheirCase) {
+TEST_F(Suggestions, ShiftGivesUpperCaseAndAccentedLettersFoldLikeTheOthers) {
+  // CAFF\xE8 and CAFF\xC8 are one word in two cases: both match either, and both are listed
+  // in the case Shift asks for.
   OpenDictionary();
   kb().ShiftOn = 1;
   pred().EdCercaParola().SetText("caff\xE8");
-  EXPECT_EQ(Items(), Lines{"CAFF\xE8 "});
+  EXPECT_EQ(Items(), (Lines{"CAFF\xC8 ", "CAFF\xC8 "}));
   kb().ShiftOn = 0;
   pred().EdCercaParola().SetText("CAFF\xC8");
-  EXPECT_EQ(Items(), Lines{"caff\xC8 "});
+  EXPECT_EQ(Items(), (Lines{"caff\xE8 ", "caff\xE8 "}));
 }
 
 TEST_F(Suggestions, NothingIsSearchedWhileThePredictionIsOffOrEnterIsPending) {
@@ -57,7 +59,7 @@ TEST_F(Suggestions, PickingAnEditorContinuesTheWordItEndsWith) {
   OpenDictionary();
   PickEditor("Edit", "ca");
   EXPECT_EQ(pred().EdCercaParola().Text(), "ca");
-  EXPECT_EQ(Items(), (Lines{"casa ", "casale ", "cane ", "casa ", "caff\xE8 ", "caff\xC8 "}));
+  EXPECT_EQ(Items(), (Lines{"casa ", "casale ", "cane ", "casa ", "caff\xE8 ", "caff\xE8 "}));
   TypeLetters("s");
   EXPECT_EQ(pred().EdCercaParola().Text(), "cas");
   EXPECT_EQ(Items(), (Lines{"casa ", "casale ", "casa "}));
@@ -70,7 +72,7 @@ TEST_F(Suggestions, TheRebuiltWordStartsAfterTheLastBlankOrLineFeedAndSkipsQuest
     std::string search;
     Lines items;
   } cases[] = {
-      {"ca", "ca", {"casa ", "casale ", "cane ", "casa ", "caff\xE8 ", "caff\xC8 "}},
+      {"ca", "ca", {"casa ", "casale ", "cane ", "casa ", "caff\xE8 ", "caff\xE8 "}},
       {"prima riga\r\nma", "ma", {"mare "}},
       {"m?a", "ma", {"mare "}},
       {"ciao\r\n", "", {}},  // a mirror ending in a line break lists nothing

@@ -229,6 +229,66 @@ TEST_F(WordEngine, ChoosingReplacesTheLettersTypedThenTheWordJustInsertedAndUndo
   EXPECT_EQ(host.caretMoves, 3);
 }
 
+TEST_F(WordEngine, AccentedCapitalsAreFoldedInWhatIsOfferedInsertedAndLearned) {
+  Start("PRIMA \r\nPERCH\xC9 \r\nCOS\xCC \r\n");
+  host.key = ' ';
+  engine->TargetTextChanged("Ma ");
+  engine->CaptureTextBeforeWord();
+  host.key = 'e';
+  engine->TargetTextChanged("Ma perch\xE9");
+  EXPECT_EQ(engine->Suggestions(), Lines{"perch\xE9 "}) << "found from its accented letter";
+  engine->Choose(0);
+  EXPECT_EQ(engine->TargetText(), "Ma perch\xE9 ");
+  engine->AppendToSearch('c');
+  engine->AppendToSearch('o');
+  EXPECT_EQ(engine->Suggestions(), Lines{"cos\xEC "});
+  host.capitals = true;
+  engine->AppendToSearch('s');
+  EXPECT_EQ(engine->Suggestions(), Lines{"COS\xCC "});
+
+  host.capitals = false;
+  engine->ClearSearch();
+  Type("citt\xE0");
+  ASSERT_TRUE(Space("citt\xE0"));
+  EXPECT_EQ(store->Words().Entries().back(), "CITT\xC0 ") << "learned in capitals, accent too";
+  Type("CITT\xC0");
+  ASSERT_TRUE(Space("citt\xE0 CITT\xC0"));
+  EXPECT_EQ(host.addResults.back(), "Esiste gi\xE0") << "the same word in capitals";
+}
+
+TEST_F(WordEngine, AChosenWordKeepsTheCaseTheUserTypedForItsFirstLetter) {
+  Start("PRIMA \r\nOGGI \r\n\xC8 \r\n");
+  const struct {
+    const char* typed;
+    bool capitals;  // Shift on when the word is chosen
+    const char* inserted;
+  } cases[] = {
+      {"og", false, "oggi "},
+      {"Og", false, "Oggi "},  // Shift, "O", "g", then the suggestion
+      {"OG", false, "OGGI "},  // two capitals: all capitals
+      {"oG", false, "oggi "},  // one capital, not the first
+      {"og", true, "OGGI "},
+      {"\xC8", false, "\xC8 "},  // an accented capital counts as one
+      {"\xE8", false, "\xE8 "},
+  };
+  for (const auto& c : cases) {
+    state = DictionaryState();
+    host.capitals = false;
+    host.key = ' ';
+    engine->TargetTextChanged("Ieri ");
+    engine->CaptureTextBeforeWord();
+    host.key = 'g';
+    engine->TargetTextChanged(std::string("Ieri ") + c.typed);
+    host.capitals = c.capitals;
+    ASSERT_FALSE(engine->Suggestions().empty()) << c.typed;
+    engine->Choose(0);
+    EXPECT_EQ(engine->TargetText(), std::string("Ieri ") + c.inserted) << c.typed;
+    engine->Choose(0);
+    EXPECT_EQ(engine->TargetText(), std::string("Ieri ") + c.inserted)
+        << c.typed << ": a second touch keeps the case";
+  }
+}
+
 TEST_F(WordEngine, BeforeAnyInsertionUndoAndAChoiceWithNothingTypedLeaveTheTargetAlone) {
   Start("CASA \r\n");
   engine->TargetTextChanged("Oggi ");

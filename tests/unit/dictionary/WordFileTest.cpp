@@ -71,8 +71,8 @@ TEST_F(WordFile, WordsAreAddedUpperCasedUnlessDuplicateOrRefused) {
       {"mare", false},
       {"prima", true},        // the first entry takes no part in the duplicate test
       {"", false},            // space with an empty search box
-      {"perch\xE9", true},
-      {"PERCH\xC9", true},    // another letter, another word
+      {"perch\xE9", true},    // upper-cased, the accented letter too
+      {"PERCH\xC9", false},   // the same word in capitals
       {"Perch\xE9", false},
   };
   for (const auto& c : cases) {
@@ -84,7 +84,7 @@ TEST_F(WordFile, WordsAreAddedUpperCasedUnlessDuplicateOrRefused) {
     EXPECT_EQ(pred().TextAggNSill().Text(), "") << c.typed;
     EXPECT_EQ(pred().EdCercaParola().Text(), "") << c.typed;
   }
-  EXPECT_EQ(File(), "PRIMA \r\ncasa\r\n  Mare\r\nSOLE \r\nPRIMA \r\nPERCH\xE9 \r\nPERCH\xC9 \r\n")
+  EXPECT_EQ(File(), "PRIMA \r\ncasa\r\n  Mare\r\nSOLE \r\nPRIMA \r\nPERCH\xC9 \r\n")
       << "hand-edited lines written back unchanged, every line ended by CR LF";
   ExpectMemoMatchesList();
 }
@@ -314,7 +314,7 @@ TEST_F(WordFile, AfterAnySequenceTheFileReadsBackAsTheList) {
           fake.writeError = "disco pieno";
           break;
         case 3:  // a word already in the list
-          if (Memo().size() > 1) EndWord(AsciiLower(Memo().back()).substr(0, Memo().back().size() - 1));
+          if (Memo().size() > 1) EndWord(LowerCase(Memo().back()).substr(0, Memo().back().size() - 1));
           break;
         default:
           break;
@@ -621,7 +621,7 @@ TEST_F(WordFile, AUtf8ListIsReadAsTheSameWordsAndSavedInWindows1252) {
     EXPECT_TRUE(fake.errors.empty());
     EXPECT_EQ(Memo(), (Lines{"CITT\xC0 ", "perch\xE9", "CASA "}));
     ExpectMemoMatchesList();
-    EXPECT_EQ(pred().Words().Search("citt", false), (Lines{"citt\xC0 "}));
+    EXPECT_EQ(pred().Words().Search("citt", false), (Lines{"citt\xE0 "}));
     EXPECT_EQ(pred().Words().Check("perch\xE9 "), AddCheck::kDuplicate);
     EndWord("mare");
     EXPECT_EQ(File(), "CITT\xC0 \r\nperch\xE9\r\nCASA \r\nMARE \r\n");

@@ -64,7 +64,7 @@ TEST(WordFileFormat, SerialisedFilesAreRecognisedExactly) {
   }
 }
 
-TEST(WordListKey, UpperCasesAsciiTrimsControlsAndBlanksAndAppendsOneBlank) {
+TEST(WordListKey, UpperCasesEveryLetterTrimsControlsAndBlanksAndAppendsOneBlank) {
   const struct {
     std::string entry, key;
   } cases[] = {
@@ -73,12 +73,34 @@ TEST(WordListKey, UpperCasesAsciiTrimsControlsAndBlanksAndAppendsOneBlank) {
       {"  Casa\t \r", "CASA "},
       {"", " "},
       {"   ", " "},
-      {"perch\xE9", "PERCH\xE9 "},  // accented letters keep their case
+      {"perch\xE9", "PERCH\xC9 "},  // accented letters are folded too
       {"\x01x\x1F", "X "},
       {"\xA0x\xA0", "\xA0X\xA0 "},  // no-break space is a letter here: above 32
       {"due parole", "DUE PAROLE "},
   };
   for (const auto& c : cases) EXPECT_EQ(EntryKey(c.entry), c.key) << c.entry;
+}
+
+TEST(WordListKey, FoldsEveryWindows1252LetterThatHasTwoCasesAndNothingElse) {
+  // Every byte that is a letter with a capital, and that capital.
+  std::string small, capital;
+  for (int c = 'a'; c <= 'z'; ++c) small += static_cast<char>(c);
+  for (int c = 'A'; c <= 'Z'; ++c) capital += static_cast<char>(c);
+  small += "\xE0\xE1\xE2\xE3\xE4\xE5\xE6\xE7\xE8\xE9\xEA\xEB\xEC\xED\xEE\xEF"
+           "\xF0\xF1\xF2\xF3\xF4\xF5\xF6\xF8\xF9\xFA\xFB\xFC\xFD\xFE\x9A\x9C\x9E\xFF";
+  capital += "\xC0\xC1\xC2\xC3\xC4\xC5\xC6\xC7\xC8\xC9\xCA\xCB\xCC\xCD\xCE\xCF"
+             "\xD0\xD1\xD2\xD3\xD4\xD5\xD6\xD8\xD9\xDA\xDB\xDC\xDD\xDE\x8A\x8C\x8E\x9F";
+  ASSERT_EQ(small.size(), capital.size());
+  EXPECT_EQ(UpperCase(small), capital);
+  EXPECT_EQ(LowerCase(capital), small);
+  EXPECT_EQ(EntryKey(small), capital + " ");
+  // Everything else stays: signs (division, multiplication), sharp s, micro, digits, symbols.
+  for (int c = 1; c < 256; ++c) {
+    const char ch = static_cast<char>(c);
+    if (small.find(ch) != std::string::npos || capital.find(ch) != std::string::npos) continue;
+    EXPECT_EQ(UpperCase(ch), ch) << c;
+    EXPECT_EQ(LowerCase(ch), ch) << c;
+  }
 }
 
 TEST(WordListAdd, DuplicatesAreFoundFromTheSecondEntryOn) {
@@ -93,7 +115,7 @@ TEST(WordListAdd, DuplicatesAreFoundFromTheSecondEntryOn) {
       {"cAsA ", AddCheck::kDuplicate},
       {"mare ", AddCheck::kDuplicate},   // the entry is trimmed, the candidate upper-cased
       {" ", AddCheck::kDuplicate},       // the empty entry's key: tested before the refusals
-      {"PERCH\xC9 ", AddCheck::kNew},    // a different letter
+      {"PERCH\xC9 ", AddCheck::kDuplicate},  // the same word in capitals
       {"perch\xE9 ", AddCheck::kDuplicate},
       {" sole ", AddCheck::kRefused},    // empty search box
       {"sole", AddCheck::kRefused},      // no trailing blank
@@ -138,12 +160,12 @@ TEST_F(WordListSearch, ListsMatchingKeysInListOrderWithDuplicatesCasedByShift) {
     bool upper;
     Lines expected;
   } cases[] = {
-      {"ca", false, {"casa ", "casale ", "cane ", "casa ", "caff\xE8 ", "caff\xC8 ", "cas "}},
+      {"ca", false, {"casa ", "casale ", "cane ", "casa ", "caff\xE8 ", "caff\xE8 ", "cas "}},
       {"CAS", true, {"CASA ", "CASALE ", "CASA ", "CAS "}},
       {"casa", false, {"casa ", "casale ", "casa "}},
       {"casa ", false, {"casa ", "casa "}},  // the blank is compared too
-      {"caff\xE8", true, {"CAFF\xE8 "}},     // è finds è, not È
-      {"caff\xC8", false, {"caff\xC8 "}},
+      {"caff\xE8", true, {"CAFF\xC8 ", "CAFF\xC8 "}},  // è and È are one letter
+      {"caff\xC8", false, {"caff\xE8 ", "caff\xE8 "}},
       {"", false, {}},
       {" ", false, {" "}},  // a leading blank only finds the empty entries
       {"x", false, {}},

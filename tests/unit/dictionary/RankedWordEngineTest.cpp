@@ -1,0 +1,318 @@
+// The ranked engine through IWordEngine, as the window drives it: letters appended to the
+// search text, then the target's text read back into the mirror; the space bar's word
+// boundary; Enter clearing the search. A recording host, a store and the side file of counts
+// on the recording fake's files, and a small base model made for each test.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dictionary/PredictionModel.h"
+#include "dictionary/RankedWordEngine.h"
+#include "dictionary/UsageCounts.h"
+#include "fake/FakePlatform.h"
+#include "platform/WinConstants.h"
+
+namespace tastiera::testing {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+constexpr char kPath[] = "C:\\Prog\\VocabAuto.txt";
+constexpr char kCounts[] = "C:\\Prog\\VocabAuto.conteggi";
+
+class Host : public IWordEngineHost, public IWordListView {
+ public:
+  unsigned char key = 'a';
+  bool capitals = false;
+  Lines suggestions;
+  std::string target;  // what the target was given
+  bool Open() override { return true; }
+  bool Capitals() override { return capitals; }
+  unsigned char KeyInDelivery() override { return key; }
+  void ShowSearchText(const std::string&) override {}
+  void ShowSuggestions(const std::vector<std::string>& items) override { suggestions = items; }
+  void RemoveSuggestion(std::size_t) override {}
+  void ShowTargetText(const std::string&) override {}
+  void ShowTargetStatus(const std::string&) override {}
+  void ShowTextBeforeWord(const std::string&) override {}
+  void ShowCandidate(const std::string&) override {}
+  void ShowAddResult(const std::string&) override {}
+  void OfferUndo() override {}
+  void ReplaceTargetText(const std::string& text, bool) override { target = text; }
+  void MoveTargetCaretToEnd() override {}
+  void LetMessagesIn() override {}
+  void CorrectionInterrupted() override {}
+  void ShowWords(const std::vector<std::string>&) override {}
+  void ShowWordAdded(const std::string&) override {}
+};
+
+// A base model: words with counts, and pairs (previous, next, count).
+std::shared_ptr<const PredictionModel> Model(
+    std::vector<std::pair<std::string, std::uint32_t>> words,
+    const std::vector<std::tuple<std::string, std::string, std::uint32_t>>& pairs = {}) {
+  std::sort(words.begin(), words.end());
+  std::vector<std::vector<PredictionModel::Follower>> followers(words.size());
+  auto id = [&](const std::string& w) {
+    for (std::uint32_t i = 0; i < words.size(); ++i)
+      if (words[i].first == w) return i;
+    ADD_FAILURE() << w;
+    return 0u;
+  };
+  for (const auto& [a, b, n] : pairs) followers[id(a)].push_back({id(b), n});
+  auto m = PredictionModel::Parse(SerialisePredictionModel(words, followers), nullptr);
+  return std::make_shared<const PredictionModel>(std::move(*m));
+}
+
+class RankedEngine : public ::testing::Test {
+ protected:
+  void Start(const std::string& words, std::shared_ptr<const PredictionModel> model,
+             std::size_t rows = 5) {
+    fake.files[kPath] = words;
+    store = std::make_unique<WordStore>(
+        fake.platform(), [] { return std::string(kPath); }, [] { return false; }, host);
+    RankedEngineOptions o;
+    o.maxRows = rows;
+    o.usagePath = [] { return std::string(kCounts); };
+    o.model = std::move(model);
+    engine = MakeRankedWordEngine(state, *store, host, fake.platform(), o);
+    store->Load();
+  }
+  // Keys as the keyboard delivers them: letters go to the search box first; every key's
+  // character reaches the target, which is read back into the mirror; the space bar's
+  // release is the word boundary; Enter clears the search box.
+  void Keys(const std::string& keys) {
+    for (char c : keys) {
+      host.key = static_cast<unsigned char>(c);
+      if (c == '\n') {
+        host.key = vk::kReturn;
+        engine->ClearSearch();
+        text += "\r\n";
+        engine->TargetTextChanged(text);
+        engine->CaptureTextBeforeWord();
+        continue;
+      }
+      const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                          static_cast<unsigned char>(c) >= 0xC0;
+      if (letter) engine->AppendToSearch(c);
+      text += c;
+      engine->TargetTextChanged(text);
+      if (c == ' ') engine->WordBoundary(' ');
+    }
+  }
+  void Choose(const std::string& shown) {
+    const auto& s = engine->Suggestions();
+    const auto it = std::find(s.begin(), s.end(), shown);
+    ASSERT_NE(it, s.end()) << shown;
+    engine->Choose(static_cast<int>(it - s.begin()));
+    text = host.target;
+  }
+  Lines Entries() const { return store->Words().Entries(); }
+
+  FakePlatform fake;
+  Host host;
+  DictionaryState state;
+  std::unique_ptr<WordStore> store;
+  std::unique_ptr<IWordEngine> engine;
+  std::string text;
+};
+
+TEST_F(RankedEngine, RanksByTheUsersCountsThenTheModelAtMostTheRowsAsked) {
+  Start("CASA \r\nCANE \r\nCAMPO \r\n",
+        Model({{"CANE", 50}, {"CASA", 40}, {"CAMPO", 30}, {"CAVO", 20}, {"CARTA", 10}, {"CALDO", 5}}),
+        4);
+  Keys("ca");
+  EXPECT_EQ(engine->Suggestions(), (Lines{"cane ", "casa ", "campo ", "cavo "}))
+      << "the model's order, four rows";
+  Keys("mpo ");
+  Keys("ca");
+  ASSERT_FALSE(engine->Suggestions().empty());
+  EXPECT_EQ(engine->Suggestions()[0], "campo ") << "the word the user has just used comes first";
+}
+
+TEST_F(RankedEngine, OffersTheNextWordBeforeItsFirstLetterTheUsersPairsFirst) {
+  Start("PRIMA \r\n", Model({{"BUON", 10}, {"GIORNO", 8}, {"ANNO", 6}, {"LAVORO", 3}},
+                            {{"BUON", "ANNO", 5}, {"BUON", "GIORNO", 3}}));
+  Keys("buon ");
+  ASSERT_GE(engine->Suggestions().size(), 2u);
+  EXPECT_EQ(Lines(engine->Suggestions().begin(), engine->Suggestions().begin() + 2),
+            (Lines{"anno ", "giorno "}))
+      << "the model's pairs";
+  Keys("lavoro buon ");
+  ASSERT_FALSE(engine->Suggestions().empty());
+  EXPECT_EQ(engine->Suggestions()[0], "lavoro ") << "what the user wrote after it";
+  Choose("lavoro ");
+  EXPECT_EQ(host.target, "buon lavoro buon lavoro ") << "appended, not replacing";
+}
+
+TEST_F(RankedEngine, ANextWordTouchedRightAfterAChosenWordFollowsIt) {
+  // After a choice the list holds the words that follow it: a touch on one writes it after
+  // the word just chosen, which stays, and the letters typed before that choice stay gone.
+  Start("PRIMA \r\n", Model({{"BUON", 10}, {"GIORNO", 8}, {"LAVORO", 3}},
+                            {{"BUON", "GIORNO", 5}, {"GIORNO", "LAVORO", 2}}));
+  Keys("a bu");
+  Choose("buon ");
+  ASSERT_EQ(host.target, "a buon ");
+  Choose("giorno ");
+  EXPECT_EQ(host.target, "a buon giorno ");
+  Choose("lavoro ");
+  EXPECT_EQ(host.target, "a buon giorno lavoro ");
+  engine->Undo();
+  EXPECT_EQ(host.target, "a buon giorno ") << "undo takes back the last word only";
+}
+
+TEST_F(RankedEngine, AnElisionAQuoteOrABracketEndsTheWordBeforeIt) {
+  Start("PRIMA \r\n", Model({{"L'", 20}, {"ORTO", 5}, {"ACQUA", 9}, {"ACQUE", 2}, {"DELL'", 9}},
+                            {{"DELL'", "ACQUA", 4}}));
+  Keys("l'o");
+  EXPECT_EQ(engine->Suggestions(), Lines{"orto "}) << "the word after the apostrophe";
+  Keys("rto ");
+  EXPECT_EQ(Entries().back(), "ORTO ") << "learned on its own";
+  Keys("dell'");
+  ASSERT_FALSE(engine->Suggestions().empty());
+  EXPECT_EQ(engine->Suggestions()[0], "acqua ") << "offered after the elision";
+  Keys("ac");
+  Choose("acqua ");
+  EXPECT_EQ(host.target, "l'orto dell'acqua ") << "what stands before it is kept";
+  Keys("(acq");
+  EXPECT_EQ(engine->Suggestions()[0], "acqua ");
+  Keys("\"ort");
+  EXPECT_EQ(engine->Suggestions(), Lines{"orto "});
+}
+
+TEST_F(RankedEngine, AWordBegunAfterASlashADashOrADotIsCompletedWhereItStands) {
+  Start("PRIMA \r\n", Model({{"LINUX", 9}, {"FREE", 5}, {"ORG", 4}, {"CASA", 3}}));
+  const struct {
+    const char* keys;
+    const char* shown;
+    const char* text;
+  } cases[] = {
+      {"GNU/l", "linux ", "GNU/linux "},
+      {"non-f", "free ", "non-free "},
+      {"debian.o", "org ", "debian.org "},
+      {"la casa,", "casa ", "la casa, casa "},  // nothing typed of it: a word of its own
+  };
+  for (const auto& c : cases) {
+    text.clear();
+    host.target.clear();
+    engine->SetMirror("");
+    engine->ClearSearch();
+    Keys(c.keys);
+    Choose(c.shown);
+    EXPECT_EQ(host.target, c.text) << c.keys;
+  }
+}
+
+TEST_F(RankedEngine, EnterACommaOrAFullStopLearnLikeTheSpaceBar) {
+  Start("PRIMA \r\n", Model({{"CASA", 3}}));
+  Keys("mare, sole. vento\n");
+  EXPECT_EQ(Entries(), (Lines{"PRIMA ", "MARE ", "SOLE ", "VENTO "}));
+  Keys("nube:");
+  EXPECT_EQ(Entries().back(), "NUBE ");
+  EXPECT_EQ(fake.files.at(kPath), "PRIMA \r\nMARE \r\nSOLE \r\nVENTO \r\nNUBE \r\n")
+      << "the word file keeps its one form";
+}
+
+TEST_F(RankedEngine, AMarkAfterAChosenWordTakesTheBlanksPlace) {
+  Start("PRIMA \r\n", Model({{"CASA", 3}}));
+  for (const char* mark : {".", ",", ":", ";", "?", "!"}) {
+    text.clear();
+    host.target.clear();
+    engine->SetMirror("");
+    Keys("a ca");
+    Choose("casa ");
+    Keys(mark);
+    EXPECT_EQ(host.target, std::string("a casa") + mark + " ") << mark;
+  }
+  // A blank the user typed stays.
+  text.clear();
+  engine->SetMirror("");
+  Keys("la casa .");
+  EXPECT_EQ(text, "la casa .");
+}
+
+TEST_F(RankedEngine, TheSideFileHoldsCountsNotTextAndIsRebuiltOrDroppedWithoutHarm) {
+  Start("PRIMA \r\n", Model({{"CASA", 3}}));
+  Keys("segreto ");
+  ASSERT_TRUE(fake.files.count(kCounts));
+  EXPECT_EQ(fake.files.at(kCounts).find("SEGRETO"), std::string::npos);
+  EXPECT_EQ(LowerCase(fake.files.at(kCounts)).find("segreto"), std::string::npos);
+  UsageCounts read;
+  EXPECT_EQ(read.Load(fake.files.at(kCounts)), UsageCounts::Read::kWhole);
+  EXPECT_EQ(read.Of(WordHash("SEGRETO")).count, 1u);
+
+  // A cut last record (a write cut short) is dropped silently; a damaged file is told and
+  // dropped; the word list is untouched either way and learning goes on.
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::size_t messages;
+  } cases[] = {
+      {"cut", fake.files.at(kCounts).substr(0, fake.files.at(kCounts).size() - 7), 0},
+      {"damaged", "TSTCONT1" + std::string(40, 'x') + std::string(40, 'y'), 1},
+      {"not ours", "ciao", 1},
+  };
+  for (const auto& c : cases) {
+    fake.errors.clear();
+    fake.files[kCounts] = c.bytes;
+    text.clear();
+    Start("PRIMA \r\nSEGRETO \r\n", Model({{"CASA", 3}}));
+    Keys("sole ");
+    EXPECT_EQ(fake.errors.size(), c.messages) << c.what;
+    EXPECT_EQ(Entries().back(), "SOLE ") << c.what;
+    UsageCounts after;
+    EXPECT_EQ(after.Load(fake.files.at(kCounts)), UsageCounts::Read::kWhole) << c.what;
+    EXPECT_EQ(after.Of(WordHash("SOLE")).count, 1u) << c.what;
+  }
+  // Deleted: counts start again from zero.
+  fake.files.erase(kCounts);
+  text.clear();
+  Start("PRIMA \r\n", Model({{"CASA", 3}}));
+  Keys("luna ");
+  UsageCounts fresh;
+  EXPECT_EQ(fresh.Load(fake.files.at(kCounts)), UsageCounts::Read::kWhole);
+  EXPECT_EQ(fresh.Of(WordHash("LUNA")).count, 1u);
+}
+
+TEST_F(RankedEngine, AWordCorrectionRemovesLosesItsCounts) {
+  Start("PRIMA \r\n", Model({{"CASA", 3}}));
+  Keys("gatto topo gatto ");
+  ASSERT_EQ(Entries(), (Lines{"PRIMA ", "GATTO ", "TOPO "}));
+  std::string refusal;
+  ASSERT_TRUE(engine->BeginCorrection(&refusal)) << refusal;
+  engine->DeleteListed(1);  // GATTO
+  ASSERT_TRUE(engine->SaveCorrection());
+  engine->EndCorrection();
+  UsageCounts read;
+  read.Load(fake.files.at(kCounts));
+  EXPECT_EQ(read.Of(WordHash("GATTO")).count, 0u);
+  EXPECT_EQ(read.Of(WordHash("TOPO")).count, 1u);
+  EXPECT_EQ(read.After(WordHash("GATTO")), nullptr) << "its pairs go too";
+}
+
+TEST(PredictionModelFile, ReadsBackWhatIsWrittenAndRefusesDamage) {
+  const std::vector<std::pair<std::string, std::uint32_t>> words{{"A", 3}, {"CASA", 2}, {"CASE", 1}};
+  const std::string bytes = SerialisePredictionModel(words, {{{1, 2}}, {}, {{0, 1}}});
+  std::string problem;
+  auto m = PredictionModel::Parse(bytes, &problem);
+  ASSERT_TRUE(m) << problem;
+  EXPECT_EQ(m->Size(), 3u);
+  EXPECT_EQ(m->Total(), 6u);
+  EXPECT_EQ(m->Find("CASE"), 2u);
+  EXPECT_FALSE(m->Find("CAS"));
+  EXPECT_EQ(m->PrefixRange("CAS"), std::make_pair(1u, 3u));
+  EXPECT_EQ(m->PrefixRange("Z"), std::make_pair(3u, 3u));
+  ASSERT_EQ(m->FollowersEnd(0) - m->FollowersBegin(0), 1);
+  EXPECT_EQ(m->FollowersBegin(0)->next, 1u);
+  for (std::size_t cut : {std::size_t{0}, std::size_t{10}, bytes.size() - 1}) {
+    EXPECT_FALSE(PredictionModel::Parse(bytes.substr(0, cut), &problem)) << cut;
+    EXPECT_NE(problem.find("danneggiato"), std::string::npos);
+  }
+  std::string flipped = bytes;
+  flipped[30] ^= 1;
+  EXPECT_FALSE(PredictionModel::Parse(flipped, &problem));
+}
+
+}  // namespace
+}  // namespace tastiera::testing
