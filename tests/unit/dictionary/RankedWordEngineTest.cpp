@@ -131,6 +131,17 @@ TEST_F(RankedEngine, RanksByTheUsersCountsThenTheModelAtMostTheRowsAsked) {
   EXPECT_EQ(engine->Suggestions()[0], "campo ") << "the word the user has just used comes first";
 }
 
+TEST_F(RankedEngine, AWordThatFollowsThePreviousOneIsOfferedAmongManyMoreFrequent) {
+  // Of the model's many words with these letters only a few are scored: the one that follows
+  // the previous word must be among them however rare it is on its own.
+  std::vector<std::pair<std::string, std::uint32_t>> words = {{"MANGIO", 50}, {"CAVOLO", 1}};
+  for (char c = 'A'; c <= 'Z'; ++c) words.push_back({std::string("CA") + c + "ZZ", 40});
+  Start("PRIMA \r\n", Model(words, {{"MANGIO", "CAVOLO", 30}}), 2);
+  Keys("mangio ca");
+  EXPECT_EQ(engine->Suggestions(), (Lines{"cavolo ", "caazz "}))
+      << "the pair first, then the most frequent, the first by key among equals";
+}
+
 TEST_F(RankedEngine, OffersTheNextWordBeforeItsFirstLetterTheUsersPairsFirst) {
   Start("PRIMA \r\n", Model({{"BUON", 10}, {"GIORNO", 8}, {"ANNO", 6}, {"LAVORO", 3}},
                             {{"BUON", "ANNO", 5}, {"BUON", "GIORNO", 3}}));
