@@ -136,6 +136,54 @@ Reading Read(const std::string& text) {
   return r;
 }
 
+bool StartsWith(const std::string& s, const std::string& p) {
+  return s.size() >= p.size() && s.compare(0, p.size(), p) == 0;
+}
+
+bool IsClosingQuoteOrBracket(char c) {
+  return c == '"' || c == '\x94' || c == '\xBB' || c == '\'' || c == '\x92' || c == ')' ||
+         c == ']';
+}
+
+// A word written after `before` begins a sentence: nothing but blanks and line ends stand
+// before it, or a full stop, a question or an exclamation mark (a closing quote or bracket may
+// follow it) and then a blank or a line end. An abbreviation's dot passes too: the small
+// letter the user types there keeps the word small.
+bool BeginsSentence(const std::string& before) {
+  auto blank = [](char c) { return c == ' ' || c == '\n' || c == '\r'; };
+  std::size_t k = before.size();
+  while (k > 0 && blank(before[k - 1])) --k;
+  if (k == 0) return true;
+  if (k == before.size()) return false;
+  if (IsClosingQuoteOrBracket(before[k - 1])) --k;
+  return k > 0 && (before[k - 1] == '.' || before[k - 1] == '?' || before[k - 1] == '!');
+}
+
+// Where a word chosen now goes, after the target's text `target` (read as `r`) with `search`
+// typed, and the case it is written in: the case the user typed, or a first capital when
+// nothing of it is typed and it begins a sentence.
+struct Placement {
+  std::string before;  // the text the word follows
+  TypedCase typedCase;
+};
+Placement PlaceChoice(const std::string& target, const Reading& r, const std::string& search) {
+  Placement p;
+  p.before = target.substr(0, target.size() - r.current.size());
+  // A next word touched right after a mark stands apart from it ("casa, mare"); letters typed
+  // after a slash, a dash or a dot are completed where they stand ("GNU/Linux", "non-free").
+  if (r.current.empty() && !p.before.empty() &&
+      (IsClosingMark(p.before.back()) || p.before.back() == ')' || p.before.back() == ']'))
+    p.before += ' ';
+  // The letters typed of it: the mirror's, or the search text while it runs ahead of the
+  // mirror (a letter added before the key reached the target).
+  const bool ahead =
+      search.size() > r.current.size() && StartsWith(UpperCase(search), UpperCase(r.current));
+  const std::string& typed = ahead ? search : r.current;
+  p.typedCase = typed.empty() && BeginsSentence(p.before) ? TypedCase::kFirstCapital
+                                                          : CaseOfTyped(typed);
+  return p;
+}
+
 // The `n` ids of [first, last) with the highest counts, the lower id first among equal counts.
 std::vector<std::uint32_t> MostFrequent(const PredictionModel& m, std::uint32_t first,
                                         std::uint32_t last, std::size_t n) {
@@ -150,10 +198,6 @@ std::vector<std::uint32_t> MostFrequent(const PredictionModel& m, std::uint32_t 
     if (top.size() > n) top.pop_back();
   }
   return top;
-}
-
-bool StartsWith(const std::string& s, const std::string& p) {
-  return s.size() >= p.size() && s.compare(0, p.size(), p) == 0;
 }
 
 class RankedWordEngine : public PrefixWordEngine {
@@ -207,11 +251,13 @@ class RankedWordEngine : public PrefixWordEngine {
   // the counts (rebuilt when they were read or a correction forgot words).
   void IndexCounted();
   void Counted(std::uint64_t h);
-  void Rank(std::vector<Candidate>& all, std::vector<std::string>* out) const;
+  // The best of `all`, at most the rows asked, as a choice writes them (`typedCase`).
+  void Rank(std::vector<Candidate>& all, TypedCase typedCase,
+            std::vector<std::string>* out) const;
   // The user wrote `word` (as typed) after `previous` and `beforeThat`: learned and counted.
   void LearnWritten(const std::string& word, const std::string& previous,
                     const std::string& beforeThat);
-  std::string Shown(const std::string& key) const;
+  std::string Shown(const std::string& key, TypedCase typedCase) const;
 
   Platform& p_;
   RankedEngineOptions o_;
@@ -410,11 +456,12 @@ void RankedWordEngine::Counted(std::uint64_t h) {
   if (frequent_.size() > kShortList) frequent_.pop_back();
 }
 
-std::string RankedWordEngine::Shown(const std::string& key) const {
-  return (host_.Capitals() ? key : LowerCase(key)) + " ";
+std::string RankedWordEngine::Shown(const std::string& key, TypedCase typedCase) const {
+  return CasedLikeTyped(key, typedCase, host_.Capitals()) + " ";
 }
 
-void RankedWordEngine::Rank(std::vector<Candidate>& all, std::vector<std::string>* out) const {
+void RankedWordEngine::Rank(std::vector<Candidate>& all, TypedCase typedCase,
+                            std::vector<std::string>* out) const {
   const std::size_t n = std::min(all.size(), o_.maxRows);
   std::partial_sort(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(n), all.end(),
                     [](const Candidate& a, const Candidate& b) {
@@ -422,7 +469,7 @@ void RankedWordEngine::Rank(std::vector<Candidate>& all, std::vector<std::string
                       if (a.order != b.order) return a.order < b.order;
                       return a.key < b.key;
                     });
-  for (std::size_t i = 0; i < n; ++i) out->push_back(Shown(all[i].key));
+  for (std::size_t i = 0; i < n; ++i) out->push_back(Shown(all[i].key, typedCase));
 }
 
 std::vector<std::string> RankedWordEngine::FindSuggestions() {
@@ -434,9 +481,12 @@ std::vector<std::string> RankedWordEngine::FindSuggestions() {
   const Reading r = Read(target_);
   std::string previous = r.previous, beforeThat = r.beforeThat;
   const std::string typed = UpperCase(search_);
+  // The rows show the words as a touch would write them.
+  TypedCase typedCase = PlaceChoice(target_, r, search_).typedCase;
   if (!r.current.empty() && !StartsWith(typed, UpperCase(r.current))) {
     beforeThat = previous;
     previous = UpperCase(r.current);
+    typedCase = CaseOfTyped(search_);
   }
   if (typed.size() > kMaxSearchLength) return {};
 
@@ -521,7 +571,7 @@ std::vector<std::string> RankedWordEngine::FindSuggestions() {
     }
   }
   std::vector<std::string> out;
-  Rank(all, &out);
+  Rank(all, typedCase, &out);
   return out;
 }
 
@@ -633,14 +683,10 @@ void RankedWordEngine::Choose(int index) {
   // Right after a choice the list holds the words that follow it, so a touch writes the next
   // word after it (a wrong choice is taken back with undo).
   const Reading r = Read(target_);
-  std::string before = target_.substr(0, target_.size() - r.current.size());
+  const Placement place = PlaceChoice(target_, r, search_);
+  const std::string& before = place.before;
   const std::string previous = r.previous, beforeThat = r.beforeThat;
-  chosenCase_ = CaseOfTyped(r.current.empty() ? search_ : r.current);
-  // A next word touched right after a mark stands apart from it ("casa, mare"); letters typed
-  // after a slash, a dash or a dot are completed where they stand ("GNU/Linux", "non-free").
-  if (r.current.empty() && !before.empty() &&
-      (IsClosingMark(before.back()) || before.back() == ')' || before.back() == ']'))
-    before += ' ';
+  chosenCase_ = place.typedCase;
   d_.UndoText = target_;
   d_.HasUndoText = true;
   const std::string chosen = CasedLikeTyped(d_.ChosenWord, chosenCase_, host_.Capitals());

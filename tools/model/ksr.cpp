@@ -5,7 +5,8 @@
 // Types the UTF-8 text key by key through the program's own word engines (PrefixWordEngine,
 // the described dictionary, and the ranked engine with the base model), starting each from
 // the shipped word list, with a small host of its own over an in-memory platform. A letter is
-// one touch, a capital one more (the Shift latch), a blank, a mark or a line end one touch.
+// one touch, a capital one more (the Shift latch), a blank, a mark or a line end one touch; a
+// capital the engine writes by itself (the ranked engine's at a sentence's start) costs none.
 // Before each letter of a word the simulated user looks at the first N suggestions and
 // touches the word when it is there and the touch saves touches (the word and the blank or
 // mark after it cost more than the one touch); the engines learn as they go. Prints
@@ -245,13 +246,17 @@ Result Run(const std::vector<std::string>& paragraphs, const std::string& wordFi
           rest += costs.Char(' ', listShown);
           restPlain += costs.Char(' ', false);
         }
-        const bool caseOk = CasedLikeTyped(word, CaseOfTyped(typed), false) == word;
+        // The described engine lists its words in one case and writes them in the case typed.
+        // The ranked one lists them as a touch writes them (a capital of its own at a
+        // sentence's start, which costs no Shift): a row that reads otherwise than the text
+        // is not touched.
+        const bool caseOk = ranked || CasedLikeTyped(word, CaseOfTyped(typed), false) == word;
         const std::string lower = LowerCase(word) + " ";
         int chosen = -1, cost = 0;
         if ((blankAfter || markThenBlank || e == text.size()) && caseOk) {
           const auto& sug = engine->Suggestions();
           for (std::size_t k = 0; k < sug.size(); ++k) {
-            if (LowerCase(sug[k]) == lower) {
+            if (ranked ? sug[k] == word + " " : LowerCase(sug[k]) == lower) {
               cost = costs.Suggestion(k, sug.size());
               if (cost > 0 && cost < rest) chosen = static_cast<int>(k);
               break;

@@ -104,7 +104,9 @@ class RankedEngine : public ::testing::Test {
   void Choose(const std::string& shown) {
     const auto& s = engine->Suggestions();
     const auto it = std::find(s.begin(), s.end(), shown);
-    ASSERT_NE(it, s.end()) << shown;
+    std::string listed;
+    for (const std::string& row : s) listed += "[" + row + "]";
+    ASSERT_NE(it, s.end()) << shown << " is not among " << listed;
     engine->Choose(static_cast<int>(it - s.begin()));
     text = host.target;
   }
@@ -129,6 +131,17 @@ TEST_F(RankedEngine, RanksByTheUsersCountsThenTheModelAtMostTheRowsAsked) {
   Keys("ca");
   ASSERT_FALSE(engine->Suggestions().empty());
   EXPECT_EQ(engine->Suggestions()[0], "campo ") << "the word the user has just used comes first";
+}
+
+TEST_F(RankedEngine, AWordThatFollowsThePreviousOneIsOfferedAmongManyMoreFrequent) {
+  // Of the model's many words with these letters only a few are scored: the one that follows
+  // the previous word must be among them however rare it is on its own.
+  std::vector<std::pair<std::string, std::uint32_t>> words = {{"MANGIO", 50}, {"CAVOLO", 1}};
+  for (char c = 'A'; c <= 'Z'; ++c) words.push_back({std::string("CA") + c + "ZZ", 40});
+  Start("PRIMA \r\n", Model(words, {{"MANGIO", "CAVOLO", 30}}), 2);
+  Keys("mangio ca");
+  EXPECT_EQ(engine->Suggestions(), (Lines{"cavolo ", "caazz "}))
+      << "the pair first, then the most frequent, the first by key among equals";
 }
 
 TEST_F(RankedEngine, OffersTheNextWordBeforeItsFirstLetterTheUsersPairsFirst) {
@@ -230,6 +243,58 @@ TEST_F(RankedEngine, AMarkAfterAChosenWordTakesTheBlanksPlace) {
   engine->SetMirror("");
   Keys("la casa .");
   EXPECT_EQ(text, "la casa .");
+}
+
+TEST_F(RankedEngine, AWordBeginningASentenceGetsACapitalUnlessTypedInSmallLetters) {
+  Start("PRIMA \r\n", Model({{"IL", 50}, {"GIORNO", 8}}), 13);
+  // The row shows the word as it is written.
+  const struct {
+    const char* keys;
+    bool shift;
+    const char* shown;
+    const char* text;
+  } cases[] = {
+      {"", false, "Il ", "Il "},                              // the start of the text
+      {"\n ", false, "Il ", "\r\n Il "},                      // only line ends and blanks
+      {"a casa. ", false, "Il ", "a casa. Il "},
+      {"va?\n", false, "Il ", "va?\r\nIl "},
+      {"\"basta!\" ", false, "Il ", "\"basta!\" Il "},        // a closing quote after the mark
+      {"(fine.) ", false, "Il ", "(fine.) Il "},
+      {"fine. i", false, "il ", "fine. il "},                 // the small letter typed wins
+      {"vedi e. g", false, "giorno ", "vedi e. giorno "},     // an abbreviation's dot
+      {"vedi e.g", false, "giorno ", "vedi e.giorno "},
+      {"fine. I", false, "Il ", "fine. Il "},
+      {"fine. IL", false, "IL ", "fine. IL "},                // two capitals typed
+      {"fine. ", true, "IL ", "fine. IL "},                   // Shift on
+      {"a casa ", false, "il ", "a casa il "},                // the middle of a sentence
+      {"a casa, ", false, "il ", "a casa, il "},
+      {"a casa.", false, "Il ", "a casa. Il "},               // the blank a touch adds
+      {"vado a G", false, "Giorno ", "vado a Giorno "},       // a capital typed mid-sentence
+  };
+  for (const auto& c : cases) {
+    text.clear();
+    host.target.clear();
+    host.capitals = false;
+    engine->SetMirror("");
+    engine->ClearSearch();
+    Keys(c.keys);
+    host.capitals = c.shift;
+    if (c.shift) engine->ClearSearch();  // Shift lists the words again
+    Choose(c.shown);
+    EXPECT_EQ(host.target, c.text) << c.keys;
+  }
+  host.capitals = false;
+  // The full stop typed after a chosen word: the next word begins a sentence, and the one after
+  // it does not.
+  text.clear();
+  engine->SetMirror("");
+  Keys("a ca");
+  Choose("casa ");
+  Keys(".");
+  Choose("Il ");
+  EXPECT_EQ(host.target, "a casa. Il ");
+  Choose("giorno ");
+  EXPECT_EQ(host.target, "a casa. Il giorno ");
 }
 
 TEST_F(RankedEngine, TheSideFileHoldsCountsNotTextAndIsRebuiltOrDroppedWithoutHarm) {
