@@ -220,6 +220,7 @@ class RankedWordEngine : public PrefixWordEngine {
 
  private:
   struct Candidate {
+    bool users;  // the user has used it here or at all: above every word only the model knows
     double score;
     std::uint32_t order;  // ties: the model's most frequent, then the list's order
     std::string key;
@@ -227,6 +228,9 @@ class RankedWordEngine : public PrefixWordEngine {
 
   // The counts, read from the side file at their first use.
   void LoadCounts();
+  // Counts of words the list no longer holds (removed by a correction in the other mode, or
+  // by hand) are forgotten when the counts are read.
+  void ForgetWordsNotListed();
   void Persist(const std::string& records);
   // The word list's distinct keys, sorted, kept in step with the list.
   void IndexUserWords();
@@ -309,6 +313,24 @@ void RankedWordEngine::LoadCounts() {
                       "Le parole del dizionario non sono toccate.");
       break;
   }
+  ForgetWordsNotListed();
+}
+
+void RankedWordEngine::ForgetWordsNotListed() {
+  // Unread or empty list (a file that could not be read): nothing is known to be removed.
+  if (store_.Words().Size() == 0 || counts_.Words().empty()) return;
+  std::unordered_set<std::uint64_t> listed;
+  for (std::size_t i = 0; i < store_.Words().Size(); ++i) {
+    std::string k = store_.Words().Key(i);
+    k.pop_back();  // the blank every key ends in
+    listed.insert(WordHash(k));
+  }
+  std::vector<std::uint64_t> gone;
+  for (const auto& [h, w] : counts_.Words())
+    if (!listed.count(h)) gone.push_back(h);
+  std::string records;
+  for (std::uint64_t h : gone) records += counts_.Forget(h);
+  if (!records.empty()) Persist(records);
 }
 
 void RankedWordEngine::Persist(const std::string& records) {
@@ -465,6 +487,7 @@ void RankedWordEngine::Rank(std::vector<Candidate>& all, TypedCase typedCase,
   const std::size_t n = std::min(all.size(), o_.maxRows);
   std::partial_sort(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(n), all.end(),
                     [](const Candidate& a, const Candidate& b) {
+                      if (a.users != b.users) return a.users;
                       if (a.score != b.score) return a.score > b.score;
                       if (a.order != b.order) return a.order < b.order;
                       return a.key < b.key;
@@ -500,7 +523,12 @@ std::vector<std::string> RankedWordEngine::FindSuggestions() {
     if (key.empty() || IsApostrophe(key.back()) || (typed.empty() && key == previous)) return;
     if (!seen.insert(h).second) return;
     if (modelId == kNotLookedUp) modelId = ModelId(key);
-    all.push_back({Score(h, modelId, context), order, key});
+    // The user's own first: before a first letter, what followed these words in their
+    // writing; once letters are typed, any word they have used.
+    const bool users = (context.after && context.after->count(h) > 0) ||
+                       (context.afterBoth && context.afterBoth->count(h) > 0) ||
+                       (!typed.empty() && counts_.Of(h).count > 0);
+    all.push_back({users, Score(h, modelId, context), order, key});
   };
   auto addKey = [&](const std::string& key, std::uint32_t order) {
     add(key, WordHash(key), kNotLookedUp, order);

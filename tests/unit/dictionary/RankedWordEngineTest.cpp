@@ -356,6 +356,37 @@ TEST_F(RankedEngine, AWordCorrectionRemovesLosesItsCounts) {
   EXPECT_EQ(read.After(WordHash("GATTO")), nullptr) << "its pairs go too";
 }
 
+TEST_F(RankedEngine, AWordRemovedWhileSuggestingInListOrderLosesItsCountsAtTheNextStart) {
+  Start("PRIMA \r\n", Model({{"CASA", 3}}));
+  Keys("gatto topo gatto ");
+  // The list-order engine corrects the same list; then the ranked one starts again.
+  PrefixWordEngine plain(state, *store, host);
+  std::string refusal;
+  ASSERT_TRUE(plain.BeginCorrection(&refusal)) << refusal;
+  plain.DeleteListed(1);  // GATTO
+  ASSERT_TRUE(plain.SaveCorrection());
+  plain.EndCorrection();
+  ASSERT_EQ(fake.files.at(kPath).find("GATTO"), std::string::npos);
+  const std::string list = fake.files.at(kPath);
+  text.clear();
+  Start(list, Model({{"CASA", 3}}));
+  Keys("g");
+  UsageCounts read;
+  read.Load(fake.files.at(kCounts));
+  EXPECT_EQ(read.Of(WordHash("GATTO")).count, 0u);
+  EXPECT_EQ(read.After(WordHash("GATTO")), nullptr) << "its pairs go too";
+  EXPECT_EQ(read.Of(WordHash("TOPO")).count, 1u) << "a word still listed keeps its counts";
+}
+
+TEST_F(RankedEngine, AWordTheUserUsedComesBeforeWordsOnlyTheModelKnows) {
+  // ORTO is rare in the model and OGGETTO frequent; the user has written orto once.
+  Start("PRIMA \r\n", Model({{"OGGETTO", 900}, {"OGNI", 800}, {"ORA", 700}, {"ORTO", 1}}), 3);
+  Keys("orto ");
+  Keys("o");
+  ASSERT_FALSE(engine->Suggestions().empty());
+  EXPECT_EQ(engine->Suggestions()[0], "orto ");
+}
+
 TEST(PredictionModelFile, ReadsBackWhatIsWrittenAndRefusesDamage) {
   const std::vector<std::pair<std::string, std::uint32_t>> words{{"A", 3}, {"CASA", 2}, {"CASE", 1}};
   const std::string bytes = SerialisePredictionModel(words, {{{1, 2}}, {}, {{0, 1}}});
