@@ -3,7 +3,7 @@
 
 #include <iterator>
 
-#include "platform/win32/Shell.h"
+#include "shell/win32/Shell.h"
 
 namespace tastiera::win32 {
 
