@@ -18,16 +18,32 @@ namespace {
 constexpr long kToldStates =
     STATE_SYSTEM_PRESSED | STATE_SYSTEM_CHECKED | STATE_SYSTEM_UNAVAILABLE | STATE_SYSTEM_INVISIBLE;
 
-void Tell(DWORD event, HWND window, long child) {
-  NotifyWinEvent(event, window, OBJID_CLIENT, child);
-}
-
 bool InShownForm(HWND window) {
   const HWND form = GetAncestor(window, GA_ROOT);
   return form && IsWindowVisible(form);
 }
 
 }  // namespace
+
+void AccessibleEvents::Tell(DWORD event, HWND window, long child) {
+  if (holds_ > 0) {
+    held_.push_back(Held{event, window, child});
+    return;
+  }
+  NotifyWinEvent(event, window, OBJID_CLIENT, child);
+}
+
+void AccessibleEvents::Flush() noexcept {
+  if (held_.empty()) return;
+  // Taken first: a client's question answered while one is raised may change more (a nested
+  // touch holds its own), and the next are raised in their turn.
+  std::vector<Held> now;
+  now.swap(held_);
+  for (const Held& h : now) {
+    // A window gone meanwhile names nothing a client could ask back.
+    if (IsWindow(h.window)) NotifyWinEvent(h.event, h.window, OBJID_CLIENT, h.child);
+  }
+}
 
 void AccessibleEvents::Changed(Control& control, Change what) noexcept {
   try {

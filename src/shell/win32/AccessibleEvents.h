@@ -19,6 +19,14 @@
 // elements are remembered when it is shown; a hidden form tells nothing. The cost on the touch
 // path is a lookup of the key's row, a comparison and the notification itself; texts (an
 // edit's, a memo's) are never compared.
+//
+// While a touch's press or release runs (its handler, the key's delivery, whatever runs inside
+// it), the events are held and raised when it is over, in the order they came and for the
+// objects and child ids worked out when they came: a client answers an event by asking the
+// object back, which sends this thread messages, and answered inside the delivery (which lets
+// sent messages in while it waits for the editor) those questions would hold the text back.
+// Each press and each release raises what is held when it ends, so a key's state read then
+// is still the one the event tells (pressed after the press, released after the release).
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -48,6 +56,22 @@ class AccessibleEvents {
   // The scanning highlight now rests on these items (a control, or a list's row).
   void Highlighted(const std::vector<std::pair<forms::Control*, int>>& items) noexcept;
 
+  // Declared first in a touch's press or release: the events raised meanwhile are held, and
+  // raised when it is over (nested ones too: each end raises all that is held).
+  class Hold {
+   public:
+    explicit Hold(AccessibleEvents& events) noexcept : events_(events) { ++events_.holds_; }
+    ~Hold() {
+      --events_.holds_;
+      events_.Flush();
+    }
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+
+   private:
+    AccessibleEvents& events_;
+  };
+
   // Declared first in a change handler: the change is told when the handler is done.
   class After {
    public:
@@ -68,12 +92,22 @@ class AccessibleEvents {
     std::wstring name, value;
     long state = 0;
   };
+  struct Held {
+    DWORD event;
+    HWND window;
+    long child;
+  };
+  // Raised now, or held while a touch runs.
+  void Tell(DWORD event, HWND window, long child);
+  void Flush() noexcept;
   // Compares the element holding `n` with what was told of it, and tells what differs.
   void Compare(ShellNode& n);
   void Remember(ShellNode& form);
 
   Shell& shell_;
   std::unordered_map<const forms::Control*, Told> told_;
+  int holds_ = 0;
+  std::vector<Held> held_;
 };
 
 }  // namespace tastiera::win32

@@ -439,6 +439,8 @@ void Shell::Release(Node& n, MouseButton button, WPARAM wParam, LPARAM lParam) {
 }
 
 void Shell::MouseDown(Node& n, MouseButton button, WPARAM wParam, LPARAM lParam, bool capture) {
+  // The events of the press are raised once it is over (the key's text delivered).
+  const AccessibleEvents::Hold holdEvents(events_);
   Control& c = *n.control;
   const Kind kind = c.GetKind();
   const int x = XOf(lParam);
@@ -522,6 +524,7 @@ void Shell::WriteTouchProbe(const std::string& name, const char* what, double st
 }
 
 void Shell::MouseUp(Node& n, MouseButton button, WPARAM wParam, LPARAM lParam) {
+  const AccessibleEvents::Hold holdEvents(events_);
   Control& c = *n.control;
   const Kind kind = c.GetKind();
   const int x = XOf(lParam);
