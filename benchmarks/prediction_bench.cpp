@@ -24,6 +24,7 @@
 
 #include "dictionary/PredictionModel.h"
 #include "dictionary/RankedWordEngine.h"
+#include "dictionary/WindowlessEngineHost.h"
 #include "dictionary/WordEngine.h"
 #include "dictionary/WordFileEncoding.h"
 #include "dictionary/WordList.h"
@@ -63,29 +64,7 @@ std::string ReadAll(const char* path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-class Host : public IWordEngineHost, public IWordListView {
- public:
-  unsigned char key = 0;
-  std::string target;
-  bool Open() override { return true; }
-  bool Capitals() override { return false; }
-  unsigned char KeyInDelivery() override { return key; }
-  void ShowSearchText(const std::string&) override {}
-  void ShowSuggestions(const std::vector<std::string>&) override {}
-  void RemoveSuggestion(std::size_t) override {}
-  void ShowTargetText(const std::string&) override {}
-  void ShowTargetStatus(const std::string&) override {}
-  void ShowTextBeforeWord(const std::string&) override {}
-  void ShowCandidate(const std::string&) override {}
-  void ShowAddResult(const std::string&) override {}
-  void OfferUndo() override {}
-  void ReplaceTargetText(const std::string& text, bool) override { target = text; }
-  void MoveTargetCaretToEnd() override {}
-  void LetMessagesIn() override {}
-  void CorrectionInterrupted() override {}
-  void ShowWords(const std::vector<std::string>&) override {}
-  void ShowWordAdded(const std::string&) override {}
-};
+using Host = WindowlessEngineHost;
 
 }  // namespace
 

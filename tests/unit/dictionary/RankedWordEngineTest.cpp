@@ -10,6 +10,7 @@
 
 #include "dictionary/PredictionModel.h"
 #include "dictionary/RankedWordEngine.h"
+#include "dictionary/WindowlessEngineHost.h"
 #include "dictionary/UsageCounts.h"
 #include "fake/FakePlatform.h"
 #include "platform/WinConstants.h"
@@ -22,30 +23,11 @@ using Lines = std::vector<std::string>;
 constexpr char kPath[] = "C:\\Prog\\VocabAuto.txt";
 constexpr char kCounts[] = "C:\\Prog\\VocabAuto.conteggi";
 
-class Host : public IWordEngineHost, public IWordListView {
+class Host : public WindowlessEngineHost {
  public:
-  unsigned char key = 'a';
-  bool capitals = false;
+  Host() { key = 'a'; }
   Lines suggestions;
-  std::string target;  // what the target was given
-  bool Open() override { return true; }
-  bool Capitals() override { return capitals; }
-  unsigned char KeyInDelivery() override { return key; }
-  void ShowSearchText(const std::string&) override {}
   void ShowSuggestions(const std::vector<std::string>& items) override { suggestions = items; }
-  void RemoveSuggestion(std::size_t) override {}
-  void ShowTargetText(const std::string&) override {}
-  void ShowTargetStatus(const std::string&) override {}
-  void ShowTextBeforeWord(const std::string&) override {}
-  void ShowCandidate(const std::string&) override {}
-  void ShowAddResult(const std::string&) override {}
-  void OfferUndo() override {}
-  void ReplaceTargetText(const std::string& text, bool) override { target = text; }
-  void MoveTargetCaretToEnd() override {}
-  void LetMessagesIn() override {}
-  void CorrectionInterrupted() override {}
-  void ShowWords(const std::vector<std::string>&) override {}
-  void ShowWordAdded(const std::string&) override {}
 };
 
 // A base model: words with counts, and pairs (previous, next, count).
