@@ -26,7 +26,8 @@ bool InShownForm(HWND window) {
 }  // namespace
 
 void AccessibleEvents::Tell(DWORD event, HWND window, long child) {
-  if (holds_ > 0) {
+  // Behind events still held, in their turn.
+  if (holds_ > 0 || !held_.empty()) {
     held_.push_back(Held{event, window, child});
     return;
   }
@@ -34,6 +35,10 @@ void AccessibleEvents::Tell(DWORD event, HWND window, long child) {
 }
 
 void AccessibleEvents::Flush() noexcept {
+  if (liftTimer_) {
+    if (HWND main = shell_.MainWindow()) KillTimer(main, kLiftTimerId);
+    liftTimer_ = false;
+  }
   if (held_.empty()) return;
   // Taken first: a client's question answered while one is raised may change more (a nested
   // touch holds its own), and the next are raised in their turn.
@@ -43,6 +48,26 @@ void AccessibleEvents::Flush() noexcept {
     // A window gone meanwhile names nothing a client could ask back.
     if (IsWindow(h.window)) NotifyWinEvent(h.event, h.window, OBJID_CLIENT, h.child);
   }
+}
+
+void AccessibleEvents::AwaitLift() noexcept {
+  if (holds_ > 0 || held_.empty() || liftTimer_) return;
+  // Long enough for the lift of a tap, short enough for a listener not to notice the wait.
+  constexpr UINT kLiftWaitMs = 400;
+  HWND main = shell_.MainWindow();
+  liftTimer_ = main && SetTimer(main, kLiftTimerId, kLiftWaitMs, nullptr) != 0;
+  // Without a timer nothing would raise them: raised now.
+  if (!liftTimer_) Flush();
+}
+
+void AccessibleEvents::LiftOverdue() noexcept {
+  // Inside a touch its own end raises them, in their turn.
+  if (holds_ == 0) Flush();
+}
+
+void AccessibleEvents::Forget() noexcept {
+  held_.clear();
+  Flush();
 }
 
 void AccessibleEvents::Changed(Control& control, Change what) noexcept {

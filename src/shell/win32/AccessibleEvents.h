@@ -21,12 +21,16 @@
 // edit's, a memo's) are never compared.
 //
 // While a touch's press or release runs (its handler, the key's delivery, whatever runs inside
-// it), the events are held and raised when it is over, in the order they came and for the
-// objects and child ids worked out when they came: a client answers an event by asking the
-// object back, which sends this thread messages, and answered inside the delivery (which lets
-// sent messages in while it waits for the editor) those questions would hold the text back.
-// Each press and each release raises what is held when it ends, so a key's state read then
-// is still the one the event tells (pressed after the press, released after the release).
+// it), the events are held, in the order they came and for the objects and child ids worked
+// out when they came: a client answers an event by asking the object back, which sends this
+// thread messages, and answered inside the delivery (which lets sent messages in while it waits
+// for the editor) those questions would hold the text back. A press's events wait further, for
+// the finger's lift: the editor is still taking the key's text when the press is over, and a
+// client asking its questions then (a round trip to this thread and a few more through the
+// object it is given) would take the machine from it. The release raises what the press held
+// before its own handler runs, so the state read then is still the one told (the key pressed);
+// what the release held is raised when it is over. A press whose lift never comes here (the
+// finger went on to another window) has its events raised by a timer a moment later.
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -56,21 +60,33 @@ class AccessibleEvents {
   // The scanning highlight now rests on these items (a control, or a list's row).
   void Highlighted(const std::vector<std::pair<forms::Control*, int>>& items) noexcept;
 
-  // Declared first in a touch's press or release: the events raised meanwhile are held, and
-  // raised when it is over (nested ones too: each end raises all that is held).
+  // Declared first in a touch's press or release: the events raised meanwhile are held. A
+  // release raises what was held before it at once, and what it held when it is over (nested
+  // ones too: each end raises all that is held); a press leaves its events to the lift.
+  enum class Part { kPress, kRelease };
   class Hold {
    public:
-    explicit Hold(AccessibleEvents& events) noexcept : events_(events) { ++events_.holds_; }
+    Hold(AccessibleEvents& events, Part part) noexcept : events_(events), part_(part) {
+      if (part_ == Part::kRelease && events_.holds_ == 0) events_.Flush();
+      ++events_.holds_;
+    }
     ~Hold() {
       --events_.holds_;
-      events_.Flush();
+      if (part_ == Part::kRelease) events_.Flush();
+      else events_.AwaitLift();
     }
     Hold(const Hold&) = delete;
     Hold& operator=(const Hold&) = delete;
 
    private:
     AccessibleEvents& events_;
+    const Part part_;
   };
+
+  // The lift's timer: what a press held is raised now if no release has raised it.
+  void LiftOverdue() noexcept;
+  // The windows are going: nothing held names anything a client could ask back.
+  void Forget() noexcept;
 
   // Declared first in a change handler: the change is told when the handler is done.
   class After {
@@ -100,6 +116,8 @@ class AccessibleEvents {
   // Raised now, or held while a touch runs.
   void Tell(DWORD event, HWND window, long child);
   void Flush() noexcept;
+  // After a press: what it held waits for the lift, or for the timer when none comes.
+  void AwaitLift() noexcept;
   // Compares the element holding `n` with what was told of it, and tells what differs.
   void Compare(ShellNode& n);
   void Remember(ShellNode& form);
@@ -108,6 +126,8 @@ class AccessibleEvents {
   std::unordered_map<const forms::Control*, Told> told_;
   int holds_ = 0;
   std::vector<Held> held_;
+  // The lift's timer runs on the main window (kLiftTimerId).
+  bool liftTimer_ = false;
 };
 
 }  // namespace tastiera::win32

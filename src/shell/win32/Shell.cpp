@@ -364,6 +364,7 @@ void Shell::DestroyWindows() {
   if (switchKeys_) switchKeys_->Stop();
   switches_.Clear();
   if (gateTicking_ && MainWindow()) KillTimer(MainWindow(), kGateTimerId);
+  events_.Forget();
   gateTicking_ = false;
   for (Node* form : forms_) {
     static_cast<Form*>(form->control)->SetObserver(nullptr);

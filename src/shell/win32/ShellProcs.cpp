@@ -240,6 +240,10 @@ LRESULT Shell::HandleForm(Node& n, UINT msg, WPARAM wParam, LPARAM lParam) {
         GateTick();
         return 0;
       }
+      if (wParam == kLiftTimerId) {
+        events_.LiftOverdue();
+        return 0;
+      }
       auto found = timers_.find(static_cast<UINT_PTR>(wParam));
       if (found == timers_.end()) break;
       Control& timer = *found->second->control;
@@ -439,8 +443,8 @@ void Shell::Release(Node& n, MouseButton button, WPARAM wParam, LPARAM lParam) {
 }
 
 void Shell::MouseDown(Node& n, MouseButton button, WPARAM wParam, LPARAM lParam, bool capture) {
-  // The events of the press are raised once it is over (the key's text delivered).
-  const AccessibleEvents::Hold holdEvents(events_);
+  // The events of the press are raised at the lift (the key's text in the editor by then).
+  const AccessibleEvents::Hold holdEvents(events_, AccessibleEvents::Part::kPress);
   Control& c = *n.control;
   const Kind kind = c.GetKind();
   const int x = XOf(lParam);
@@ -524,7 +528,7 @@ void Shell::WriteTouchProbe(const std::string& name, const char* what, double st
 }
 
 void Shell::MouseUp(Node& n, MouseButton button, WPARAM wParam, LPARAM lParam) {
-  const AccessibleEvents::Hold holdEvents(events_);
+  const AccessibleEvents::Hold holdEvents(events_, AccessibleEvents::Part::kRelease);
   Control& c = *n.control;
   const Kind kind = c.GetKind();
   const int x = XOf(lParam);
