@@ -40,8 +40,6 @@ struct Ui : IUserInterface {
     std::fprintf(stderr, "speech_engine_bench: %s\n", m.c_str());
   }
   void SetCursor(CursorShape) override {}
-  void FocusControl(forms::Control&) override {}
-  void MoveCaretToEnd(forms::Control&) override {}
 };
 
 }  // namespace

@@ -77,7 +77,7 @@ void ShrinkToFit800x600() {
   Rect rect{};
   for (int run = 0; run < 21; ++run) {
     testing::FakePlatform fake;
-    Application app(fake.platform(), "C:\\Prog\\tastiera.exe");
+    Application app(fake.platform(), fake, "C:\\Prog\\tastiera.exe");
     app.Start();
     fake.screenWidth = 800;
     fake.screenHeight = 600;
@@ -109,7 +109,7 @@ int main() {
         testing::FakePlatform fake;
         fake.screenWidth = s.w;
         fake.screenHeight = s.h;
-        Application app(fake.platform(), "C:\\Prog\\tastiera.exe");
+        Application app(fake.platform(), fake, "C:\\Prog\\tastiera.exe");
         app.Start();
         forms::Control& zoom = *app.Tst1().Key(zoomIn ? "ZoomP" : "ZoomM").face;
         for (int n = 1; n <= 6; ++n) {
@@ -125,7 +125,7 @@ int main() {
         testing::FakePlatform fake;
         fake.screenWidth = s.w;
         fake.screenHeight = s.h;
-        Application app(fake.platform(), "C:\\Prog\\tastiera.exe");
+        Application app(fake.platform(), fake, "C:\\Prog\\tastiera.exe");
         app.Start();
         Touch(*app.Tst1().Key("GranPicc").face);
         FormTst2& c = app.Tst2();

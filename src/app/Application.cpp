@@ -19,8 +19,8 @@
 
 namespace tastiera {
 
-Application::Application(Platform& platform, std::string programPath)
-    : Program(platform, std::move(programPath)),
+Application::Application(Platform& platform, forms::IShell& shell, std::string programPath)
+    : Program(platform, shell, std::move(programPath)),
       speech_(std::make_unique<speech::SpeechEngine>(platform)) {}
 
 Application::~Application() = default;
@@ -46,6 +46,7 @@ void Application::Start(const std::function<void(forms::Form&)>& realise) {
   }
   // The pointer options hold from the first touch on.
   LoadSettings(platform_, *state_);
+  shell_.SetPointerOptions(state_->settings.current.pointer);
   // Each form is built, realised and given its creation handler before the next one exists.
   auto create = [&](auto& slot, auto make) {
     slot = make();
@@ -64,7 +65,7 @@ void Application::Start(const std::function<void(forms::Form&)>& realise) {
   SetSpeechBackend(&form1_->Backend());
   create(gDesk_, [&] { return std::make_unique<FormGDesk>(*this); });
   // TakeFocus armed, a pointer resting on another program's editor picks it, as a touch would.
-  platform_.ui.OnPointerRestedOutside([this](Point p) { PointerRestedOutside(*this, p); });
+  shell_.OnPointerRestedOutside([this](Point p) { PointerRestedOutside(*this, p); });
   scanning_ = std::make_unique<Scanning>(*this);
   create(tst2_, [&] { return std::make_unique<FormTst2>(*this); });
   create(impostazioni_, [&] { return std::make_unique<FormImpostazioni>(*this); });

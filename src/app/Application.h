@@ -35,7 +35,7 @@ class TextReader;
 class Application : public Program, private IKeyboards, private ITargetPicker {
  public:
   // programPath: the program file's full path name (it gives AppDir).
-  Application(Platform& platform, std::string programPath);
+  Application(Platform& platform, forms::IShell& shell, std::string programPath);
   ~Application() override;
 
   // Loads the user's settings, then creates the ten forms in their fixed order. For each form,

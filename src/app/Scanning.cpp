@@ -48,11 +48,11 @@ KeyboardForm& Scanning::InUse() {
 }
 
 void Scanning::Apply() {
-  const ScanOptions options = app_.State().settings.current.scan;
+  const forms::ScanOptions options = app_.State().settings.current.scan;
   Control& timer = app_.Hndl().TimerScan();
   timer.SetEnabled(options.on);
   std::vector<Control*> surfaces{&app_.Tst1(), &app_.Tst2(), &app_.Pred()};
-  app_.GetPlatform().ui.SetSwitches(options, surfaces,
+  app_.Shell().SetSwitches(options, surfaces,
                                      [this](bool choose, std::uint64_t at) {
                                        scanner_.Switch(choose, Now(), at);
                                      });
@@ -104,7 +104,7 @@ std::vector<ScanGroup> Scanning::ScanGroups() {
 void Scanning::Highlight(const std::vector<ScanItem>& items) {
   std::vector<std::pair<Control*, int>> shown;
   for (const ScanItem& i : items) shown.emplace_back(i.control, i.row);
-  app_.GetPlatform().ui.SetScanHighlight(shown);
+  app_.Shell().SetScanHighlight(shown);
 }
 
 void Scanning::Announce(const ScanItem& item) {
@@ -127,7 +127,7 @@ void Scanning::Choose(const ScanItem& item) {
   }
   // As every other way of choosing: a Shift chosen stays pressed for the next key, however
   // that key is chosen (forms/Activation).
-  app_.GetPlatform().ui.PressControl(*item.control, item.row);
+  app_.Shell().PressControl(*item.control, item.row);
 }
 
 }  // namespace tastiera

@@ -11,6 +11,7 @@
 #include "base/AppState.h"
 #include "base/Speaker.h"
 #include "forms/Control.h"
+#include "forms/Shell.h"
 #include "platform/Platform.h"
 
 namespace tastiera {
@@ -96,13 +97,15 @@ class ITargetPicker {
 
 class Program {
  public:
-  Program(Platform& platform, std::string programPath);
+  Program(Platform& platform, forms::IShell& shell, std::string programPath);
   virtual ~Program();
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
   AppState& State() { return *state_; }
   Platform& GetPlatform() { return platform_; }
+  // The shell that shows the forms: focus, caret, how touches act, scanning's frames and switches.
+  forms::IShell& Shell() { return shell_; }
   const std::string& ProgramPath() const { return programPath_; }
 
   virtual IKeyboards& Keyboards() = 0;
@@ -125,6 +128,7 @@ class Program {
 
  protected:
   Platform& platform_;
+  forms::IShell& shell_;
   std::string programPath_;
   std::unique_ptr<AppState> state_;
 };

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/Shell.h"
 #include "platform/Platform.h"
 
 namespace tastiera {
@@ -48,8 +49,8 @@ struct PredictionOptions {
 };
 
 struct Settings {
-  PointerOptions pointer;
-  ScanOptions scan;
+  forms::PointerOptions pointer;
+  forms::ScanOptions scan;
   PredictionOptions prediction;
 
   bool operator==(const Settings& o) const {

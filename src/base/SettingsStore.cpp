@@ -61,7 +61,6 @@ void LoadSettings(Platform& platform, AppState& state) {
       break;
     }
   }
-  platform.ui.SetPointerOptions(s.current.pointer);
 }
 
 void ChangeSettings(Program& program, const Settings& settings) {
@@ -71,7 +70,7 @@ void ChangeSettings(Program& program, const Settings& settings) {
   const bool scanChanged = s.current.scan != settings.scan;
   const bool predictionChanged = s.current.prediction != settings.prediction;
   s.current = settings;
-  platform.ui.SetPointerOptions(s.current.pointer);
+  program.Shell().SetPointerOptions(s.current.pointer);
   if (scanChanged) program.ScanOptionsChanged();
   if (predictionChanged) program.PredictionOptionsChanged();
   if (s.writeBlocked) return;

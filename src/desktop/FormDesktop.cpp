@@ -98,7 +98,7 @@ void FormDesktop::ToggleByKey(forms::Form& keyboard, const std::function<void()>
   }
 }
 
-void FormDesktop::FocusEditBox() { app_.GetPlatform().ui.FocusControl(EditDsk()); }
+void FormDesktop::FocusEditBox() { app_.Shell().FocusControl(EditDsk()); }
 
 void FormDesktop::SetPhase(DesktopPhase phase) {
   desk().Phase = phase;
@@ -238,8 +238,8 @@ void FormDesktop::CaptureTick() {
     TimerDskFocus().SetEnabled(false);
     // The keys typed next are synthesised: they go to the foreground window's focus.
     p.foreign.BringToForeground(shellHandle);
-    p.ui.FocusControl(EditDsk());
-    p.ui.MoveCaretToEnd(EditDsk());
+    app_.Shell().FocusControl(EditDsk());
+    app_.Shell().MoveCaretToEnd(EditDsk());
   }
 }
 

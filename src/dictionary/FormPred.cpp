@@ -351,13 +351,13 @@ void FormPred::DelParDizClick() { Run()->Undo(); }
 
 void FormPred::FormMouseDown(const forms::MouseEvent& ev) {
   if (ev.button != forms::MouseButton::kLeft) return;
-  IUserInterface& ui = app_.GetPlatform().ui;
-  ui.FocusControl(ListBoxPred());
+  forms::IShell& shell = app_.Shell();
+  shell.FocusControl(ListBoxPred());
   ListBoxPredClick();
   // While correcting, setting the mirror would end correction mode after one deletion.
   if (CorrectionOn()) return;
   Run()->SetMirror(st().dict.TextBeforeWord);
-  ui.FocusControl(RichEdPred());
+  shell.FocusControl(RichEdPred());
   SendKeyDown(app_, vk::kNext);
   SendKeyDown(app_, vk::kEnd);
 }

@@ -15,6 +15,7 @@
 
 #include "forms/Activation.h"
 #include "forms/Control.h"
+#include "forms/Shell.h"
 #include "platform/Platform.h"
 
 namespace tastiera::forms {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "forms/Control.h"
+#include "forms/Shell.h"
 #include "platform/Platform.h"
 
 namespace tastiera::forms {

@@ -239,7 +239,7 @@ void SelfTest::Overlays() {
   Check(PixelAt(corner) == plainCorner, "a frame taken away leaves the key as it was");
 
   // A press on the key with a hold time: its time runs as a bar along its bottom edge.
-  tastiera::PointerOptions hold;
+  tastiera::forms::PointerOptions hold;
   hold.holdMs = 3000;
   shell_.SetPointerOptions(hold);
   MoveTo(Centre(key.rect));
@@ -252,7 +252,7 @@ void SelfTest::Overlays() {
   MouseButtonEvent(MOUSEEVENTF_LEFTUP);
   Check(WaitFor([&] { return PixelAt(barStart) == plainBar; }),
         "the bar goes when the finger lifts, and the key is as it was");
-  shell_.SetPointerOptions(tastiera::PointerOptions{});
+  shell_.SetPointerOptions(tastiera::forms::PointerOptions{});
   Settle(30);
 }
 

@@ -118,8 +118,6 @@ class NativePlatform : public IWindowSystem,
     if (!quiet) std::cerr << "messaggio: " << message << "\n";
   }
   void SetCursor(CursorShape) override {}
-  void FocusControl(forms::Control&) override {}
-  void MoveCaretToEnd(forms::Control&) override {}
   // IMediaPlayer: plays end at once.
   std::optional<std::string> Open(const std::string&) override { return std::nullopt; }
   std::optional<std::string> OpenWritten(const std::string&, const std::string&) override {

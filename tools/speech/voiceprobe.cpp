@@ -140,8 +140,6 @@ int main(int argc, char** argv) {
       std::cerr << "messaggio: " << m << "\n";
     }
     void SetCursor(CursorShape) override {}
-    void FocusControl(forms::Control&) override {}
-    void MoveCaretToEnd(forms::Control&) override {}
 
    private:
     bool* p_;

@@ -85,14 +85,14 @@ class Shell : public forms::IFormObserver,
 
   void SetCursorShape(CursorShape shape);
   // The pointer accommodations (ShellPointer.cpp): how touches and a resting pointer act.
-  void SetPointerOptions(const PointerOptions& options);
+  void SetPointerOptions(const forms::PointerOptions& options);
   void OnPointerRestedOutside(std::function<void(Point)> rested) {
     restedOutside_ = std::move(rested);
   }
   // Scanning (ShellScan.cpp): the highlight's frames, a touch run on a control, the switches.
   void SetScanHighlight(const std::vector<std::pair<forms::Control*, int>>& items);
   void PressControl(forms::Control& control, int row);
-  void SetSwitches(const ScanOptions& options, std::vector<forms::Control*> surfaces,
+  void SetSwitches(const forms::ScanOptions& options, std::vector<forms::Control*> surfaces,
                    std::function<void(bool choose, std::uint64_t at)> pressed);
   // A warning box over the program, now (a nested message loop runs while it is open).
   void ShowErrorBox(const std::string& text) { errors_.ShowErrorBox(text); }

@@ -42,7 +42,7 @@ std::uint64_t Shell::TickOfMessage(DWORD messageTick) {
   return age < 60000 && age <= now ? now - age : now;
 }
 
-void Shell::SetPointerOptions(const PointerOptions& options) {
+void Shell::SetPointerOptions(const forms::PointerOptions& options) {
   gate_.SetOptions(options);
   StartGateTicks();
 }

@@ -150,7 +150,7 @@ void Shell::PressControl(Control& control, int row) {
   activation_.Choose(control, MouseEvent{MouseButton::kLeft, 0, x, y});
 }
 
-void Shell::SetSwitches(const ScanOptions& options, std::vector<Control*> surfaces,
+void Shell::SetSwitches(const forms::ScanOptions& options, std::vector<Control*> surfaces,
                         std::function<void(bool choose, std::uint64_t at)> pressed) {
   switches_.Set(options, std::move(surfaces), std::move(pressed));
   if (!options.on) {

@@ -15,7 +15,7 @@ void Win32UserInterface::ShowError(const std::string& message) { shell_.ReportEr
 
 void Win32UserInterface::SetCursor(CursorShape shape) { shell_.SetCursorShape(shape); }
 
-void Win32UserInterface::SetPointerOptions(const PointerOptions& options) {
+void Win32UserInterface::SetPointerOptions(const forms::PointerOptions& options) {
   shell_.SetPointerOptions(options);
 }
 
@@ -32,7 +32,7 @@ void Win32UserInterface::PressControl(forms::Control& control, int row) {
   shell_.PressControl(control, row);
 }
 
-void Win32UserInterface::SetSwitches(const ScanOptions& options,
+void Win32UserInterface::SetSwitches(const forms::ScanOptions& options,
                                      std::vector<forms::Control*> surfaces,
                                      std::function<void(bool choose, std::uint64_t at)> pressed) {
   shell_.SetSwitches(options, std::move(surfaces), std::move(pressed));

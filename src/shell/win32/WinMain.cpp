@@ -64,7 +64,7 @@ int Run(HINSTANCE instance) {
   tastiera::Platform platform{windows, input, pump, audio, files, ui, player, clipboard, foreign};
 
   try {
-    tastiera::Application app(platform, programPath);
+    tastiera::Application app(platform, ui, programPath);
     WindowsGoFirst windowsGoFirst{shell};
     try {
       app.Start([&shell](tastiera::forms::Form& form) {

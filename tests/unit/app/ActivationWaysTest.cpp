@@ -42,7 +42,7 @@ class ActivationWays : public AppFixture {
   // The options of these ways, all at once (they stay the same from the first key to the
   // last: a change of options lets a held Shift go).
   void Use(std::initializer_list<Way> ways) {
-    PointerOptions o;
+    forms::PointerOptions o;
     bool scan = false;
     for (Way w : ways) {
       if (w == Way::kHold) o.holdMs = kHoldMs;
@@ -53,7 +53,7 @@ class ActivationWays : public AppFixture {
     }
     fake.SetPointerOptions(o);
     if (scan) {
-      ScanOptions& s = app->State().settings.current.scan;
+      forms::ScanOptions& s = app->State().settings.current.scan;
       s.on = true;
       s.twoSwitches = true;
       app->ScanOptionsChanged();

@@ -14,7 +14,7 @@ namespace {
 class Scanning : public DictionaryFixture {
  protected:
   void ScanWith(bool twoSwitches) {
-    ScanOptions& o = app->State().settings.current.scan;
+    forms::ScanOptions& o = app->State().settings.current.scan;
     o.on = true;
     o.twoSwitches = twoSwitches;
     o.stepMs = 500;

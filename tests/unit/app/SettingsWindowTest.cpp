@@ -23,7 +23,7 @@ class ScanWatchingApplication : public Application {
  public:
   using Application::Application;
   void ScanOptionsChanged() override { told.push_back(State().settings.current.scan); }
-  std::vector<ScanOptions> told;
+  std::vector<forms::ScanOptions> told;
 };
 
 class SettingsWindow : public AppFixture {
@@ -33,7 +33,7 @@ class SettingsWindow : public AppFixture {
   void StartWatched() {
     const std::string programPath = "C:\\Prog\\tastiera.exe";
     LayVoiceFolderFor(fake, programPath);
-    auto watched = std::make_unique<ScanWatchingApplication>(fake.platform(), programPath);
+    auto watched = std::make_unique<ScanWatchingApplication>(fake.platform(), fake, programPath);
     watching = watched.get();
     app = std::move(watched);
     app->Start();
@@ -46,7 +46,7 @@ class SettingsWindow : public AppFixture {
     if (content) fake.files[kFile] = *content;
     StartWatched();
   }
-  const std::vector<ScanOptions>& Told() { return watching->told; }
+  const std::vector<forms::ScanOptions>& Told() { return watching->told; }
   FormImpostazioni& window() { return app->Impostazioni(); }
   const SettingRow& Row(const char* key) { return *FindSettingRow(key); }
   // Through the help, as the user gets there.
@@ -92,7 +92,7 @@ const char* const kDictionaryKeys[] = {"suggerimenti", "suggerimenti_righe"};
 TEST_F(SettingsWindow, WithoutAFileTheDefaultsHoldSilentlyAndNothingIsWritten) {
   StartWithFile(std::nullopt);
   EXPECT_TRUE(fake.errors.empty());
-  EXPECT_EQ(fake.pointerOptions, PointerOptions{});
+  EXPECT_EQ(fake.pointerOptions, forms::PointerOptions{});
   EXPECT_EQ(fake.files.count(kFile), 0u);
 }
 
@@ -138,11 +138,11 @@ TEST_F(SettingsWindow, PlusAndMinusStepEachTimeToItsBoundsApplyingAndSavingEvery
   const struct {
     const char* key;
     unsigned start, maximum, minimum;
-    unsigned PointerOptions::*field;
+    unsigned forms::PointerOptions::*field;
   } cases[] = {
-      {"tenuta_ms", 300, 3000, 100, &PointerOptions::holdMs},
-      {"ignora_ripetizioni_ms", 300, 2000, 100, &PointerOptions::ignoreRepeatsMs},
-      {"sosta_ms", 1000, 5000, 300, &PointerOptions::dwellMs},
+      {"tenuta_ms", 300, 3000, 100, &forms::PointerOptions::holdMs},
+      {"ignora_ripetizioni_ms", 300, 2000, 100, &forms::PointerOptions::ignoreRepeatsMs},
+      {"sosta_ms", 1000, 5000, 300, &forms::PointerOptions::dwellMs},
   };
   StartWithFile(std::nullopt);
   OpenFromHelp();
@@ -179,9 +179,9 @@ TEST_F(SettingsWindow, PlusAndMinusStepEachTimeToItsBoundsApplyingAndSavingEvery
 TEST_F(SettingsWindow, TheYesNoButtonsToggleApplyAndSave) {
   const struct {
     const char* key;
-    bool PointerOptions::*field;
-  } cases[] = {{"tasto_al_rilascio", &PointerOptions::keyAtLift},
-               {"sosta_ripeti", &PointerOptions::dwellRepeat}};
+    bool forms::PointerOptions::*field;
+  } cases[] = {{"tasto_al_rilascio", &forms::PointerOptions::keyAtLift},
+               {"sosta_ripeti", &forms::PointerOptions::dwellRepeat}};
   StartWithFile(std::nullopt);
   OpenFromHelp();
   for (const auto& c : cases) {
@@ -257,7 +257,7 @@ TEST_F(SettingsWindow, AFileThatCannotBeReadIsNeverWrittenOver) {
     StartApp();
     ASSERT_EQ(fake.errors.size(), 1u);
     EXPECT_NE(fake.errors[0].find("non vengono salvate"), std::string::npos) << fake.errors[0];
-    EXPECT_EQ(fake.pointerOptions, PointerOptions{});
+    EXPECT_EQ(fake.pointerOptions, forms::PointerOptions{});
     OpenFromHelp();
     Click(window().PlusOf(Row("tenuta_ms")));
     Click(window().PlusOf(Row("tenuta_ms")));
@@ -434,7 +434,7 @@ TEST_F(SettingsWindow, ChangeGoesRoundTheChoicesAndSkipsTheOtherSwitchsKey) {
   // past Spazio.
   Click(window().ToggleOf(Row("tasto_scelta")));
   EXPECT_EQ(Value("tasto_scelta"), "F1");
-  const ScanOptions& scan = app->State().settings.current.scan;
+  const forms::ScanOptions& scan = app->State().settings.current.scan;
   EXPECT_EQ(scan.chooseVk, 0x70u);
   Click(window().ToggleOf(Row("tasto_avanza")));
   EXPECT_EQ(Value("tasto_avanza"), "F2");
@@ -463,18 +463,18 @@ TEST_F(SettingsWindow, TheProgramIsToldOfTheScanningSettingsAtStartAndAtEachChan
   const struct {
     const char* name;
     std::function<void()> touch;
-    std::function<bool(const ScanOptions&)> holds;
+    std::function<bool(const forms::ScanOptions&)> holds;
   } changes[] = {
       {"scanning off", [&] { Click(window().ToggleOf(Row("scansione"))); },
-       [](const ScanOptions& o) { return !o.on; }},
+       [](const forms::ScanOptions& o) { return !o.on; }},
       {"two switches", [&] { Click(window().ToggleOf(Row("scansione_interruttori"))); },
-       [](const ScanOptions& o) { return o.twoSwitches; }},
+       [](const forms::ScanOptions& o) { return o.twoSwitches; }},
       {"a longer time", [&] { Click(window().PlusOf(Row("scansione_ms"))); },
-       [](const ScanOptions& o) { return o.stepMs == 1100; }},
+       [](const forms::ScanOptions& o) { return o.stepMs == 1100; }},
       {"another key to choose", [&] { Click(window().ToggleOf(Row("tasto_scelta"))); },
-       [](const ScanOptions& o) { return o.chooseVk == 0x75; }},
+       [](const forms::ScanOptions& o) { return o.chooseVk == 0x75; }},
       {"another key to step", [&] { Click(window().ToggleOf(Row("tasto_avanza"))); },
-       [](const ScanOptions& o) { return o.stepVk == 0x70; }},
+       [](const forms::ScanOptions& o) { return o.stepVk == 0x70; }},
   };
   for (const auto& c : changes) {
     SCOPED_TRACE(c.name);

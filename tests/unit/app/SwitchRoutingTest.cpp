@@ -14,7 +14,7 @@ namespace {
 class SwitchRoutingTest : public DictionaryFixture {
  protected:
   void ScanWith(bool on) {
-    ScanOptions& o = app->State().settings.current.scan;
+    forms::ScanOptions& o = app->State().settings.current.scan;
     o.on = on;
     o.twoSwitches = true;
     o.stepMs = 500;

@@ -12,8 +12,8 @@ namespace {
 
 using What = SettingsProblem::What;
 
-PointerOptions Options(unsigned hold, unsigned ignore, bool lift, unsigned dwell, bool repeat) {
-  PointerOptions o;
+forms::PointerOptions Options(unsigned hold, unsigned ignore, bool lift, unsigned dwell, bool repeat) {
+  forms::PointerOptions o;
   o.holdMs = hold;
   o.ignoreRepeatsMs = ignore;
   o.keyAtLift = lift;
@@ -22,14 +22,14 @@ PointerOptions Options(unsigned hold, unsigned ignore, bool lift, unsigned dwell
   return o;
 }
 
-std::string Describe(const PointerOptions& o) {
+std::string Describe(const forms::PointerOptions& o) {
   return "hold " + std::to_string(o.holdMs) + ", ignore " + std::to_string(o.ignoreRepeatsMs) +
          ", lift " + std::to_string(o.keyAtLift) + ", dwell " + std::to_string(o.dwellMs) +
          ", repeat " + std::to_string(o.dwellRepeat);
 }
 
-ScanOptions Scan(bool on, bool two, unsigned ms, unsigned choose, unsigned step) {
-  ScanOptions o;
+forms::ScanOptions Scan(bool on, bool two, unsigned ms, unsigned choose, unsigned step) {
+  forms::ScanOptions o;
   o.on = on;
   o.twoSwitches = two;
   o.stepMs = ms;
@@ -38,7 +38,7 @@ ScanOptions Scan(bool on, bool two, unsigned ms, unsigned choose, unsigned step)
   return o;
 }
 
-std::string Describe(const ScanOptions& o) {
+std::string Describe(const forms::ScanOptions& o) {
   return "on " + std::to_string(o.on) + ", two " + std::to_string(o.twoSwitches) + ", step " +
          std::to_string(o.stepMs) + " ms, choose " + std::to_string(o.chooseVk) + ", step key " +
          std::to_string(o.stepVk);
@@ -64,7 +64,7 @@ TEST(SettingsFile, EveryKindOfTextGivesTheGoodValuesAndNamesTheBadLines) {
   const struct {
     const char* name;
     std::string text;
-    PointerOptions expected;
+    forms::PointerOptions expected;
     std::vector<Named> problems;
   } cases[] = {
       {"empty", "", {}, {}},
@@ -141,11 +141,11 @@ TEST(SettingsFile, EveryKindOfTextGivesTheGoodValuesAndNamesTheBadLines) {
 }
 
 TEST(SettingsFile, ScanningSettingsReadTheirWordsInAnyCaseAndNameTheBadOnes) {
-  const ScanOptions defaults;
+  const forms::ScanOptions defaults;
   const struct {
     const char* name;
     std::string text;
-    ScanOptions expected;
+    forms::ScanOptions expected;
     std::vector<Named> problems;
   } cases[] = {
       {"none given", "tenuta_ms=300\r\n", defaults, {}},
@@ -324,8 +324,8 @@ TEST(SettingsFile, AHugeLineIsOneProblem) {
 TEST(SettingsFile, WhatTheProgramWritesReadsBackTheSame) {
   const std::vector<std::string> kept = {"; colore=rosso", std::string("; \x00\xFF junk", 9)};
   const struct {
-    PointerOptions options;
-    ScanOptions scan;
+    forms::PointerOptions options;
+    forms::ScanOptions scan;
     std::vector<std::string> kept;
   } cases[] = {
       {{}, {}, {}},

@@ -22,7 +22,7 @@ class AppFixture : public ::testing::Test {
   void StartApp(const std::string& programPath = "C:\\Prog\\tastiera.exe") {
     // The program folder holds a (silent) voice, as the build lays it out.
     LayVoiceFolderFor(fake, programPath);
-    app = std::make_unique<Application>(fake.platform(), programPath);
+    app = std::make_unique<Application>(fake.platform(), fake, programPath);
     app->Start();
     // What the tests look at starts after start-up (errors stay in fake.errors).
     fake.ClearCalls();

@@ -12,6 +12,7 @@
 
 #include "forms/Activation.h"
 #include "forms/PointerGate.h"
+#include "forms/Shell.h"
 #include "forms/TouchQueue.h"
 #include "platform/Platform.h"
 
@@ -54,6 +55,7 @@ class FakePlatform : public IWindowSystem,
                      public IAudio,
                      public IFileSystem,
                      public IUserInterface,
+                     public forms::IShell,
                      public IMediaPlayer,
                      public IClipboard,
                      public IForeignFocus,
@@ -230,7 +232,7 @@ class FakePlatform : public IWindowSystem,
                                   std::function<void(PlayEnd)> notify) override;
   std::int64_t Position() override { return playerPosition; }
   void Close() override;
-  // IUserInterface
+  // IUserInterface and forms::IShell
   void ShowError(const std::string& message) override;
   void SetCursor(CursorShape shape) override;
   void FocusControl(forms::Control& control) override;
@@ -240,9 +242,9 @@ class FakePlatform : public IWindowSystem,
   std::optional<std::pair<std::string, int>> ChooseFont() override { return chosenFont; }
   void MoveCaretToEnd(forms::Control& edit) override;
   // The pointer options last set, and the handler of a rest outside the program.
-  PointerOptions pointerOptions;
+  forms::PointerOptions pointerOptions;
   std::function<void(Point)> restedOutside;
-  void SetPointerOptions(const PointerOptions& options) override {
+  void SetPointerOptions(const forms::PointerOptions& options) override {
     pointerOptions = options;
     gate.SetOptions(options);
   }
@@ -252,14 +254,14 @@ class FakePlatform : public IWindowSystem,
   // Scanning: the frames shown, the controls pressed (handlers run as a touch's), the
   // switches' handler.
   std::vector<std::pair<forms::Control*, int>> scanHighlight;
-  ScanOptions switchOptions;
+  forms::ScanOptions switchOptions;
   std::vector<forms::Control*> switchSurfaces;
   std::function<void(bool, std::uint64_t)> switchPressed;
   void SetScanHighlight(const std::vector<std::pair<forms::Control*, int>>& items) override {
     scanHighlight = items;
   }
   void PressControl(forms::Control& control, int row) override;
-  void SetSwitches(const ScanOptions& options, std::vector<forms::Control*> surfaces,
+  void SetSwitches(const forms::ScanOptions& options, std::vector<forms::Control*> surfaces,
                    std::function<void(bool choose, std::uint64_t at)> pressed) override {
     switchOptions = options;
     switchSurfaces = std::move(surfaces);

@@ -46,7 +46,7 @@ class PointerGateTest : public ::testing::Test {
     form_.SetVisible(true);
     for (Control* c : {a_, b_, aFace_, shift_}) c->onClick = [] {};
   }
-  void Options(PointerOptions o) { gate_.SetOptions(o); }
+  void Options(forms::PointerOptions o) { gate_.SetOptions(o); }
   void Down(Control& c) { gate_.TouchDown(c, {}, now_); }
   // The finger lifts over `under` (null: over nothing of ours).
   void Up(Control& pressed, Control* under) { gate_.TouchUp(pressed, {}, under, {}, now_); }
@@ -123,10 +123,10 @@ TEST_F(PointerGateTest, APressHeldLongEnoughActsAtItsLiftWhenNoTickCameInTime) {
 }
 
 TEST_F(PointerGateTest, ShiftHeldByOneFingerWhileAnotherHoldsALetterWorksWithEveryOption) {
-  for (PointerOptions o :
-       {PointerOptions{.holdMs = 300}, PointerOptions{.ignoreRepeatsMs = 300},
-        PointerOptions{.keyAtLift = true},
-        PointerOptions{.holdMs = 300, .ignoreRepeatsMs = 300, .keyAtLift = true}}) {
+  for (forms::PointerOptions o :
+       {forms::PointerOptions{.holdMs = 300}, forms::PointerOptions{.ignoreRepeatsMs = 300},
+        forms::PointerOptions{.keyAtLift = true},
+        forms::PointerOptions{.holdMs = 300, .ignoreRepeatsMs = 300, .keyAtLift = true}}) {
     SCOPED_TRACE(testing::Message() << "hold " << o.holdMs << " ignore " << o.ignoreRepeatsMs
                                     << " lift " << o.keyAtLift);
     rec_.log.clear();
@@ -218,7 +218,7 @@ TEST_F(PointerGateTest, WithKeyAtLiftAFingerThatLandedOnShiftTypesTheKeyItLiftsO
   const Log shiftAlone{"press Shift", "release Shift"};
   struct Case {
     const char* name;
-    PointerOptions options;
+    forms::PointerOptions options;
     int heldMs;
     bool ticks;      // the timer ticks while the finger is down
     Control* under;  // what the finger lifts over (null: nothing of the program)
@@ -479,7 +479,7 @@ TEST_F(PointerGateTest, APressMadeBeforeTheOptionsChangedKeepsItsRelease) {
 TEST_F(PointerGateTest, AControlWhoseActionChangesTheOptionsActsOnceForOneTouch) {
   const struct {
     const char* name;
-    PointerOptions before, after;
+    forms::PointerOptions before, after;
   } cases[] = {
       {"a longer hold", {.holdMs = 300}, {.holdMs = 400}},
       {"a hold and repeats ignored", {.holdMs = 300}, {.holdMs = 300, .ignoreRepeatsMs = 100}},

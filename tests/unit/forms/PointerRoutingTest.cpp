@@ -49,7 +49,7 @@ TEST_F(PointerRoutingTest, WithEveryOptionOffThePressActsAtOnceAndOnlyAPressedCo
 
 TEST_F(PointerRoutingTest, WithAHoldTimeThePressWaitsForTheGateAndAShortTouchTypesNothing) {
   const WindowHandle ed = PickEditor("Edit", "");
-  PointerOptions o;
+  forms::PointerOptions o;
   o.holdMs = 300;
   routing.Gate().SetOptions(o);
   routing.Press(Panel("Q"), At(), fake.clockMs);
@@ -63,7 +63,7 @@ TEST_F(PointerRoutingTest, WithAHoldTimeThePressWaitsForTheGateAndAShortTouchTyp
 
 TEST_F(PointerRoutingTest, WithKeyAtLiftTheKeyUnderTheLiftingFingerActs) {
   const WindowHandle ed = PickEditor("Edit", "");
-  PointerOptions o;
+  forms::PointerOptions o;
   o.keyAtLift = true;
   routing.Gate().SetOptions(o);
   routing.Press(Panel("Q"), At(), fake.clockMs);

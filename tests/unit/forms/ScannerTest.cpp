@@ -37,7 +37,7 @@ class ScannerTest : public ::testing::Test, public IScanActions {
   std::uint64_t Now() override { return now_; }
 
   void Start(bool two = false, unsigned stepMs = 500) {
-    ScanOptions o;
+    forms::ScanOptions o;
     o.on = true;
     o.twoSwitches = two;
     o.stepMs = stepMs;
@@ -171,7 +171,7 @@ TEST_F(ScannerTest, TheGroupsAreTakenAnewAfterEachChoice) {
 
 TEST_F(ScannerTest, OffStopsTheHighlight) {
   Start();
-  scanner_.SetOptions(ScanOptions{}, now_);
+  scanner_.SetOptions(forms::ScanOptions{}, now_);
   EXPECT_EQ(highlighted_, "");
   Choose();
   Run(2000);

@@ -384,7 +384,7 @@ TEST_F(ReaderInApp, AKeyTouchedWhileAnotherIsDeliveredIsTheLastOneSpoken) {
 TEST(ReaderWithoutEngine, KeysOnlyKeepTheirTextUntilTheEngineHasStarted) {
   FakePlatform fake;
   LayVoiceFolderFor(fake, "C:\\Prog\\tastiera.exe");
-  Application app(fake.platform(), "C:\\Prog\\tastiera.exe");
+  Application app(fake.platform(), fake, "C:\\Prog\\tastiera.exe");
   EXPECT_EQ(app.SpeechReader(), nullptr);
   ReadText(app, "alet ");
   EXPECT_EQ(app.State().kb.SpeakText, "alet ");
