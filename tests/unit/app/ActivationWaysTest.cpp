@@ -133,11 +133,11 @@ class ActivationWays : public AppFixture {
       bool framed = false;
       for (const auto& [c, row] : fake.scanHighlight) framed = framed || c == &key;
       if (framed && fake.scanHighlight.size() == 1) {
-        fake.switchPressed(true, fake.clockMs);
+        fake.SwitchPress(true);
         return;
       }
       // Into the group that holds it, else on.
-      fake.switchPressed(framed, fake.clockMs);
+      fake.SwitchPress(framed);
     }
     FAIL() << "scanning never framed " << key.Name();
   }
@@ -250,11 +250,25 @@ std::string PairName(const ::testing::TestParamInfo<std::tuple<Way, Way>>& info)
   return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    LatchingWays, ShiftWayThenKeyWay,
-    ::testing::Combine(::testing::Values(Way::kDwell, Way::kScanning, Way::kAccessible),
-                       ::testing::ValuesIn(kAllWays)),
-    PairName);
+// Shift chosen with no finger on it (dwell, scanning, a default action), then the key every
+// way but one: while scanning is on, a finger's press on the keyboard is the choosing switch
+// (forms::SwitchRouting), not a touch of the key under it, so scanning is followed by no
+// finger's way.
+std::vector<std::tuple<Way, Way>> LatchingPairs() {
+  std::vector<std::tuple<Way, Way>> pairs;
+  for (Way shift : {Way::kDwell, Way::kScanning, Way::kAccessible}) {
+    for (Way key : kAllWays) {
+      const bool finger = key == Way::kTouch || key == Way::kHold ||
+                          key == Way::kIgnoreRepeats || key == Way::kKeyAtLift;
+      if (shift == Way::kScanning && finger) continue;
+      pairs.emplace_back(shift, key);
+    }
+  }
+  return pairs;
+}
+
+INSTANTIATE_TEST_SUITE_P(LatchingWays, ShiftWayThenKeyWay, ::testing::ValuesIn(LatchingPairs()),
+                         PairName);
 
 }  // namespace
 }  // namespace tastiera::testing

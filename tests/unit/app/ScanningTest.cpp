@@ -20,7 +20,7 @@ class Scanning : public DictionaryFixture {
     o.stepMs = 500;
     app->ScanOptionsChanged();
   }
-  void Choose() { fake.switchPressed(true, fake.clockMs); }
+  void Choose() { fake.SwitchPress(true); }
   // One switch: time passes and the highlight moves on by itself, a step every stepMs.
   void Wait(std::uint64_t ms) {
     forms::Control& timer = app->Hndl().C("TimerScan");
@@ -30,7 +30,7 @@ class Scanning : public DictionaryFixture {
     }
   }
   void StepSwitch(int times = 1) {
-    for (int i = 0; i < times; ++i) fake.switchPressed(false, fake.clockMs);
+    for (int i = 0; i < times; ++i) fake.SwitchPress(false);
   }
   std::vector<std::string> Highlighted() {
     std::vector<std::string> names;
@@ -45,7 +45,7 @@ TEST_F(Scanning, TwoSwitchesTypeAKeyOfTheRowChosenIntoTheEditor) {
   StartWithoutWordFile();
   const WindowHandle ed = PickEditor("Edit", "");
   ScanWith(true);
-  ASSERT_TRUE(fake.switchPressed);
+  ASSERT_TRUE(fake.switches.On());
   EXPECT_TRUE(fake.switchOptions.on);
   EXPECT_EQ(fake.switchSurfaces.size(), 3u) << "both keyboards and the dictionary";
   // The first row, whole.

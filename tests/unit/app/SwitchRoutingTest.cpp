@@ -1,7 +1,8 @@
-// The switches as the window system routes them (forms::SwitchRouting: the Win32 shell hands
-// its switch keys and left presses to it), given what the program hands the window system when
-// scanning is on: a left press on a keyboard or the dictionary is the choosing switch and
-// keeps its release, a press elsewhere is a touch as ever, every press handed on is counted.
+// The switches as the window system routes them (forms::SwitchRouting: the Win32 shell and the
+// recording fake hand their switch keys and left presses to it), given what the program hands
+// the window system when scanning is on: a left press on a keyboard or the dictionary is the
+// choosing switch and keeps its release, a press elsewhere is a touch as ever, every press
+// handed on is counted.
 #include <gtest/gtest.h>
 
 #include "desktop/FormDesktop.h"
@@ -19,26 +20,16 @@ class SwitchRoutingTest : public DictionaryFixture {
     o.twoSwitches = true;
     o.stepMs = 500;
     app->ScanOptionsChanged();
-    routing.Set(fake.switchOptions, fake.switchSurfaces, fake.switchPressed);
   }
-  // A left press on `c` as the shell routes it: the choosing switch when the routing takes it,
-  // otherwise the control's own touch.
-  void PressOn(forms::Control& c) {
-    if (routing.TakePress(c)) {
-      routing.Press(true, fake.clockMs);
-      return;
-    }
-    fake.FingerDown(c);
-  }
-  void ReleaseOn(forms::Control& c) {
-    if (!routing.TakeRelease()) fake.FingerUp(c);
-  }
+  // A finger's left press and lift on `c`, routed as the shell routes them.
+  void PressOn(forms::Control& c) { fake.FingerDown(c); }
+  void ReleaseOn(forms::Control& c) { fake.FingerUp(c); }
   forms::Control& Face(const char* name) { return *tst1().Find(name); }
   std::string Framed() {
     return fake.scanHighlight.empty() ? "" : fake.scanHighlight.front().first->Name();
   }
 
-  forms::SwitchRouting routing;
+  forms::SwitchRouting& routing = fake.switches;
 };
 
 TEST_F(SwitchRoutingTest, APressOnTheKeyboardChoosesWhatIsFramedNotTheKeyUnderTheFinger) {

@@ -531,11 +531,15 @@ Point ScreenPointOf(forms::Control& c) {
 void FakePlatform::FingerDown(forms::Control& c) {
   touches.Submit([this, &c] {
     const forms::MouseEvent ev{forms::MouseButton::kLeft, 0, 1, 1};
-    if (gate.Dwells()) gate.Touched();
-    if (gate.RoutesTouches()) {
-      gate.TouchDown(c, ev, clockMs);
+    if (switches.TakePress(c)) {
+      switches.Press(true, clockMs);
+      return;
+    }
+    routing.AnyPress();
+    if (forms::PointerRouting::IsControlTouch(c)) {
+      routing.Press(c, ev, clockMs);
     } else {
-      activation.Press(c, ev);
+      RunPress(c, ev);
     }
   });
 }
@@ -543,11 +547,12 @@ void FakePlatform::FingerDown(forms::Control& c) {
 void FakePlatform::FingerUp(forms::Control& pressed, forms::Control* under) {
   touches.Submit([this, &pressed, under] {
     const forms::MouseEvent ev{forms::MouseButton::kLeft, 0, 1, 1};
-    if (gate.RoutesTouches()) {
-      gate.TouchUp(pressed, ev, under, ev, clockMs);
-    } else {
-      activation.Release(pressed, ev);
+    if (switches.TakeRelease()) return;
+    if (!forms::PointerRouting::IsControlTouch(pressed)) {
+      RunRelease(pressed, ev);
+      return;
     }
+    routing.Release(pressed, true, ev, [under](forms::MouseEvent*) { return under; }, clockMs);
   });
 }
 

@@ -12,7 +12,9 @@
 
 #include "forms/Activation.h"
 #include "forms/PointerGate.h"
+#include "forms/PointerRouting.h"
 #include "forms/Shell.h"
+#include "forms/SwitchRouting.h"
 #include "forms/TouchQueue.h"
 #include "platform/Platform.h"
 
@@ -111,10 +113,13 @@ class FakePlatform : public IWindowSystem,
   // The turns touches take, as the shell's (AppFixture's touches go through it too).
   forms::TouchQueue touches;
   // As in the shell, every way of choosing a control ends in the activation step, with the
-  // pointer gate before it while a touch option is on. The runner runs the control's handlers
-  // as the shell's press and release do (every release is inside its control: a click).
+  // pointer gate before it while a touch option is on: the shell's own routing parts, the
+  // pointer's and the switches'. The runner runs the control's handlers as the shell's press
+  // and release do (every release is inside its control: a click).
   forms::Activation activation{*this, touches};
-  forms::PointerGate gate{*this, activation};
+  forms::PointerRouting routing{*this, activation};
+  forms::PointerGate& gate = routing.Gate();
+  forms::SwitchRouting switches;
   void RunPress(forms::Control& c, const forms::MouseEvent& ev) override;
   void RunRelease(forms::Control& c, const forms::MouseEvent& ev) override;
   // The control whose time is shown running (the gate's bar), or null.
@@ -124,8 +129,10 @@ class FakePlatform : public IWindowSystem,
     if (restedOutside) restedOutside(screen);
   }
   // A finger on the program's controls, routed as the shell routes it, in the touches' turn:
-  // through the gate while a touch option is on, else straight to the activation step.
-  // `under`: the control under the lifting finger (null: nothing of the program).
+  // the choosing switch while scanning takes presses on that form; typing into an edit or
+  // dragging a form straight to its handlers; otherwise through the gate while a touch option
+  // is on, else straight to the activation step. `under`: the control under the lifting finger
+  // (null: nothing of the program).
   void FingerDown(forms::Control& c);
   void FingerUp(forms::Control& pressed, forms::Control* under);
   void FingerUp(forms::Control& c) { FingerUp(c, &c); }
@@ -252,11 +259,13 @@ class FakePlatform : public IWindowSystem,
     restedOutside = std::move(rested);
   }
   // Scanning: the frames shown, the controls pressed (handlers run as a touch's), the
-  // switches' handler.
+  // switches as the program set them (routed by `switches`).
   std::vector<std::pair<forms::Control*, int>> scanHighlight;
   forms::ScanOptions switchOptions;
   std::vector<forms::Control*> switchSurfaces;
-  std::function<void(bool, std::uint64_t)> switchPressed;
+  // A switch key pressed now (true: the choosing one), as the shell hands on its hook's
+  // message: false when no switch is taken.
+  bool SwitchPress(bool choose) { return switches.Press(choose, clockMs); }
   void SetScanHighlight(const std::vector<std::pair<forms::Control*, int>>& items) override {
     scanHighlight = items;
   }
@@ -264,8 +273,8 @@ class FakePlatform : public IWindowSystem,
   void SetSwitches(const forms::ScanOptions& options, std::vector<forms::Control*> surfaces,
                    std::function<void(bool choose, std::uint64_t at)> pressed) override {
     switchOptions = options;
-    switchSurfaces = std::move(surfaces);
-    switchPressed = std::move(pressed);
+    switchSurfaces = surfaces;
+    switches.Set(options, std::move(surfaces), std::move(pressed));
   }
   // The focused control of the last active window of another program (FocusOfLastActiveWindow).
   WindowHandle lastActiveFocus = 0;
