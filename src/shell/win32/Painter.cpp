@@ -267,12 +267,13 @@ void Painter::PaintRows(Node& n, HDC dc, const RECT& client) {
   SetBkMode(dc, TRANSPARENT);
   const COLORREF textColor =
       c.Enabled() ? ToColorRef(c.GetFont().color) : GetSysColor(COLOR_GRAYTEXT);
-  const long long first = std::max(0LL, n.top);
+  const int rowHeight = n.view.RowHeight();
+  const long long first = std::max(0LL, n.view.Top());
   const long long last =
-      std::min(static_cast<long long>(rows.size()), first + client.bottom / n.rowHeight + 1);
+      std::min(static_cast<long long>(rows.size()), first + client.bottom / rowHeight + 1);
   for (long long i = first; i < last; ++i) {
-    const int y = static_cast<int>(i - first) * n.rowHeight;
-    RECT row{0, y, client.right, y + n.rowHeight};
+    const int y = static_cast<int>(i - first) * rowHeight;
+    RECT row{0, y, client.right, y + rowHeight};
     if (list && i == c.ItemIndex()) {
       FillRect(dc, &row, GetSysColorBrush(COLOR_HIGHLIGHT));
       SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));

@@ -234,18 +234,18 @@ class Shell : public forms::IFormObserver,
   void ShowProgress(forms::Control* c, int permille) override;
   void RestedOutside(Point screen) override;
 
-  // ShellRows.cpp: memos and list boxes, rows of text scrolled by rows.
+  // ShellRows.cpp: memos and list boxes, rows of text scrolled by rows (forms::RowView).
   // Their own messages (text, list queries, scrolling, keys); empty when not theirs.
   std::optional<LRESULT> HandleRowsMessage(Node& n, UINT msg, WPARAM wParam, LPARAM lParam);
   // A request of the scroll bar (WM_VSCROLL's SB_ code) and a navigation key.
   void ScrollBarMoved(Node& n, WORD request);
   void RowsKeyDown(Node& n, WPARAM key);
   std::size_t RowCount(const Node& node) const;
-  int VisibleRows(const Node& node) const;
+  // The node's rows, told the view's height now.
+  forms::RowView& Rows(Node& node);
   void MeasureRows(Node& node);
   void UpdateScrollBar(Node& node);
   void ScrollTo(Node& node, long long top);
-  int RowAt(const Node& node, int y) const;
   void SelectRow(Node& node, long long row);
 
   // ShellWindowless.cpp: windowless controls (Control::Windowless), drawn and touched

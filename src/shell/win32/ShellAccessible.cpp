@@ -583,7 +583,7 @@ HRESULT AccessibleWindow::accHitTest(long x, long y, VARIANT* out) {
       // The row drawn there.
       POINT local = pt;
       ScreenToClient(self->hwnd, &local);
-      const int row = shell_->RowAt(*self, local.y);
+      const int row = shell_->Rows(*self).RowAt(local.y, shell_->RowCount(*self));
       if (row >= 0) out->lVal = row + 1;
       return S_OK;
     }
@@ -717,13 +717,14 @@ Shell::AccessibleFacts Shell::FactsOf(const AccessibleElement& e, bool placed) {
     }
     RECT client{};
     GetClientRect(n.hwnd, &client);
-    const long long shownRow = e.row - n.top;
-    f.rect = RECT{0, static_cast<LONG>(shownRow * n.rowHeight), client.right,
-                  static_cast<LONG>((shownRow + 1) * n.rowHeight)};
+    const forms::RowView& view = Rows(n);
+    const long long shownRow = e.row - view.Top();
+    f.rect = RECT{0, static_cast<LONG>(shownRow * view.RowHeight()), client.right,
+                  static_cast<LONG>((shownRow + 1) * view.RowHeight())};
     MapWindowPoints(n.hwnd, nullptr, reinterpret_cast<POINT*>(&f.rect), 2);
     if (!shown)
       f.state |= STATE_SYSTEM_INVISIBLE;
-    else if (shownRow < 0 || shownRow >= VisibleRows(n))
+    else if (shownRow < 0 || shownRow >= view.VisibleRows())
       f.state |= STATE_SYSTEM_OFFSCREEN;
     if (!EnabledUpwards(c)) f.state |= STATE_SYSTEM_UNAVAILABLE;
     f.pressable = true;
@@ -881,11 +882,11 @@ void Shell::RunAccessibleAction(Node& window, WPARAM wParam, LPARAM lParam) {
   if (row >= 0) {
     // A list's row: scrolled into view, then touched at its middle, which chooses it.
     if (c.GetKind() != Kind::kListBox || static_cast<std::size_t>(row) >= c.Items().size()) return;
-    const int visible = VisibleRows(n);
-    if (row < n.top || row >= n.top + visible) ScrollTo(n, row);
+    const forms::RowView& view = Rows(n);
+    if (row < view.Top() || row >= view.Top() + view.VisibleRows()) ScrollTo(n, row);
     RECT client{};
     GetClientRect(n.hwnd, &client);
-    const int y = static_cast<int>((row - n.top) * n.rowHeight + n.rowHeight / 2);
+    const int y = static_cast<int>((row - view.Top()) * view.RowHeight() + view.RowHeight() / 2);
     activation_.Choose(c, forms::MouseEvent{MouseButton::kLeft, 0, client.right / 2, y});
     return;
   }

@@ -107,30 +107,22 @@ void Shell::OnChanged(Control& control, Change what) {
 
 void Shell::ApplyRows(Node& n) {
   const Control& control = *n.control;
-  const int visible = VisibleRows(n);
   const bool memo = control.GetKind() == Kind::kMemo;
-  // A memo that showed its last line keeps following the end as lines are added.
-  const bool followEnd = memo && n.rows > 0 && n.top + visible >= static_cast<long long>(n.rows);
-  // Lines only added after the ones shown, below the view (a word learned while the list
-  // shows its start): nothing on the screen changes but the scroll bar's range.
-  const std::size_t before = n.rows;
-  const bool addedBelowView = memo && n.linesReplaced == control.LinesReplaced() &&
-                              RowCount(n) >= before && !followEnd &&
-                              static_cast<long long>(before) >= n.top + visible;
+  // A memo that showed its last line keeps following the end as lines are added; lines only
+  // added below the view (a word learned while the list shows its start) change nothing on
+  // the screen but the scroll bar's range.
+  const bool onlyAdded = n.linesReplaced == control.LinesReplaced();
   if (memo) n.linesReplaced = control.LinesReplaced();
+  const std::size_t before = n.rows;
   n.rows = RowCount(n);
-  if (followEnd) n.top = static_cast<long long>(n.rows) - visible;
+  const bool seen = Rows(n).RowsChanged(before, n.rows, memo, onlyAdded);
   UpdateScrollBar(n);
-  if (!addedBelowView) InvalidateRect(n.hwnd, nullptr, FALSE);
+  if (seen) InvalidateRect(n.hwnd, nullptr, FALSE);
 }
 
 void Shell::ApplyItemIndex(Node& n) {
   const int index = n.control->ItemIndex();
-  const int visible = VisibleRows(n);
-  if (index >= 0 && index < n.top)
-    ScrollTo(n, index);
-  else if (index >= 0 && index >= n.top + visible)
-    ScrollTo(n, index - visible + 1);
+  if (index >= 0) ScrollTo(n, Rows(n).TopShowing(index));
   InvalidateRect(n.hwnd, nullptr, FALSE);
 }
 

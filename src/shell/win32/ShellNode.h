@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "forms/Control.h"
+#include "forms/RowView.h"
 #include "platform/win32/WinApi.h"
 
 namespace tastiera::win32 {
@@ -56,9 +57,8 @@ struct ShellNode {
   bool rowsPending = false;    // new rows wait (and the item index with them)
   bool itemIndexPending = false;
 
-  // Memos and list boxes.
-  long long top = 0;  // first visible row
-  int rowHeight = 16;
+  // Memos and list boxes: the rows shown (Shell::Rows refreshes its view's height).
+  forms::RowView view;
   std::size_t rows = 0;  // row count last shown
   std::uint64_t linesReplaced = ~0ull;  // the memo's Control::LinesReplaced() last shown
   // The scroll bar as last drawn: its thumb in pixels (-1: not drawn yet), whether it scrolls.
@@ -69,10 +69,6 @@ struct ShellNode {
   // Mouse.
   unsigned buttons = 0;  // shift::kLeft/kRight/kMiddle pressed on this control
   bool pressedLook = false;
-  bool dragging = false;
-  int dragY = 0;
-  long long dragTop = 0;
-  int downRow = -1;
 
   // Timers.
   UINT_PTR timerId = 0;

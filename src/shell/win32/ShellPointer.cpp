@@ -137,7 +137,7 @@ void Shell::GateTickNow() {
     if (Node* node = ActableAt(cursor, &local)) {
       spot.control = node->control;
       spot.event = GateEvent(0, MAKELPARAM(local.x, local.y));
-      if (HasRows(node->control->GetKind())) spot.part = RowAt(*node, local.y);
+      if (HasRows(node->control->GetKind())) spot.part = Rows(*node).RowAt(local.y, RowCount(*node));
     } else if (HWND under = ::WindowFromPoint(cursor)) {
       DWORD pid = 0;
       GetWindowThreadProcessId(under, &pid);

@@ -172,7 +172,7 @@ void Shell::PressEndedElsewhere(Node& n) {
   n.buttons = 0;
   if (n.pressedPart) n.pressedPart->buttons = 0;
   n.pressedPart = nullptr;
-  n.dragging = false;
+  n.view.FingerUp();
   if (n.pressedLook) {
     n.pressedLook = false;
     InvalidateRect(n.hwnd, nullptr, FALSE);
@@ -453,12 +453,7 @@ void Shell::MouseDown(Node& n, MouseButton button, WPARAM wParam, LPARAM lParam,
   const HWND window = HostOf(n).hwnd;
   if (capture && GetCapture() != window) SetCapture(window);
   if (button == MouseButton::kLeft) {
-    if (HasRows(kind)) {
-      n.dragging = false;
-      n.dragY = y;
-      n.dragTop = n.top;
-      n.downRow = RowAt(n, y);
-    }
+    if (HasRows(kind)) n.view.FingerDown(y, RowCount(n));
     if (kind == Kind::kButton) {
       n.pressedLook = true;
       InvalidateRect(n.hwnd, nullptr, FALSE);
@@ -540,11 +535,9 @@ void Shell::MouseUp(Node& n, MouseButton button, WPARAM wParam, LPARAM lParam) {
   if (!n.windowless) GetClientRect(n.hwnd, &client);
   const POINT pt{x, y};
   const bool click = wasDown && button == MouseButton::kLeft && PtInRect(&client, pt);
-  const bool wasDragging = n.dragging;
-  const int downRow = n.downRow;
+  forms::RowView::Lift lift;
   if (button == MouseButton::kLeft) {
-    n.dragging = false;
-    n.downRow = -1;
+    lift = n.view.FingerUp();
     if (n.pressedLook) {
       n.pressedLook = false;
       InvalidateRect(n.hwnd, nullptr, FALSE);
@@ -572,10 +565,10 @@ void Shell::MouseUp(Node& n, MouseButton button, WPARAM wParam, LPARAM lParam) {
   if (!click) return;
   if (kind == Kind::kListBox) {
     // A click picks the item under it; a drag that scrolled the list picks nothing.
-    const int row = RowAt(n, y);
-    if (wasDragging || row < 0 || row != downRow) return;
+    const int row = Rows(n).RowAt(y, RowCount(n));
+    if (lift.dragged || row < 0 || row != lift.downRow) return;
     Guard([&] { c.SetItemIndex(row); });
-  } else if (kind == Kind::kMemo && wasDragging) {
+  } else if (kind == Kind::kMemo && lift.dragged) {
     return;
   }
   if (c.onClick) {
@@ -599,9 +592,8 @@ void Shell::MouseMove(Node& n, WPARAM /*wParam*/, LPARAM lParam) {
     }
   } else if (HasRows(kind)) {
     // Touch scrolling: dragging the rows moves them with the finger.
-    const int threshold = std::max(GetSystemMetrics(SM_CYDRAG) * 2, n.rowHeight / 2);
-    if (!n.dragging && std::abs(y - n.dragY) > threshold) n.dragging = true;
-    if (n.dragging) ScrollTo(n, n.dragTop - (y - n.dragY) / std::max(1, n.rowHeight));
+    const int threshold = std::max(GetSystemMetrics(SM_CYDRAG) * 2, n.view.RowHeight() / 2);
+    if (const std::optional<long long> top = n.view.FingerMoved(y, threshold)) ScrollTo(n, *top);
   }
 }
 

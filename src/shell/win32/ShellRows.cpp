@@ -48,9 +48,9 @@ std::optional<LRESULT> ListQuery(const ShellNode& n, UINT msg, WPARAM wParam, LP
     case LB_GETCURSEL:
       return n.control->ItemIndex();
     case LB_GETTOPINDEX:
-      return static_cast<LRESULT>(n.top);
+      return static_cast<LRESULT>(n.view.Top());
     case LB_GETITEMHEIGHT:
-      return n.rowHeight;
+      return n.view.RowHeight();
     case LB_GETTEXTLEN:
       return wParam < items.size() ? static_cast<LRESULT>(items[wParam].size()) : LB_ERR;
     case LB_GETTEXT:
@@ -62,24 +62,45 @@ std::optional<LRESULT> ListQuery(const ShellNode& n, UINT msg, WPARAM wParam, LP
   }
 }
 
-// Where a navigation key takes a position (a list's chosen row, a memo's top row) from `at`:
-// a row, a page, to the start or to `last`; empty for any other key.
-std::optional<long long> MovedByKey(WPARAM key, long long at, long long page, long long last) {
+// The rows' navigation key for a virtual key; empty for any other.
+std::optional<forms::RowKey> RowKeyOf(WPARAM key) {
   switch (key) {
     case VK_UP:
-      return at - 1;
+      return forms::RowKey::kUp;
     case VK_DOWN:
-      return at + 1;
+      return forms::RowKey::kDown;
     case VK_PRIOR:
-      return at - page;
+      return forms::RowKey::kPageUp;
     case VK_NEXT:
-      return at + page;
+      return forms::RowKey::kPageDown;
     case VK_HOME:
-      return 0;
+      return forms::RowKey::kHome;
     case VK_END:
-      return last;
+      return forms::RowKey::kEnd;
     default:
       return std::nullopt;
+  }
+}
+
+forms::ScrollRequest RequestOf(WORD request) {
+  switch (request) {
+    case SB_LINEUP:
+      return forms::ScrollRequest::kLineUp;
+    case SB_LINEDOWN:
+      return forms::ScrollRequest::kLineDown;
+    case SB_PAGEUP:
+      return forms::ScrollRequest::kPageUp;
+    case SB_PAGEDOWN:
+      return forms::ScrollRequest::kPageDown;
+    case SB_TOP:
+      return forms::ScrollRequest::kTop;
+    case SB_BOTTOM:
+      return forms::ScrollRequest::kBottom;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+      return forms::ScrollRequest::kTo;
+    default:
+      return forms::ScrollRequest::kNone;
   }
 }
 
@@ -100,7 +121,7 @@ std::optional<LRESULT> Shell::HandleRowsMessage(Node& n, UINT msg, WPARAM wParam
       return 0;
     case WM_MOUSEWHEEL: {
       const int notches = static_cast<short>(HIWORD(wParam)) / WHEEL_DELTA;
-      ScrollTo(n, n.top - 3LL * notches);
+      ScrollTo(n, n.view.Top() - 3LL * notches);
       return 0;
     }
     case WM_GETDLGCODE:
@@ -118,47 +139,23 @@ void Shell::ScrollBarMoved(Node& n, WORD request) {
   si.cbSize = sizeof si;
   si.fMask = SIF_ALL;
   GetScrollInfo(n.hwnd, SB_VERT, &si);
-  const long long page = std::max(1, VisibleRows(n));
-  long long top = n.top;
-  switch (request) {
-    case SB_LINEUP:
-      top -= 1;
-      break;
-    case SB_LINEDOWN:
-      top += 1;
-      break;
-    case SB_PAGEUP:
-      top -= page;
-      break;
-    case SB_PAGEDOWN:
-      top += page;
-      break;
-    case SB_TOP:
-      top = 0;
-      break;
-    case SB_BOTTOM:
-      top = static_cast<long long>(RowCount(n));
-      break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION:
-      top = si.nTrackPos;
-      break;  // 32 bits, unlike wParam
-    default:
-      break;
-  }
-  ScrollTo(n, top);
+  // The thumb's position from the bar itself: 32 bits, unlike wParam.
+  ScrollTo(n, Rows(n).Requested(RequestOf(request), si.nTrackPos, RowCount(n)));
 }
 
-void Shell::RowsKeyDown(Node& n, WPARAM key) {
-  const long long page = std::max(1, VisibleRows(n) - 1);
+void Shell::RowsKeyDown(Node& n, WPARAM wParam) {
+  const std::optional<forms::RowKey> key = RowKeyOf(wParam);
+  if (!key) return;
+  const forms::RowView& view = Rows(n);
+  const long long page = std::max(1, view.VisibleRows() - 1);
   const long long rows = static_cast<long long>(RowCount(n));
   if (n.control->GetKind() == Kind::kListBox) {
     // The keys move the chosen row, to the last one at most.
-    if (const auto index = MovedByKey(key, n.control->ItemIndex(), page, rows - 1)) {
-      SelectRow(n, std::max(0LL, *index));
-    }
-  } else if (const auto top = MovedByKey(key, n.top, page, rows)) {
-    ScrollTo(n, *top);
+    const long long index =
+        forms::RowView::MovedByKey(*key, n.control->ItemIndex(), page, rows - 1);
+    SelectRow(n, std::max(0LL, index));
+  } else {
+    ScrollTo(n, forms::RowView::MovedByKey(*key, view.Top(), page, rows));
   }
 }
 
@@ -167,10 +164,11 @@ std::size_t Shell::RowCount(const Node& n) const {
                                              : n.control->Items().size();
 }
 
-int Shell::VisibleRows(const Node& n) const {
-  RECT client;
+forms::RowView& Shell::Rows(Node& n) {
+  RECT client{};
   GetClientRect(n.hwnd, &client);
-  return std::max(1, static_cast<int>(client.bottom) / std::max(1, n.rowHeight));
+  n.view.SetViewHeight(static_cast<int>(client.bottom));
+  return n.view;
 }
 
 void Shell::MeasureRows(Node& n) {
@@ -184,20 +182,21 @@ void Shell::MeasureRows(Node& n) {
   // List items are touched with a finger: give them room.
   if (n.control->GetKind() == Kind::kListBox)
     height += std::max(4, static_cast<int>(tm.tmHeight / 2));
-  n.rowHeight = std::max(1, height);
+  n.view.SetRowHeight(height);
 }
 
 void Shell::UpdateScrollBar(Node& n) {
   const long long count = static_cast<long long>(RowCount(n));
-  const int visible = VisibleRows(n);
-  n.top = std::max(0LL, std::min(n.top, count - visible));
+  forms::RowView& view = Rows(n);
+  const int visible = view.VisibleRows();
+  view.ScrollTo(view.Top(), RowCount(n));
   SCROLLINFO si = {};
   si.cbSize = sizeof si;
   si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
   si.nMin = 0;
   si.nMax = static_cast<int>(std::max(0LL, count - 1));
   si.nPage = static_cast<UINT>(visible);
-  si.nPos = static_cast<int>(n.top);
+  si.nPos = static_cast<int>(view.Top());
   // The system draws the bar again at once (about 6 ms under Wine, inside the space bar's
   // handler when a word is learned). Where its thumb keeps its pixels (a line added to a long
   // list) the new range is only stored, and so it is while the window is hidden: the bar is
@@ -213,7 +212,8 @@ void Shell::UpdateScrollBar(Node& n) {
     const long long byPage = track * static_cast<long long>(visible) / count;
     thumbSize = std::min(track, std::max(GetSystemMetrics(SM_CYVTHUMB) / 2,
                                          static_cast<int>(byPage)));
-    thumbTop = static_cast<int>((track - thumbSize) * n.top / std::max(1LL, count - visible));
+    thumbTop =
+        static_cast<int>((track - thumbSize) * view.Top() / std::max(1LL, count - visible));
   }
   const bool sameLook = n.scrolls == scrolls && n.thumbSize == thumbSize && n.thumbTop == thumbTop;
   const bool shown = IsWindowVisible(n.hwnd) != FALSE;
@@ -227,23 +227,15 @@ void Shell::UpdateScrollBar(Node& n) {
 }
 
 void Shell::ScrollTo(Node& n, long long top) {
-  const long long count = static_cast<long long>(RowCount(n));
-  top = std::max(0LL, std::min(top, count - VisibleRows(n)));
-  if (top == n.top) return;
-  n.top = top;
+  forms::RowView& view = Rows(n);
+  if (!view.ScrollTo(top, RowCount(n))) return;
   SCROLLINFO si = {};
   si.cbSize = sizeof si;
   si.fMask = SIF_POS;
-  si.nPos = static_cast<int>(top);
+  si.nPos = static_cast<int>(view.Top());
   SetScrollInfo(n.hwnd, SB_VERT, &si, TRUE);
   n.thumbTop = -1;  // drawn by the system: the next range is drawn in full
   InvalidateRect(n.hwnd, nullptr, FALSE);
-}
-
-int Shell::RowAt(const Node& n, int y) const {
-  if (y < 0) return -1;
-  const long long row = n.top + y / std::max(1, n.rowHeight);
-  return row < static_cast<long long>(RowCount(n)) ? static_cast<int>(row) : -1;
 }
 
 void Shell::SelectRow(Node& n, long long row) {

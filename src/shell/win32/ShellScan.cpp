@@ -93,10 +93,11 @@ bool Shell::ScanItemRect(const std::pair<Control*, int>& item, HWND* window, REC
   }
   if (item.second >= 0) {
     // A list's row, when it is in view.
-    const long long shown = item.second - n->top;
-    if (shown < 0 || shown >= VisibleRows(*n)) return false;
-    r.top = static_cast<LONG>(shown * n->rowHeight);
-    r.bottom = r.top + n->rowHeight;
+    const forms::RowView& view = Rows(*n);
+    const long long shown = item.second - view.Top();
+    if (shown < 0 || shown >= view.VisibleRows()) return false;
+    r.top = static_cast<LONG>(shown * view.RowHeight());
+    r.bottom = r.top + view.RowHeight();
   }
   if (r.right <= r.left || r.bottom <= r.top) return false;
   *window = host.hwnd;
@@ -144,8 +145,9 @@ void Shell::PressControl(Control& control, int row) {
     y = client.bottom / 2;
   }
   if (row >= 0) {
-    if (row < n->top || row >= n->top + VisibleRows(*n)) ScrollTo(*n, row);
-    y = static_cast<int>((row - n->top) * n->rowHeight + n->rowHeight / 2);
+    const forms::RowView& view = Rows(*n);
+    if (row < view.Top() || row >= view.Top() + view.VisibleRows()) ScrollTo(*n, row);
+    y = static_cast<int>((row - view.Top()) * view.RowHeight() + view.RowHeight() / 2);
   }
   activation_.Choose(control, MouseEvent{MouseButton::kLeft, 0, x, y});
 }
