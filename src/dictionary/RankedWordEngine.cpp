@@ -159,6 +159,17 @@ bool BeginsSentence(const std::string& before) {
   return k > 0 && (before[k - 1] == '.' || before[k - 1] == '?' || before[k - 1] == '!');
 }
 
+// The model's context for a word with no word right before it: the start of a sentence, of a
+// clause (after , ; : and a blank), or none (after a bracket, a quote, a dash...).
+const char* BoundaryBefore(const std::string& before) {
+  if (BeginsSentence(before)) return kSentenceStart;
+  std::size_t k = before.size();
+  while (k > 0 && before[k - 1] == ' ') --k;
+  if (k == before.size() || k == 0) return "";
+  const char c = before[k - 1];
+  return c == ',' || c == ';' || c == ':' ? kClauseStart : "";
+}
+
 // Where a word chosen now goes, after the target's text `target` (read as `r`) with `search`
 // typed, and the case it is written in: the case the user typed, or a first capital when
 // nothing of it is typed and it begins a sentence.
@@ -241,6 +252,7 @@ class RankedWordEngine : public PrefixWordEngine {
     const std::unordered_map<std::uint64_t, std::uint32_t>* afterBoth = nullptr;
     std::uint32_t previousCount = 0;
     std::optional<std::uint32_t> modelPrevious;
+    std::optional<std::uint32_t> modelPair;  // beforeThat then previous, in the model
   };
   static constexpr std::int64_t kNotInModel = -1;
   static constexpr std::int64_t kNotLookedUp = -2;
@@ -248,7 +260,9 @@ class RankedWordEngine : public PrefixWordEngine {
     std::string key;
     std::int64_t model = kNotLookedUp;  // the word's id in the model
   };
-  Context ContextOf(const std::string& previous, const std::string& beforeThat) const;
+  // `boundary`: the model's context when there is no previous word (BoundaryBefore).
+  Context ContextOf(const std::string& previous, const std::string& beforeThat,
+                    const char* boundary) const;
   std::int64_t ModelId(const std::string& key) const;
   double Score(std::uint64_t h, std::int64_t modelId, const Context& c) const;
   // The words counted, by key, and the most recent and most used of them, kept in step with
@@ -387,16 +401,24 @@ void RankedWordEngine::IndexUserWords() {
 }
 
 RankedWordEngine::Context RankedWordEngine::ContextOf(const std::string& previous,
-                                                     const std::string& beforeThat) const {
+                                                     const std::string& beforeThat,
+                                                     const char* boundary) const {
   Context c;
   c.previous = previous;
   c.beforeThat = beforeThat;
-  if (previous.empty()) return c;
+  if (previous.empty()) {
+    if (o_.model && *boundary) c.modelPrevious = o_.model->Find(boundary);
+    return c;
+  }
   const std::uint64_t hp = WordHash(previous);
   c.after = counts_.After(hp);
   if (!beforeThat.empty()) c.afterBoth = counts_.After(hp, WordHash(beforeThat));
   c.previousCount = counts_.Of(hp).count;
   if (o_.model) c.modelPrevious = o_.model->Find(previous);
+  if (c.modelPrevious && !beforeThat.empty()) {
+    if (const auto b = o_.model->Find(beforeThat))
+      c.modelPair = o_.model->Pair(*b, *c.modelPrevious);
+  }
   return c;
 }
 
@@ -411,9 +433,10 @@ double RankedWordEngine::Score(std::uint64_t h, std::int64_t modelId, const Cont
   const UsageCounts::Word w = counts_.Of(h);
   if (w.count > 0) {
     s += 0.05 * w.count / (1.0 + counts_.Total());
-    // Recency: a word used a few words ago is likely again.
+    // Recency: a word used a few words ago is likely again (its weight, like the others', was
+    // chosen on a slice of the training text, never on the text the savings are measured on).
     const double age = counts_.Order() - w.last;
-    s += 0.005 / (1.0 + age / 20.0);
+    s += 0.001 / (1.0 + age / 20.0);
   }
   if (c.after) {
     const auto it = c.after->find(h);
@@ -432,6 +455,14 @@ double RankedWordEngine::Score(std::uint64_t h, std::int64_t modelId, const Cont
            ++f) {
         if (f->next == id) {
           s += 0.15 * f->count / (1.0 + m.Count(*c.modelPrevious));
+          break;
+        }
+      }
+    }
+    if (c.modelPair) {
+      for (auto f = m.ThirdsBegin(*c.modelPair); f != m.ThirdsEnd(*c.modelPair); ++f) {
+        if (f->next == id) {
+          s += 0.2 * f->count / (1.0 + m.PairCount(*c.modelPair));
           break;
         }
       }
@@ -506,6 +537,7 @@ std::vector<std::string> RankedWordEngine::FindSuggestions() {
   const std::string typed = UpperCase(search_);
   // The rows show the words as a touch would write them.
   TypedCase typedCase = PlaceChoice(target_, r, search_).typedCase;
+  const char* boundary = BoundaryBefore(target_.substr(0, target_.size() - r.current.size()));
   if (!r.current.empty() && !StartsWith(typed, UpperCase(r.current))) {
     beforeThat = previous;
     previous = UpperCase(r.current);
@@ -514,13 +546,16 @@ std::vector<std::string> RankedWordEngine::FindSuggestions() {
   if (typed.size() > kMaxSearchLength) return {};
 
   IndexCounted();
-  const Context context = ContextOf(previous, beforeThat);
+  const Context context = ContextOf(previous, beforeThat, boundary);
   std::vector<Candidate> all;
   std::unordered_set<std::uint64_t> seen;
   auto add = [&](const std::string& key, std::uint64_t h, std::int64_t modelId,
                  std::uint32_t order) {
-    // An elision is context, not a word to offer; nor is the word just written, again.
-    if (key.empty() || IsApostrophe(key.back()) || (typed.empty() && key == previous)) return;
+    // An elision or a sentence's start is context, not a word to offer; nor is the word just
+    // written, again.
+    if (key.empty() || !IsLetter(key[0]) || IsApostrophe(key.back()) ||
+        (typed.empty() && key == previous))
+      return;
     if (!seen.insert(h).second) return;
     if (modelId == kNotLookedUp) modelId = ModelId(key);
     // The user's own first: before a first letter, what followed these words in their
@@ -552,6 +587,11 @@ std::vector<std::string> RankedWordEngine::FindSuggestions() {
     if (context.after) {
       for (const auto& [h, n] : *context.after) addHash(h, 0);
     }
+    if (context.modelPair) {
+      const PredictionModel& m = *o_.model;
+      for (auto f = m.ThirdsBegin(*context.modelPair); f != m.ThirdsEnd(*context.modelPair); ++f)
+        addModel(f->next, 0);
+    }
     if (context.modelPrevious) {
       const PredictionModel& m = *o_.model;
       std::uint32_t rank = 0;
@@ -565,7 +605,8 @@ std::vector<std::string> RankedWordEngine::FindSuggestions() {
       for (std::uint64_t h : recent_) addHash(h, 1u << 20);
       for (std::uint64_t h : frequent_) addHash(h, 1u << 20);
       if (o_.model) {
-        for (std::uint32_t id : MostFrequent(*o_.model, 0, o_.model->Size(), o_.maxRows))
+        // (two more: the starts of sentences and clauses are no words to offer)
+        for (std::uint32_t id : MostFrequent(*o_.model, 0, o_.model->Size(), o_.maxRows + 2))
           addModel(id, 1u << 20);
       }
     }
@@ -580,6 +621,12 @@ std::vector<std::string> RankedWordEngine::FindSuggestions() {
       // scores by its count alone, below those (ties go by key, as the ids run).
       const PredictionModel& m = *o_.model;
       const auto [first, last] = m.PrefixRange(typed);
+      if (context.modelPair) {
+        for (auto f = m.ThirdsBegin(*context.modelPair); f != m.ThirdsEnd(*context.modelPair);
+             ++f) {
+          if (f->next >= first && f->next < last) addModel(f->next, 0);
+        }
+      }
       if (context.modelPrevious) {
         for (auto f = m.FollowersBegin(*context.modelPrevious);
              f != m.FollowersEnd(*context.modelPrevious); ++f) {

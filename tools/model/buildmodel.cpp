@@ -6,7 +6,10 @@
 // that follow each other with nothing but blanks between them (an elided article or
 // preposition, "dell'", is a word that the next one follows directly), then keeps the words
 // seen at least twice and, for each, the kMaxFollowers words that follow it most often (seen
-// at least twice). Lines or words with characters that have no Windows-1252 form are skipped.
+// at least twice), and for each of those pairs the kMaxThirds words that follow it most often
+// (seen at least twice). The first word of a sentence or of a clause follows a word of its own
+// (kSentenceStart, kClauseStart). Lines or words with characters that have no Windows-1252
+// form are skipped.
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -27,6 +30,8 @@ namespace {
 
 constexpr std::uint32_t kMinCount = 2;
 constexpr std::size_t kMaxFollowers = 96;
+constexpr std::size_t kMaxThirds = 32;
+constexpr long kTripleIds = 1 << 21;
 
 bool IsLetter(char c) { return IsUpperCaseLetter(c) || IsUpperCaseLetter(UpperCase(c)); }
 bool IsApostrophe(char c) { return c == '\'' || c == '\x92'; }
@@ -36,6 +41,8 @@ struct Counter {
   std::vector<std::string> words;
   std::vector<std::uint64_t> counts;
   std::unordered_map<std::uint64_t, std::uint32_t> pairs;  // previous << 32 | next
+  // beforeThat << 42 | previous << 21 | next, while every id fits in 21 bits.
+  std::unordered_map<std::uint64_t, std::uint32_t> triples;
 
   std::uint32_t Id(const std::string& w) {
     auto [it, added] = ids.emplace(w, static_cast<std::uint32_t>(words.size()));
@@ -46,13 +53,36 @@ struct Counter {
     return it->second;
   }
 
+  // Where a sentence starts (after . ? ! and a blank, at a paragraph's start) and where a
+  // clause does (after , ; : and a blank), the word that follows is counted after a word of
+  // its own, kSentenceStart or kClauseStart: the model's likely openers.
+  long Boundary(const char* key) {
+    const std::uint32_t id = Id(key);
+    ++counts[id];
+    return id;
+  }
+
   // One line of Windows-1252 text. `previous` is the word before, while only blanks follow it.
+  // A line that follows an empty one or a line ended by . ? ! : starts a sentence.
   void Line(const std::string& s) {
-    long previous = -1;
+    std::size_t end = s.size();
+    while (end > 0 && (s[end - 1] == ' ' || s[end - 1] == '\t' || s[end - 1] == '\r')) --end;
+    long previous = sentenceNext_ ? Boundary(kSentenceStart) : -1, beforeThat = -1;
+    sentenceNext_ = end == 0 || s[end - 1] == '.' || s[end - 1] == '?' || s[end - 1] == '!' ||
+                    s[end - 1] == ':';
     std::size_t i = 0;
     while (i < s.size()) {
       if (!IsLetter(s[i])) {
-        if (s[i] != ' ' && s[i] != '\t') previous = -1;
+        const bool blankAfter = i + 1 < s.size() && (s[i + 1] == ' ' || s[i + 1] == '\t');
+        if (blankAfter && (s[i] == '.' || s[i] == '?' || s[i] == '!')) {
+          previous = Boundary(kSentenceStart);
+          beforeThat = -1;
+        } else if (blankAfter && (s[i] == ',' || s[i] == ';' || s[i] == ':')) {
+          previous = Boundary(kClauseStart);
+          beforeThat = -1;
+        } else if (s[i] != ' ' && s[i] != '\t') {
+          previous = beforeThat = -1;
+        }
         ++i;
         continue;
       }
@@ -64,24 +94,28 @@ struct Counter {
                          (e < s.size() && (std::isdigit(static_cast<unsigned char>(s[e])) ||
                                            s[e] == '_'));
       std::string w = UpperCase(s.substr(i, e - i));
-      bool elided = false;
       if (e + 1 < s.size() && IsApostrophe(s[e]) && IsLetter(s[e + 1])) {
         w += '\'';
-        elided = true;
         ++e;
       }
       i = e;
       if (glued || w.size() > kMaxSearchLength) {
-        previous = -1;
+        previous = beforeThat = -1;
         continue;
       }
       const std::uint32_t id = Id(w);
       ++counts[id];
       if (previous >= 0) ++pairs[static_cast<std::uint64_t>(previous) << 32 | id];
+      if (beforeThat >= 0 && id < kTripleIds && previous < kTripleIds && beforeThat < kTripleIds)
+        ++triples[static_cast<std::uint64_t>(beforeThat) << 42 |
+                  static_cast<std::uint64_t>(previous) << 21 | id];
+      beforeThat = previous;
       previous = id;
-      (void)elided;
     }
   }
+
+ private:
+  bool sentenceNext_ = true;
 };
 
 }  // namespace
@@ -137,15 +171,43 @@ int main(int argc, char** argv) {
     if (a < 0 || b < 0 || n < kMinCount) continue;
     followers[a].push_back({static_cast<std::uint32_t>(b), n});
   }
-  std::size_t pairs = 0;
-  for (auto& f : followers) {
+  auto mostFirst = [](std::vector<PredictionModel::Follower>& f, std::size_t most) {
     std::sort(f.begin(), f.end(), [](const auto& x, const auto& y) {
       return x.count != y.count ? x.count > y.count : x.next < y.next;
     });
-    if (f.size() > kMaxFollowers) f.resize(kMaxFollowers);
+    if (f.size() > most) f.resize(most);
+  };
+  std::size_t pairs = 0;
+  for (auto& f : followers) {
+    mostFirst(f, kMaxFollowers);
     pairs += f.size();
   }
-  const std::string bytes = SerialisePredictionModel(words, followers);
+  // The words after each pair kept, by the pair's place among its first word's followers.
+  std::unordered_map<std::uint64_t, std::uint32_t> pairPlace;  // new ids a << 32 | b
+  for (std::size_t a = 0; a < followers.size(); ++a) {
+    for (std::size_t k = 0; k < followers[a].size(); ++k)
+      pairPlace[static_cast<std::uint64_t>(a) << 32 | followers[a][k].next] =
+          static_cast<std::uint32_t>(k);
+  }
+  std::vector<std::vector<std::vector<PredictionModel::Follower>>> thirds(words.size());
+  for (std::size_t a = 0; a < followers.size(); ++a) thirds[a].resize(followers[a].size());
+  for (const auto& [key, n] : c.triples) {
+    const long a = newId[key >> 42], b = newId[(key >> 21) & (kTripleIds - 1)],
+               t = newId[key & (kTripleIds - 1)];
+    if (a < 0 || b < 0 || t < 0 || n < kMinCount) continue;
+    const auto place =
+        pairPlace.find(static_cast<std::uint64_t>(a) << 32 | static_cast<std::uint64_t>(b));
+    if (place == pairPlace.end()) continue;
+    thirds[a][place->second].push_back({static_cast<std::uint32_t>(t), n});
+  }
+  std::size_t triples = 0;
+  for (auto& list : thirds) {
+    for (auto& f : list) {
+      mostFirst(f, kMaxThirds);
+      triples += f.size();
+    }
+  }
+  const std::string bytes = SerialisePredictionModel(words, followers, thirds);
   const std::string tmp = std::string(argv[1]) + ".tmp";
   {
     std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
@@ -159,7 +221,8 @@ int main(int argc, char** argv) {
     std::cerr << "buildmodel: cannot replace " << argv[1] << "\n";
     return 1;
   }
-  std::cerr << "buildmodel: " << words.size() << " words, " << pairs << " pairs, "
+  std::cerr << "buildmodel: " << words.size() << " words, " << pairs << " pairs, " << triples
+            << " triples, "
             << bytes.size() << " bytes (" << skipped << " words without a Windows-1252 form)\n";
   return 0;
 }
