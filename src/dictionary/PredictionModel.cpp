@@ -181,6 +181,9 @@ std::optional<PredictionModel> PredictionModel::Parse(std::string_view bytes,
     if (m.follow_[i].next >= words || m.thirdStart_[i] > m.thirdStart_[i + 1])
       return damaged("indici errati");
   }
+  m.countsBefore_.assign(std::size_t{words} + 1, 0);
+  for (std::uint32_t i = 0; i < words; ++i)
+    m.countsBefore_[i + 1] = m.countsBefore_[i] + m.counts_[i];
   m.third_.resize(triples);
   for (std::uint32_t i = 0; i < triples; ++i) {
     m.third_[i] = {flatThirds[2 * i], flatThirds[2 * i + 1]};

@@ -48,6 +48,10 @@ class PredictionModel {
     return std::string_view(text_).substr(offsets_[id], offsets_[id + 1] - offsets_[id]);
   }
   std::uint32_t Count(std::uint32_t id) const { return counts_[id]; }
+  // The counts of the words [first, last) added up.
+  std::uint64_t CountOfRange(std::uint32_t first, std::uint32_t last) const {
+    return countsBefore_[last] - countsBefore_[first];
+  }
   // The id of the word with this key, if the model has it.
   std::optional<std::uint32_t> Find(std::string_view key) const;
   // The ids [first, last) of the words that begin with `prefix` (upper-cased).
@@ -72,6 +76,7 @@ class PredictionModel {
   std::string text_;
   std::vector<std::uint32_t> offsets_;
   std::vector<std::uint32_t> counts_;
+  std::vector<std::uint64_t> countsBefore_;  // of the words before each id, and of all
   std::vector<std::uint32_t> followStart_;
   std::vector<Follower> follow_;
   std::vector<std::uint32_t> thirdStart_;

@@ -219,6 +219,7 @@ class RankedWordEngine : public PrefixWordEngine {
     if (o_.maxRows == 0) o_.maxRows = 1;
   }
 
+  bool SuggestionsLikely() const override { return Correcting() || likely_; }
   void ClearSearch() override;
   bool WordBoundary(unsigned char key) override;
   void Choose(int index) override;
@@ -233,6 +234,7 @@ class RankedWordEngine : public PrefixWordEngine {
   struct Candidate {
     bool users;  // the user has used it here or at all: above every word only the model knows
     double score;
+    std::int64_t model;   // its id in the model, or kNotInModel
     std::uint32_t order;  // ties: the model's most frequent, then the list's order
     std::string key;
   };
@@ -272,6 +274,11 @@ class RankedWordEngine : public PrefixWordEngine {
   // The best of `all`, at most the rows asked, as a choice writes them (`typedCase`).
   void Rank(std::vector<Candidate>& all, TypedCase typedCase,
             std::vector<std::string>* out) const;
+  // How likely the word being written is among the first `shown` of `all` (ranked): their
+  // share of the blend over every word with the letters `typed`, the words not scored counted
+  // by what the model leaves to them.
+  double ShownShare(const std::vector<Candidate>& all, std::size_t shown,
+                    const std::string& typed, const Context& c) const;
   // The user wrote `word` (as typed) after `previous` and `beforeThat`: learned and counted.
   void LearnWritten(const std::string& word, const std::string& previous,
                     const std::string& beforeThat);
@@ -301,6 +308,7 @@ class RankedWordEngine : public PrefixWordEngine {
   // The text up to the last word learned at a mark, so that it is learned once.
   std::string learnedUpTo_;
   bool reacting_ = false;
+  bool likely_ = true;
 };
 
 // [SECTION] The engine -------------------------------------------------------------------------
@@ -428,6 +436,15 @@ std::int64_t RankedWordEngine::ModelId(const std::string& key) const {
   return id ? static_cast<std::int64_t>(*id) : kNotInModel;
 }
 
+// The model's part of the blend: the word's share of the text, of what follows the previous
+// word, and of what follows the two previous words.
+constexpr double kModelWord = 0.10;
+constexpr double kModelPair = 0.15;
+constexpr double kModelTriple = 0.2;
+// Scanning offers the suggestions first when the word is at least this likely among them
+// (ShownShare), chosen on a slice of the training text.
+constexpr double kLikelyShare = 0.25;
+
 double RankedWordEngine::Score(std::uint64_t h, std::int64_t modelId, const Context& c) const {
   double s = 0;
   const UsageCounts::Word w = counts_.Of(h);
@@ -449,12 +466,12 @@ double RankedWordEngine::Score(std::uint64_t h, std::int64_t modelId, const Cont
   if (o_.model && modelId >= 0) {
     const PredictionModel& m = *o_.model;
     const auto id = static_cast<std::uint32_t>(modelId);
-    s += 0.10 * m.Count(id) / (1.0 + m.Total());
+    s += kModelWord * m.Count(id) / (1.0 + m.Total());
     if (c.modelPrevious) {
       for (auto f = m.FollowersBegin(*c.modelPrevious); f != m.FollowersEnd(*c.modelPrevious);
            ++f) {
         if (f->next == id) {
-          s += 0.15 * f->count / (1.0 + m.Count(*c.modelPrevious));
+          s += kModelPair * f->count / (1.0 + m.Count(*c.modelPrevious));
           break;
         }
       }
@@ -462,7 +479,7 @@ double RankedWordEngine::Score(std::uint64_t h, std::int64_t modelId, const Cont
     if (c.modelPair) {
       for (auto f = m.ThirdsBegin(*c.modelPair); f != m.ThirdsEnd(*c.modelPair); ++f) {
         if (f->next == id) {
-          s += 0.2 * f->count / (1.0 + m.PairCount(*c.modelPair));
+          s += kModelTriple * f->count / (1.0 + m.PairCount(*c.modelPair));
           break;
         }
       }
@@ -563,7 +580,7 @@ std::vector<std::string> RankedWordEngine::FindSuggestions() {
     const bool users = (context.after && context.after->count(h) > 0) ||
                        (context.afterBoth && context.afterBoth->count(h) > 0) ||
                        (!typed.empty() && counts_.Of(h).count > 0);
-    all.push_back({users, Score(h, modelId, context), order, key});
+    all.push_back({users, Score(h, modelId, context), modelId, order, key});
   };
   auto addKey = [&](const std::string& key, std::uint32_t order) {
     add(key, WordHash(key), kNotLookedUp, order);
@@ -647,7 +664,46 @@ std::vector<std::string> RankedWordEngine::FindSuggestions() {
   }
   std::vector<std::string> out;
   Rank(all, typedCase, &out);
+  likely_ = ShownShare(all, out.size(), typed, context) >= kLikelyShare;
   return out;
+}
+
+double RankedWordEngine::ShownShare(const std::vector<Candidate>& all, std::size_t shown,
+                                    const std::string& typed, const Context& c) const {
+  double rows = 0, total = 0;
+  std::uint64_t modelCounts = 0;
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    total += all[i].score;
+    if (i < shown) rows += all[i].score;
+    if (o_.model && all[i].model >= 0)
+      modelCounts += o_.model->Count(static_cast<std::uint32_t>(all[i].model));
+  }
+  if (o_.model) {
+    const PredictionModel& m = *o_.model;
+    const auto [first, last] =
+        typed.empty() ? std::make_pair(0u, m.Size()) : m.PrefixRange(typed);
+    const double mass = static_cast<double>(m.CountOfRange(first, last));
+    const double part = mass / (1.0 + m.Total());  // of the text, the words with these letters
+    total += kModelWord * std::max(0.0, mass - static_cast<double>(modelCounts)) /
+             (1.0 + m.Total());
+    // The followers the model does not list, spread like the words.
+    if (c.modelPrevious) {
+      double listed = 0;
+      for (auto f = m.FollowersBegin(*c.modelPrevious); f != m.FollowersEnd(*c.modelPrevious);
+           ++f)
+        listed += f->count;
+      const double n = m.Count(*c.modelPrevious);
+      total += kModelPair * std::max(0.0, n - listed) / (1.0 + n) * part;
+    }
+    if (c.modelPair) {
+      double listed = 0;
+      for (auto f = m.ThirdsBegin(*c.modelPair); f != m.ThirdsEnd(*c.modelPair); ++f)
+        listed += f->count;
+      const double n = m.PairCount(*c.modelPair);
+      total += kModelTriple * std::max(0.0, n - listed) / (1.0 + n) * part;
+    }
+  }
+  return total > 0 ? rows / total : 0;
 }
 
 void RankedWordEngine::LearnWritten(const std::string& word, const std::string& previous,

@@ -200,6 +200,34 @@ TEST_F(RankedEngine, AWordThatFollowsTheTwoBeforeItComesBeforeOneThatFollowsTheL
   EXPECT_EQ(engine->Suggestions()[0], "in ") << "another word before SONO: its own pair";
 }
 
+TEST_F(RankedEngine, TheSuggestionsAreLikelyWhenTheModelOrTheUserGivesTheirWordsMostOfItsWeight) {
+  // Forty words of equal weight, of which two rows show two; BUON is followed by GIORNO nine
+  // times in ten.
+  std::vector<std::pair<std::string, std::uint32_t>> words = {{"BUON", 10}, {"GIORNO", 10}};
+  for (char a = 'A'; a <= 'T'; ++a) {
+    words.push_back({std::string("S") + a + "X", 10});
+    words.push_back({std::string("T") + a + "X", 10});
+  }
+  auto model = Model(words, {{"BUON", "GIORNO", 9}});
+  struct Case {
+    const char* keys;
+    bool likely;
+  } cases[] = {
+      {"x ", false},        // nothing before it the model knows: forty words alike
+      {"x s", false},       // twenty alike
+      {"x sc", true},       // one
+      {"buon ", true},      // GIORNO after BUON
+      {"buon t", false},    // letters GIORNO does not have
+      {"buon g", true},
+  };
+  for (const Case& c : cases) {
+    Start("PRIMA \r\n", model, 2);
+    text.clear();
+    Keys(c.keys);
+    EXPECT_EQ(engine->SuggestionsLikely(), c.likely) << c.keys;
+  }
+}
+
 TEST_F(RankedEngine, ANextWordTouchedRightAfterAChosenWordFollowsIt) {
   // After a choice the list holds the words that follow it: a touch on one writes it after
   // the word just chosen, which stays, and the letters typed before that choice stay gone.
