@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string_view>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -67,6 +68,8 @@ struct Reading {
   std::size_t endedAt = 0;
 };
 
+const char* BoundaryBefore(std::string_view before);
+
 Reading Read(const std::string& text) {
   struct Token {
     std::string word;
@@ -105,11 +108,18 @@ Reading Read(const std::string& text) {
   std::size_t n = tokens.size();
   const bool writing = n > 0 && tokens.back().end == text.size() &&
                        !IsApostrophe(tokens.back().word.back());
+  // What stands before token k when no word does: the start of a sentence or a clause.
+  auto boundaryBefore = [&](std::size_t k) {
+    return std::string(
+        BoundaryBefore(std::string_view(text).substr(0, tokens[k].end - tokens[k].word.size())));
+  };
   auto contextOf = [&](std::size_t k, std::string* p, std::string* pp) {
     // The words before token k.
     if (k > 0 && tokens[k].joined) {
       *p = UpperCase(tokens[k - 1].word);
-      if (k > 1 && tokens[k - 1].joined) *pp = UpperCase(tokens[k - 2].word);
+      *pp = k > 1 && tokens[k - 1].joined ? UpperCase(tokens[k - 2].word) : boundaryBefore(k - 1);
+    } else {
+      *p = boundaryBefore(k);
     }
   };
   if (writing) {
@@ -149,7 +159,7 @@ bool IsClosingQuoteOrBracket(char c) {
 // before it, or a full stop, a question or an exclamation mark (a closing quote or bracket may
 // follow it) and then a blank or a line end. An abbreviation's dot passes too: the small
 // letter the user types there keeps the word small.
-bool BeginsSentence(const std::string& before) {
+bool BeginsSentence(std::string_view before) {
   auto blank = [](char c) { return c == ' ' || c == '\n' || c == '\r'; };
   std::size_t k = before.size();
   while (k > 0 && blank(before[k - 1])) --k;
@@ -161,7 +171,7 @@ bool BeginsSentence(const std::string& before) {
 
 // The model's context for a word with no word right before it: the start of a sentence, of a
 // clause (after , ; : and a blank), or none (after a bracket, a quote, a dash...).
-const char* BoundaryBefore(const std::string& before) {
+const char* BoundaryBefore(std::string_view before) {
   if (BeginsSentence(before)) return kSentenceStart;
   std::size_t k = before.size();
   while (k > 0 && before[k - 1] == ' ') --k;
@@ -262,9 +272,8 @@ class RankedWordEngine : public PrefixWordEngine {
     std::string key;
     std::int64_t model = kNotLookedUp;  // the word's id in the model
   };
-  // `boundary`: the model's context when there is no previous word (BoundaryBefore).
-  Context ContextOf(const std::string& previous, const std::string& beforeThat,
-                    const char* boundary) const;
+  // `previous` may be the start of a sentence or a clause (BoundaryBefore).
+  Context ContextOf(const std::string& previous, const std::string& beforeThat) const;
   std::int64_t ModelId(const std::string& key) const;
   double Score(std::uint64_t h, std::int64_t modelId, const Context& c) const;
   // The words counted, by key, and the most recent and most used of them, kept in step with
@@ -409,15 +418,11 @@ void RankedWordEngine::IndexUserWords() {
 }
 
 RankedWordEngine::Context RankedWordEngine::ContextOf(const std::string& previous,
-                                                     const std::string& beforeThat,
-                                                     const char* boundary) const {
+                                                     const std::string& beforeThat) const {
   Context c;
   c.previous = previous;
   c.beforeThat = beforeThat;
-  if (previous.empty()) {
-    if (o_.model && *boundary) c.modelPrevious = o_.model->Find(boundary);
-    return c;
-  }
+  if (previous.empty()) return c;
   const std::uint64_t hp = WordHash(previous);
   c.after = counts_.After(hp);
   if (!beforeThat.empty()) c.afterBoth = counts_.After(hp, WordHash(beforeThat));
@@ -554,7 +559,9 @@ std::vector<std::string> RankedWordEngine::FindSuggestions() {
   const std::string typed = UpperCase(search_);
   // The rows show the words as a touch would write them.
   TypedCase typedCase = PlaceChoice(target_, r, search_).typedCase;
-  const char* boundary = BoundaryBefore(target_.substr(0, target_.size() - r.current.size()));
+  if (previous.empty()) {
+    previous = BoundaryBefore(std::string_view(target_).substr(0, target_.size() - r.current.size()));
+  }
   if (!r.current.empty() && !StartsWith(typed, UpperCase(r.current))) {
     beforeThat = previous;
     previous = UpperCase(r.current);
@@ -563,7 +570,7 @@ std::vector<std::string> RankedWordEngine::FindSuggestions() {
   if (typed.size() > kMaxSearchLength) return {};
 
   IndexCounted();
-  const Context context = ContextOf(previous, beforeThat, boundary);
+  const Context context = ContextOf(previous, beforeThat);
   std::vector<Candidate> all;
   std::unordered_set<std::uint64_t> seen;
   auto add = [&](const std::string& key, std::uint64_t h, std::int64_t modelId,
@@ -816,7 +823,9 @@ void RankedWordEngine::Choose(int index) {
   const Reading r = Read(target_);
   const Placement place = PlaceChoice(target_, r, search_);
   const std::string& before = place.before;
-  const std::string previous = r.previous, beforeThat = r.beforeThat;
+  // A next word chosen after a full stop or a comma: its context is that start.
+  const std::string previous = r.previous.empty() ? BoundaryBefore(before) : r.previous;
+  const std::string beforeThat = r.beforeThat;
   chosenCase_ = place.typedCase;
   d_.UndoText = target_;
   d_.HasUndoText = true;

@@ -4,10 +4,10 @@
 //
 // Counts every word (upper-cased, in the program's Windows-1252 form) and every pair of words
 // that follow each other with nothing but blanks between them (an elided article or
-// preposition, "dell'", is a word that the next one follows directly), then keeps the words
-// seen at least twice and, for each, the kMaxFollowers words that follow it most often (seen
-// at least twice), and for each of those pairs the kMaxThirds words that follow it most often
-// (seen at least twice). The first word of a sentence or of a clause follows a word of its own
+// preposition, "dell'", is a word that the next one follows directly), then keeps every word
+// and, for each, the kMaxFollowers words that follow it most often (seen at least twice), and
+// for each of those pairs the kMaxThirds words that follow it most often (seen at least
+// twice). The first word of a sentence or of a clause follows a word of its own
 // (kSentenceStart, kClauseStart). Lines or words with characters that have no Windows-1252
 // form are skipped.
 #include <algorithm>
@@ -28,9 +28,12 @@ using namespace tastiera;
 
 namespace {
 
+// Every word is kept (a word seen once in the documentation is still a word the user may
+// mean); pairs and triples seen once are mostly chance, and would double the file.
+constexpr std::uint32_t kMinWordCount = 1;
 constexpr std::uint32_t kMinCount = 2;
-constexpr std::size_t kMaxFollowers = 96;
-constexpr std::size_t kMaxThirds = 32;
+constexpr std::size_t kMaxFollowers = 256;
+constexpr std::size_t kMaxThirds = 64;
 constexpr long kTripleIds = 1 << 21;
 
 bool IsLetter(char c) { return IsUpperCaseLetter(c) || IsUpperCaseLetter(UpperCase(c)); }
@@ -154,7 +157,7 @@ int main(int argc, char** argv) {
   // Kept words, in byte order; the others' ids map to none.
   std::vector<std::uint32_t> kept;
   for (std::uint32_t i = 0; i < c.words.size(); ++i) {
-    if (c.counts[i] >= kMinCount) kept.push_back(i);
+    if (c.counts[i] >= kMinWordCount) kept.push_back(i);
   }
   std::sort(kept.begin(), kept.end(),
             [&](std::uint32_t a, std::uint32_t b) { return c.words[a] < c.words[b]; });

@@ -161,20 +161,25 @@ TEST_F(RankedEngine, TheNextWordAtASentencesOrAClausesStartIsOneThatOftenOpensIt
                      {{kSentenceStart, "IL", 25}, {kClauseStart, "CHE", 16}});
   struct Case {
     const char* keys;
-    const char* first;
+    Lines first;
   } cases[] = {
-      {"casa. ", "Il "},
-      {"casa! ", "Il "},
-      {"casa, ", "che "},
-      {"casa; ", "che "},
-      {"casa ", "di "},  // no pair known after CASA: the most frequent
+      // The user began the text with "casa": their own opener first, then the model's.
+      {"casa. ", {"Casa ", "Il "}},
+      {"casa! ", {"Casa ", "Il "}},
+      {"(casa. ", {"Il "}},  // not begun with it: the model's
+      {"casa, ", {"che "}},
+      {"casa; ", {"che "}},
+      {"casa ", {"di "}},  // no pair known after CASA: the most frequent
+      {"casa, di casa, ", {"di ", "che "}},  // the user's own after a comma
   };
   for (const Case& c : cases) {
     Start("PRIMA \r\n", model);
     text.clear();
     Keys(c.keys);
-    ASSERT_FALSE(engine->Suggestions().empty()) << c.keys;
-    EXPECT_EQ(engine->Suggestions()[0], c.first) << c.keys;
+    ASSERT_GE(engine->Suggestions().size(), c.first.size()) << c.keys;
+    EXPECT_EQ(Lines(engine->Suggestions().begin(), engine->Suggestions().begin() + c.first.size()),
+              c.first)
+        << c.keys;
     for (const std::string& row : engine->Suggestions()) {
       EXPECT_NE(row.substr(0, 1), kSentenceStart) << c.keys;
       EXPECT_NE(row.substr(0, 1), kClauseStart) << c.keys;
