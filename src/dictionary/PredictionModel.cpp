@@ -68,7 +68,8 @@ class Reader {
 std::string SerialisePredictionModel(
     const std::vector<std::pair<std::string, std::uint32_t>>& words,
     const std::vector<std::vector<PredictionModel::Follower>>& followers,
-    const std::vector<std::vector<std::vector<PredictionModel::Follower>>>& thirds) {
+    const std::vector<std::vector<std::vector<PredictionModel::Follower>>>& thirds,
+    const std::vector<WordForm>& forms) {
   std::string text;
   std::uint64_t total = 0;
   std::size_t pairs = 0, triples = 0;
@@ -102,6 +103,8 @@ std::string SerialisePredictionModel(
   }
   Put32(out, offset);
   for (const auto& w : words) Put32(out, w.second);
+  for (std::size_t i = 0; i < words.size(); ++i)
+    out.push_back(static_cast<char>(i < forms.size() ? forms[i] : WordForm::kSmall));
   std::uint32_t start = 0;
   for (std::size_t i = 0; i < words.size(); ++i) {
     Put32(out, start);
@@ -159,7 +162,8 @@ std::optional<PredictionModel> PredictionModel::Parse(std::string_view bytes,
   r.Get64(&m.total_);
   r.Get32(&textBytes);
   if (!r.GetBytes(&m.text_, textBytes) || !r.GetArray(&m.offsets_, std::uint64_t{words} + 1) ||
-      !r.GetArray(&m.counts_, words) || !r.GetArray(&m.followStart_, std::uint64_t{words} + 1))
+      !r.GetArray(&m.counts_, words) || !r.GetBytes(&m.forms_, words) ||
+      !r.GetArray(&m.followStart_, std::uint64_t{words} + 1))
     return damaged("file troncato");
   std::vector<std::uint32_t> flat, flatThirds;
   if (!r.GetArray(&flat, std::uint64_t{pairs} * 2) ||
@@ -174,6 +178,8 @@ std::optional<PredictionModel> PredictionModel::Parse(std::string_view bytes,
     if (m.offsets_[i] >= m.offsets_[i + 1] || m.followStart_[i] > m.followStart_[i + 1])
       return damaged("indici errati");
     if (i > 0 && !(m.Word(i - 1) < m.Word(i))) return damaged("parole non in ordine");
+    if (static_cast<unsigned char>(m.forms_[i]) > static_cast<unsigned char>(WordForm::kCapitals))
+      return damaged("forma di una parola errata");
   }
   m.follow_.resize(pairs);
   for (std::uint32_t i = 0; i < pairs; ++i) {

@@ -13,7 +13,8 @@
 // The file (all numbers little-endian):
 //   "TSTPRED2"  u32 words  u32 pairs  u32 triples  u64 total  u32 textBytes
 //   text (the words, one after the other, in byte order)   u32 offsets[words + 1]
-//   u32 counts[words]   u32 followStart[words + 1]   {u32 next, u32 count}[pairs]
+//   u32 counts[words]   u8 forms[words] (WordForm)
+//   u32 followStart[words + 1]   {u32 next, u32 count}[pairs]
 //   u32 thirdStart[pairs + 1]   {u32 next, u32 count}[triples]
 //   u64 FNV-1a of every byte before it
 // The followers of a word are most frequent first; so are the words that follow a pair (the
@@ -30,6 +31,10 @@ namespace tastiera {
 
 inline constexpr char kSentenceStart[] = ".";
 inline constexpr char kClauseStart[] = ",";
+
+// How a word is written inside a sentence, most often: in small letters, with a capital first
+// letter (a name: "Debian"), or in capitals ("APT").
+enum class WordForm : std::uint8_t { kSmall = 0, kCapital = 1, kCapitals = 2 };
 
 class PredictionModel {
  public:
@@ -48,6 +53,7 @@ class PredictionModel {
     return std::string_view(text_).substr(offsets_[id], offsets_[id + 1] - offsets_[id]);
   }
   std::uint32_t Count(std::uint32_t id) const { return counts_[id]; }
+  WordForm Form(std::uint32_t id) const { return static_cast<WordForm>(forms_[id]); }
   // The counts of the words [first, last) added up.
   std::uint64_t CountOfRange(std::uint32_t first, std::uint32_t last) const {
     return countsBefore_[last] - countsBefore_[first];
@@ -76,6 +82,7 @@ class PredictionModel {
   std::string text_;
   std::vector<std::uint32_t> offsets_;
   std::vector<std::uint32_t> counts_;
+  std::string forms_;
   std::vector<std::uint64_t> countsBefore_;  // of the words before each id, and of all
   std::vector<std::uint32_t> followStart_;
   std::vector<Follower> follow_;
@@ -86,11 +93,12 @@ class PredictionModel {
 
 // The model file for `words` (key, count; sorted by key, distinct), the followers of each
 // (by index into `words`, most frequent first) and the words that follow each of those pairs
-// (`thirds[word][k]` after the word and its k-th follower; missing: none). Used by the builder
-// and the tests.
+// (`thirds[word][k]` after the word and its k-th follower; missing: none), and how each word is
+// written (missing: in small letters). Used by the builder and the tests.
 std::string SerialisePredictionModel(
     const std::vector<std::pair<std::string, std::uint32_t>>& words,
     const std::vector<std::vector<PredictionModel::Follower>>& followers,
-    const std::vector<std::vector<std::vector<PredictionModel::Follower>>>& thirds = {});
+    const std::vector<std::vector<std::vector<PredictionModel::Follower>>>& thirds = {},
+    const std::vector<WordForm>& forms = {});
 
 }  // namespace tastiera

@@ -186,6 +186,7 @@ const char* BoundaryBefore(std::string_view before) {
 struct Placement {
   std::string before;  // the text the word follows
   TypedCase typedCase;
+  bool nothingTyped;
 };
 Placement PlaceChoice(const std::string& target, const Reading& r, const std::string& search) {
   Placement p;
@@ -200,9 +201,22 @@ Placement PlaceChoice(const std::string& target, const Reading& r, const std::st
   const bool ahead =
       search.size() > r.current.size() && StartsWith(UpperCase(search), UpperCase(r.current));
   const std::string& typed = ahead ? search : r.current;
+  p.nothingTyped = typed.empty();
   p.typedCase = typed.empty() && BeginsSentence(p.before) ? TypedCase::kFirstCapital
                                                           : CaseOfTyped(typed);
   return p;
+}
+
+// The case a word is offered and written in: the one typed, but a word the model most often
+// writes in capitals ("APT") keeps them after a first capital or with nothing typed, and one
+// it writes with a capital ("Debian") gets its capital when nothing of it is typed. A letter
+// typed small keeps the word small.
+TypedCase UsualCase(TypedCase typed, bool nothingTyped, WordForm form) {
+  if (form == WordForm::kCapitals && (nothingTyped || typed == TypedCase::kFirstCapital))
+    return TypedCase::kAllCapitals;
+  if (form == WordForm::kCapital && nothingTyped && typed == TypedCase::kLower)
+    return TypedCase::kFirstCapital;
+  return typed;
 }
 
 // The `n` ids of [first, last) with the highest counts, the lower id first among equal counts.
@@ -281,7 +295,7 @@ class RankedWordEngine : public PrefixWordEngine {
   void IndexCounted();
   void Counted(std::uint64_t h);
   // The best of `all`, at most the rows asked, as a choice writes them (`typedCase`).
-  void Rank(std::vector<Candidate>& all, TypedCase typedCase,
+  void Rank(std::vector<Candidate>& all, TypedCase typedCase, bool nothingTyped,
             std::vector<std::string>* out) const;
   // How likely the word being written is among the first `shown` of `all` (ranked): their
   // share of the blend over every word with the letters `typed`, the words not scored counted
@@ -535,7 +549,7 @@ std::string RankedWordEngine::Shown(const std::string& key, TypedCase typedCase)
   return CasedLikeTyped(key, typedCase, host_.Capitals()) + " ";
 }
 
-void RankedWordEngine::Rank(std::vector<Candidate>& all, TypedCase typedCase,
+void RankedWordEngine::Rank(std::vector<Candidate>& all, TypedCase typedCase, bool nothingTyped,
                             std::vector<std::string>* out) const {
   const std::size_t n = std::min(all.size(), o_.maxRows);
   std::partial_sort(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(n), all.end(),
@@ -545,7 +559,12 @@ void RankedWordEngine::Rank(std::vector<Candidate>& all, TypedCase typedCase,
                       if (a.order != b.order) return a.order < b.order;
                       return a.key < b.key;
                     });
-  for (std::size_t i = 0; i < n; ++i) out->push_back(Shown(all[i].key, typedCase));
+  for (std::size_t i = 0; i < n; ++i) {
+    const WordForm form = o_.model && all[i].model >= 0
+                              ? o_.model->Form(static_cast<std::uint32_t>(all[i].model))
+                              : WordForm::kSmall;
+    out->push_back(Shown(all[i].key, UsualCase(typedCase, nothingTyped, form)));
+  }
 }
 
 std::vector<std::string> RankedWordEngine::FindSuggestions() {
@@ -670,7 +689,7 @@ std::vector<std::string> RankedWordEngine::FindSuggestions() {
     }
   }
   std::vector<std::string> out;
-  Rank(all, typedCase, &out);
+  Rank(all, typedCase, typed.empty(), &out);
   likely_ = ShownShare(all, out.size(), typed, context) >= kLikelyShare;
   return out;
 }
@@ -826,12 +845,15 @@ void RankedWordEngine::Choose(int index) {
   // A next word chosen after a full stop or a comma: its context is that start.
   const std::string previous = r.previous.empty() ? BoundaryBefore(before) : r.previous;
   const std::string beforeThat = r.beforeThat;
-  chosenCase_ = place.typedCase;
+  std::string key = UpperCase(d_.ChosenWord);
+  while (!key.empty() && key.back() == ' ') key.pop_back();
+  const std::int64_t modelId = ModelId(key);
+  chosenCase_ = UsualCase(place.typedCase, place.nothingTyped,
+                          modelId >= 0 ? o_.model->Form(static_cast<std::uint32_t>(modelId))
+                                       : WordForm::kSmall);
   d_.UndoText = target_;
   d_.HasUndoText = true;
   const std::string chosen = CasedLikeTyped(d_.ChosenWord, chosenCase_, host_.Capitals());
-  std::string key = UpperCase(d_.ChosenWord);
-  while (!key.empty() && key.back() == ' ') key.pop_back();
   lastInsertion_ = before + chosen;
   SetMirror(lastInsertion_);
   d_.TextBeforeWord = target_;

@@ -11,6 +11,7 @@
 // (kSentenceStart, kClauseStart). Lines or words with characters that have no Windows-1252
 // form are skipped.
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdio>
 #include <fstream>
@@ -43,6 +44,9 @@ struct Counter {
   std::unordered_map<std::string, std::uint32_t> ids;
   std::vector<std::string> words;
   std::vector<std::uint64_t> counts;
+  // How often each word was written in small letters, with a first capital and in capitals,
+  // not counting where it began a sentence.
+  std::vector<std::array<std::uint32_t, 3>> forms;
   std::unordered_map<std::uint64_t, std::uint32_t> pairs;  // previous << 32 | next
   // beforeThat << 42 | previous << 21 | next, while every id fits in 21 bits.
   std::unordered_map<std::uint64_t, std::uint32_t> triples;
@@ -52,6 +56,7 @@ struct Counter {
     if (added) {
       words.push_back(w);
       counts.push_back(0);
+      forms.push_back({0, 0, 0});
     }
     return it->second;
   }
@@ -96,7 +101,8 @@ struct Counter {
                                     s[i - 1] == '_')) ||
                          (e < s.size() && (std::isdigit(static_cast<unsigned char>(s[e])) ||
                                            s[e] == '_'));
-      std::string w = UpperCase(s.substr(i, e - i));
+      const std::string written = s.substr(i, e - i);
+      std::string w = UpperCase(written);
       if (e + 1 < s.size() && IsApostrophe(s[e]) && IsLetter(s[e + 1])) {
         w += '\'';
         ++e;
@@ -108,6 +114,12 @@ struct Counter {
       }
       const std::uint32_t id = Id(w);
       ++counts[id];
+      if (previous < 0 || words[static_cast<std::size_t>(previous)] != kSentenceStart) {
+        const bool capital = IsUpperCaseLetter(written[0]);
+        const bool capitals = written.size() > 1 && capital &&
+                              std::all_of(written.begin(), written.end(), IsUpperCaseLetter);
+        ++forms[id][capitals ? 2 : capital ? 1 : 0];
+      }
       if (previous >= 0) ++pairs[static_cast<std::uint64_t>(previous) << 32 | id];
       if (beforeThat >= 0 && id < kTripleIds && previous < kTripleIds && beforeThat < kTripleIds)
         ++triples[static_cast<std::uint64_t>(beforeThat) << 42 |
@@ -163,10 +175,16 @@ int main(int argc, char** argv) {
             [&](std::uint32_t a, std::uint32_t b) { return c.words[a] < c.words[b]; });
   std::vector<long> newId(c.words.size(), -1);
   std::vector<std::pair<std::string, std::uint32_t>> words;
+  std::vector<WordForm> forms;
   for (std::uint32_t id : kept) {
     newId[id] = static_cast<long>(words.size());
     words.emplace_back(c.words[id],
                        static_cast<std::uint32_t>(std::min<std::uint64_t>(c.counts[id], ~0u)));
+    // The form written most often; small letters, then a first capital, win a tie.
+    const auto& f = c.forms[id];
+    forms.push_back(f[2] > f[1] && f[2] > f[0]   ? WordForm::kCapitals
+                    : f[1] > f[0] && f[1] >= f[2] ? WordForm::kCapital
+                                                  : WordForm::kSmall);
   }
   std::vector<std::vector<PredictionModel::Follower>> followers(words.size());
   for (const auto& [key, n] : c.pairs) {
@@ -210,7 +228,7 @@ int main(int argc, char** argv) {
       triples += f.size();
     }
   }
-  const std::string bytes = SerialisePredictionModel(words, followers, thirds);
+  const std::string bytes = SerialisePredictionModel(words, followers, thirds, forms);
   const std::string tmp = std::string(argv[1]) + ".tmp";
   {
     std::ofstream out(tmp, std::ios::binary | std::ios::trunc);

@@ -36,7 +36,8 @@ std::shared_ptr<const PredictionModel> Model(
     std::vector<std::pair<std::string, std::uint32_t>> words,
     const std::vector<std::tuple<std::string, std::string, std::uint32_t>>& pairs = {},
     const std::vector<std::tuple<std::string, std::string, std::string, std::uint32_t>>&
-        triples = {}) {
+        triples = {},
+    const std::vector<std::pair<std::string, WordForm>>& written = {}) {
   std::sort(words.begin(), words.end());
   std::vector<std::vector<PredictionModel::Follower>> followers(words.size());
   auto id = [&](const std::string& w) {
@@ -55,7 +56,10 @@ std::shared_ptr<const PredictionModel> Model(
     if (k == f.size()) ADD_FAILURE() << a << " " << b << " is no pair";
     else thirds[id(a)][k].push_back({id(c), n});
   }
-  auto m = PredictionModel::Parse(SerialisePredictionModel(words, followers, thirds), nullptr);
+  std::vector<WordForm> forms(words.size(), WordForm::kSmall);
+  for (const auto& [w, form] : written) forms[id(w)] = form;
+  auto m = PredictionModel::Parse(SerialisePredictionModel(words, followers, thirds, forms),
+                                  nullptr);
   return std::make_shared<const PredictionModel>(std::move(*m));
 }
 
@@ -230,6 +234,37 @@ TEST_F(RankedEngine, TheSuggestionsAreLikelyWhenTheModelOrTheUserGivesTheirWords
     text.clear();
     Keys(c.keys);
     EXPECT_EQ(engine->SuggestionsLikely(), c.likely) << c.keys;
+  }
+}
+
+TEST_F(RankedEngine, ANameOrAnAcronymIsOfferedAndWrittenAsTheModelWritesIt) {
+  // The model writes DEBIAN with a capital and APT in capitals inside sentences.
+  auto model = Model({{"USA", 10}, {"DEBIAN", 9}, {"APT", 8}, {"DATI", 1}, {"ALTRO", 1}},
+                     {{"USA", "DEBIAN", 5}, {"USA", "APT", 4}}, {},
+                     {{"DEBIAN", WordForm::kCapital}, {"APT", WordForm::kCapitals}});
+  struct Case {
+    const char* keys;
+    const char* shown;
+  } cases[] = {
+      {"usa ", "Debian "},  // nothing typed: as the model writes it
+      {"usa ", "APT "},
+      {"usa D", "Debian "},
+      {"usa A", "APT "},    // a first capital typed: the capitals it is written in
+      {"usa d", "debian "},  // a letter typed small keeps it small
+      {"usa a", "apt "},
+      {"usa AP", "APT "},
+  };
+  for (const Case& c : cases) {
+    Start("PRIMA \r\n", model);
+    text.clear();
+    Keys(c.keys);
+    const auto& rows = engine->Suggestions();
+    std::string listed;
+    for (const std::string& row : rows) listed += "[" + row + "]";
+    EXPECT_NE(std::find(rows.begin(), rows.end(), c.shown), rows.end())
+        << c.keys << ": " << c.shown << " is not among " << listed;
+    Choose(c.shown);
+    EXPECT_EQ(host.target, std::string("usa ") + c.shown) << c.keys << ": written as shown";
   }
 }
 
@@ -506,6 +541,14 @@ TEST(PredictionModelFile, ReadsBackTheWordsAfterEachPair) {
   EXPECT_EQ(m->ThirdsEnd(*aDi) - m->ThirdsBegin(*aDi), 0);
   ASSERT_EQ(m->ThirdsEnd(*diA) - m->ThirdsBegin(*diA), 1);
   EXPECT_EQ(m->ThirdsBegin(*diA)->next, 1u);
+  EXPECT_EQ(m->Form(0), WordForm::kSmall) << "no forms given: small letters";
+  const auto named = PredictionModel::Parse(
+      SerialisePredictionModel(words, followers, {}, {WordForm::kCapitals, WordForm::kCapital}),
+      &problem);
+  ASSERT_TRUE(named) << problem;
+  EXPECT_EQ(named->Form(0), WordForm::kCapitals);
+  EXPECT_EQ(named->Form(1), WordForm::kCapital);
+  EXPECT_EQ(named->Form(3), WordForm::kSmall);
 
   // A third naming a word the model does not have is refused, as a damaged file.
   const std::string bad =
