@@ -120,7 +120,8 @@ int main() {
   std::vector<double> keys, boundaries;
   for (int w = 0; w < 3000; ++w) {
     const std::string word = LowerCase(std::string(model->Word(draw(rng))));
-    if (word.back() == '\'') continue;
+    // Elisions, and the starts of sentences and clauses, are context, no words to type.
+    if (word.back() == '\'' || word == kSentenceStart || word == kClauseStart) continue;
     for (char c : word) {
       const auto t0 = Clock::now();
       host.key = static_cast<unsigned char>(c);

@@ -26,10 +26,15 @@ cmake -S . -B build/native -G Ninja -DCMAKE_BUILD_TYPE="$native_type" \
 cmake --build build/native
 
 # The predictor's base model, from Debian's Italian documentation (never the Debian FAQ, the
-# text its savings are measured on): made once and kept under build/model/, never committed.
+# text its savings are measured on): kept under build/model/, never committed, and made again
+# when the script that gathers its text or the builder (and so the file's form) has changed.
 mkdir -p build/model
-if [[ ! -f build/model/Italiano.modello ]]; then
+if [[ ! -f build/model/corpus.txt || scripts/model-corpus.sh -nt build/model/corpus.txt ]]; then
   scripts/model-corpus.sh build/model/corpus.txt build/model/cache
+fi
+model=build/model/Italiano.modello
+if [[ ! -f $model || build/model/corpus.txt -nt $model ||
+  build/native/tools/model/buildmodel -nt $model ]]; then
   build/native/tools/model/buildmodel build/model/Italiano.modello build/model/corpus.txt
 fi
 cp -f build/model/Italiano.modello "$DIST/"

@@ -62,15 +62,21 @@ void Scanning::Apply() {
 std::vector<ScanGroup> Scanning::ScanGroups() {
   spoken_.clear();
   std::vector<ScanGroup> groups;
-  // The suggestions first: after the first letters, the word is one choice away.
+  // The suggestions first: after the first letters, the word is one choice away. Ranked
+  // suggestions offer words before any letter and for every letter; when the engine finds
+  // the word unlikely among them they come after the keyboard, so that each letter does not
+  // cost a step more to pass them, and stay within reach.
+  ScanGroup suggestions;
+  bool suggestionsFirst = true;
   if (app_.State().kb.DictionaryOpen == 1 && app_.Pred().Visible()) {
     Control& list = app_.Pred().ListBoxPred();
-    ScanGroup suggestions;
     for (std::size_t i = 0; i < list.Items().size(); ++i) {
       suggestions.push_back(ScanItem{&list, static_cast<int>(i)});
     }
-    if (Usable(&list)) groups.push_back(suggestions);
+    if (!Usable(&list)) suggestions.clear();
+    suggestionsFirst = app_.Pred().SuggestionsLikely();
   }
+  if (!suggestions.empty() && suggestionsFirst) groups.push_back(suggestions);
   KeyboardForm& kb = InUse();
   const KeyboardLayout& layout = kb.Layout();
   std::vector<ScanGroup> columns;
@@ -98,6 +104,7 @@ std::vector<ScanGroup> Scanning::ScanGroups() {
     groups.push_back(rowGroup);
   }
   for (ScanGroup& column : columns) groups.push_back(column);
+  if (!suggestions.empty() && !suggestionsFirst) groups.push_back(suggestions);
   return groups;
 }
 

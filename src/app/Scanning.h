@@ -1,6 +1,7 @@
 #pragma once
 // Switch scanning of the keyboard in use: its groups (the dictionary's suggestions when the
-// dictionary is open, then its rows, then its control column and numeric block), the
+// dictionary is open, then its rows, then its control column and numeric block; ranked
+// suggestions come last instead while the word is unlikely among them), the
 // highlight, the switches, the spoken names, and TakeFocus chosen by scanning, which takes the
 // editor that has the focus in the program used last (no touch can pick one).
 #include <map>

@@ -93,6 +93,9 @@ class FormPred : public AppForm,
   // False after the last word boundary's save failed: the rest of the boundary was skipped.
   // A list kept in memory on purpose (read-only file...) is not a failure.
   bool LastSaveSucceeded() const { return engine_->LastSaveSucceeded(); }
+  // Whether the engine finds the word being written likely among the suggestions (always, in
+  // the list's order): switch scanning offers them first only then.
+  bool SuggestionsLikely() const { return !engine_ || engine_->SuggestionsLikely(); }
   // The program ends: words whose save failed are tried once more, and when that fails too
   // the user is told, once, which words are not in the file.
   void SaveBeforeEnd();

@@ -7,9 +7,9 @@ namespace tastiera {
 
 namespace {
 
-constexpr char kMagic[] = "TSTPRED1";
+constexpr char kMagic[] = "TSTPRED2";
 constexpr std::size_t kMagicSize = 8;
-constexpr std::size_t kHeaderSize = kMagicSize + 4 + 4 + 8 + 4;
+constexpr std::size_t kHeaderSize = kMagicSize + 4 + 4 + 4 + 8 + 4;
 
 std::uint64_t Fnv1a(std::string_view bytes) {
   std::uint64_t h = 1469598103934665603ull;
@@ -67,18 +67,32 @@ class Reader {
 
 std::string SerialisePredictionModel(
     const std::vector<std::pair<std::string, std::uint32_t>>& words,
-    const std::vector<std::vector<PredictionModel::Follower>>& followers) {
+    const std::vector<std::vector<PredictionModel::Follower>>& followers,
+    const std::vector<std::vector<std::vector<PredictionModel::Follower>>>& thirds,
+    const std::vector<WordForm>& forms) {
   std::string text;
   std::uint64_t total = 0;
-  std::size_t pairs = 0;
+  std::size_t pairs = 0, triples = 0;
   for (const auto& w : words) {
     text += w.first;
     total += w.second;
   }
   for (const auto& f : followers) pairs += f.size();
+  // The thirds of the pair of word i and its k-th follower, in the pairs' order.
+  auto thirdsOf = [&](std::size_t i,
+                      std::size_t k) -> const std::vector<PredictionModel::Follower>* {
+    if (i >= thirds.size() || k >= thirds[i].size()) return nullptr;
+    return &thirds[i][k];
+  };
+  for (std::size_t i = 0; i < followers.size(); ++i) {
+    for (std::size_t k = 0; k < followers[i].size(); ++k) {
+      if (const auto* t = thirdsOf(i, k)) triples += t->size();
+    }
+  }
   std::string out(kMagic, kMagicSize);
   Put32(out, static_cast<std::uint32_t>(words.size()));
   Put32(out, static_cast<std::uint32_t>(pairs));
+  Put32(out, static_cast<std::uint32_t>(triples));
   Put64(out, total);
   Put32(out, static_cast<std::uint32_t>(text.size()));
   out += text;
@@ -89,6 +103,8 @@ std::string SerialisePredictionModel(
   }
   Put32(out, offset);
   for (const auto& w : words) Put32(out, w.second);
+  for (std::size_t i = 0; i < words.size(); ++i)
+    out.push_back(static_cast<char>(i < forms.size() ? forms[i] : WordForm::kSmall));
   std::uint32_t start = 0;
   for (std::size_t i = 0; i < words.size(); ++i) {
     Put32(out, start);
@@ -99,6 +115,24 @@ std::string SerialisePredictionModel(
     for (const auto& f : list) {
       Put32(out, f.next);
       Put32(out, f.count);
+    }
+  }
+  start = 0;
+  for (std::size_t i = 0; i < followers.size(); ++i) {
+    for (std::size_t k = 0; k < followers[i].size(); ++k) {
+      Put32(out, start);
+      if (const auto* t = thirdsOf(i, k)) start += static_cast<std::uint32_t>(t->size());
+    }
+  }
+  Put32(out, start);
+  for (std::size_t i = 0; i < followers.size(); ++i) {
+    for (std::size_t k = 0; k < followers[i].size(); ++k) {
+      if (const auto* t = thirdsOf(i, k)) {
+        for (const auto& f : *t) {
+          Put32(out, f.next);
+          Put32(out, f.count);
+        }
+      }
     }
   }
   Put64(out, Fnv1a(out));
@@ -121,31 +155,55 @@ std::optional<PredictionModel> PredictionModel::Parse(std::string_view bytes,
 
   Reader r(body.substr(kMagicSize));
   PredictionModel m;
-  std::uint32_t words = 0, pairs = 0, textBytes = 0;
+  std::uint32_t words = 0, pairs = 0, triples = 0, textBytes = 0;
   r.Get32(&words);
   r.Get32(&pairs);
+  r.Get32(&triples);
   r.Get64(&m.total_);
   r.Get32(&textBytes);
   if (!r.GetBytes(&m.text_, textBytes) || !r.GetArray(&m.offsets_, std::uint64_t{words} + 1) ||
-      !r.GetArray(&m.counts_, words) || !r.GetArray(&m.followStart_, std::uint64_t{words} + 1))
+      !r.GetArray(&m.counts_, words) || !r.GetBytes(&m.forms_, words) ||
+      !r.GetArray(&m.followStart_, std::uint64_t{words} + 1))
     return damaged("file troncato");
-  std::vector<std::uint32_t> flat;
-  if (!r.GetArray(&flat, std::uint64_t{pairs} * 2) || r.Left() != 0)
+  std::vector<std::uint32_t> flat, flatThirds;
+  if (!r.GetArray(&flat, std::uint64_t{pairs} * 2) ||
+      !r.GetArray(&m.thirdStart_, std::uint64_t{pairs} + 1) ||
+      !r.GetArray(&flatThirds, std::uint64_t{triples} * 2) || r.Left() != 0)
     return damaged("lunghezza errata");
   if (m.offsets_.front() != 0 || m.offsets_.back() != textBytes || m.followStart_.front() != 0 ||
-      m.followStart_.back() != pairs)
+      m.followStart_.back() != pairs || m.thirdStart_.front() != 0 ||
+      m.thirdStart_.back() != triples)
     return damaged("indici errati");
   for (std::uint32_t i = 0; i < words; ++i) {
     if (m.offsets_[i] >= m.offsets_[i + 1] || m.followStart_[i] > m.followStart_[i + 1])
       return damaged("indici errati");
     if (i > 0 && !(m.Word(i - 1) < m.Word(i))) return damaged("parole non in ordine");
+    if (static_cast<unsigned char>(m.forms_[i]) > static_cast<unsigned char>(WordForm::kCapitals))
+      return damaged("forma di una parola errata");
   }
   m.follow_.resize(pairs);
   for (std::uint32_t i = 0; i < pairs; ++i) {
     m.follow_[i] = {flat[2 * i], flat[2 * i + 1]};
-    if (m.follow_[i].next >= words) return damaged("indici errati");
+    if (m.follow_[i].next >= words || m.thirdStart_[i] > m.thirdStart_[i + 1])
+      return damaged("indici errati");
+  }
+  m.countsBefore_.assign(std::size_t{words} + 1, 0);
+  for (std::uint32_t i = 0; i < words; ++i)
+    m.countsBefore_[i + 1] = m.countsBefore_[i] + m.counts_[i];
+  m.third_.resize(triples);
+  for (std::uint32_t i = 0; i < triples; ++i) {
+    m.third_[i] = {flatThirds[2 * i], flatThirds[2 * i + 1]};
+    if (m.third_[i].next >= words) return damaged("indici errati");
   }
   return m;
+}
+
+std::optional<std::uint32_t> PredictionModel::Pair(std::uint32_t first,
+                                                   std::uint32_t second) const {
+  for (const Follower* f = FollowersBegin(first); f != FollowersEnd(first); ++f) {
+    if (f->next == second) return static_cast<std::uint32_t>(f - follow_.data());
+  }
+  return std::nullopt;
 }
 
 std::optional<std::uint32_t> PredictionModel::Find(std::string_view key) const {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string_view>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -67,6 +68,8 @@ struct Reading {
   std::size_t endedAt = 0;
 };
 
+const char* BoundaryBefore(std::string_view before);
+
 Reading Read(const std::string& text) {
   struct Token {
     std::string word;
@@ -105,11 +108,18 @@ Reading Read(const std::string& text) {
   std::size_t n = tokens.size();
   const bool writing = n > 0 && tokens.back().end == text.size() &&
                        !IsApostrophe(tokens.back().word.back());
+  // What stands before token k when no word does: the start of a sentence or a clause.
+  auto boundaryBefore = [&](std::size_t k) {
+    return std::string(
+        BoundaryBefore(std::string_view(text).substr(0, tokens[k].end - tokens[k].word.size())));
+  };
   auto contextOf = [&](std::size_t k, std::string* p, std::string* pp) {
     // The words before token k.
     if (k > 0 && tokens[k].joined) {
       *p = UpperCase(tokens[k - 1].word);
-      if (k > 1 && tokens[k - 1].joined) *pp = UpperCase(tokens[k - 2].word);
+      *pp = k > 1 && tokens[k - 1].joined ? UpperCase(tokens[k - 2].word) : boundaryBefore(k - 1);
+    } else {
+      *p = boundaryBefore(k);
     }
   };
   if (writing) {
@@ -149,7 +159,7 @@ bool IsClosingQuoteOrBracket(char c) {
 // before it, or a full stop, a question or an exclamation mark (a closing quote or bracket may
 // follow it) and then a blank or a line end. An abbreviation's dot passes too: the small
 // letter the user types there keeps the word small.
-bool BeginsSentence(const std::string& before) {
+bool BeginsSentence(std::string_view before) {
   auto blank = [](char c) { return c == ' ' || c == '\n' || c == '\r'; };
   std::size_t k = before.size();
   while (k > 0 && blank(before[k - 1])) --k;
@@ -159,12 +169,24 @@ bool BeginsSentence(const std::string& before) {
   return k > 0 && (before[k - 1] == '.' || before[k - 1] == '?' || before[k - 1] == '!');
 }
 
+// The model's context for a word with no word right before it: the start of a sentence, of a
+// clause (after , ; : and a blank), or none (after a bracket, a quote, a dash...).
+const char* BoundaryBefore(std::string_view before) {
+  if (BeginsSentence(before)) return kSentenceStart;
+  std::size_t k = before.size();
+  while (k > 0 && before[k - 1] == ' ') --k;
+  if (k == before.size() || k == 0) return "";
+  const char c = before[k - 1];
+  return c == ',' || c == ';' || c == ':' ? kClauseStart : "";
+}
+
 // Where a word chosen now goes, after the target's text `target` (read as `r`) with `search`
 // typed, and the case it is written in: the case the user typed, or a first capital when
 // nothing of it is typed and it begins a sentence.
 struct Placement {
   std::string before;  // the text the word follows
   TypedCase typedCase;
+  bool nothingTyped;
 };
 Placement PlaceChoice(const std::string& target, const Reading& r, const std::string& search) {
   Placement p;
@@ -179,9 +201,22 @@ Placement PlaceChoice(const std::string& target, const Reading& r, const std::st
   const bool ahead =
       search.size() > r.current.size() && StartsWith(UpperCase(search), UpperCase(r.current));
   const std::string& typed = ahead ? search : r.current;
+  p.nothingTyped = typed.empty();
   p.typedCase = typed.empty() && BeginsSentence(p.before) ? TypedCase::kFirstCapital
                                                           : CaseOfTyped(typed);
   return p;
+}
+
+// The case a word is offered and written in: the one typed, but a word the model most often
+// writes in capitals ("APT") keeps them after a first capital or with nothing typed, and one
+// it writes with a capital ("Debian") gets its capital when nothing of it is typed. A letter
+// typed small keeps the word small.
+TypedCase UsualCase(TypedCase typed, bool nothingTyped, WordForm form) {
+  if (form == WordForm::kCapitals && (nothingTyped || typed == TypedCase::kFirstCapital))
+    return TypedCase::kAllCapitals;
+  if (form == WordForm::kCapital && nothingTyped && typed == TypedCase::kLower)
+    return TypedCase::kFirstCapital;
+  return typed;
 }
 
 // The `n` ids of [first, last) with the highest counts, the lower id first among equal counts.
@@ -208,6 +243,7 @@ class RankedWordEngine : public PrefixWordEngine {
     if (o_.maxRows == 0) o_.maxRows = 1;
   }
 
+  bool SuggestionsLikely() const override { return Correcting() || likely_; }
   void ClearSearch() override;
   bool WordBoundary(unsigned char key) override;
   void Choose(int index) override;
@@ -222,6 +258,7 @@ class RankedWordEngine : public PrefixWordEngine {
   struct Candidate {
     bool users;  // the user has used it here or at all: above every word only the model knows
     double score;
+    std::int64_t model;   // its id in the model, or kNotInModel
     std::uint32_t order;  // ties: the model's most frequent, then the list's order
     std::string key;
   };
@@ -241,6 +278,7 @@ class RankedWordEngine : public PrefixWordEngine {
     const std::unordered_map<std::uint64_t, std::uint32_t>* afterBoth = nullptr;
     std::uint32_t previousCount = 0;
     std::optional<std::uint32_t> modelPrevious;
+    std::optional<std::uint32_t> modelPair;  // beforeThat then previous, in the model
   };
   static constexpr std::int64_t kNotInModel = -1;
   static constexpr std::int64_t kNotLookedUp = -2;
@@ -248,6 +286,7 @@ class RankedWordEngine : public PrefixWordEngine {
     std::string key;
     std::int64_t model = kNotLookedUp;  // the word's id in the model
   };
+  // `previous` may be the start of a sentence or a clause (BoundaryBefore).
   Context ContextOf(const std::string& previous, const std::string& beforeThat) const;
   std::int64_t ModelId(const std::string& key) const;
   double Score(std::uint64_t h, std::int64_t modelId, const Context& c) const;
@@ -256,8 +295,13 @@ class RankedWordEngine : public PrefixWordEngine {
   void IndexCounted();
   void Counted(std::uint64_t h);
   // The best of `all`, at most the rows asked, as a choice writes them (`typedCase`).
-  void Rank(std::vector<Candidate>& all, TypedCase typedCase,
+  void Rank(std::vector<Candidate>& all, TypedCase typedCase, bool nothingTyped,
             std::vector<std::string>* out) const;
+  // How likely the word being written is among the first `shown` of `all` (ranked): their
+  // share of the blend over every word with the letters `typed`, the words not scored counted
+  // by what the model leaves to them.
+  double ShownShare(const std::vector<Candidate>& all, std::size_t shown,
+                    const std::string& typed, const Context& c) const;
   // The user wrote `word` (as typed) after `previous` and `beforeThat`: learned and counted.
   void LearnWritten(const std::string& word, const std::string& previous,
                     const std::string& beforeThat);
@@ -287,6 +331,7 @@ class RankedWordEngine : public PrefixWordEngine {
   // The text up to the last word learned at a mark, so that it is learned once.
   std::string learnedUpTo_;
   bool reacting_ = false;
+  bool likely_ = true;
 };
 
 // [SECTION] The engine -------------------------------------------------------------------------
@@ -397,6 +442,10 @@ RankedWordEngine::Context RankedWordEngine::ContextOf(const std::string& previou
   if (!beforeThat.empty()) c.afterBoth = counts_.After(hp, WordHash(beforeThat));
   c.previousCount = counts_.Of(hp).count;
   if (o_.model) c.modelPrevious = o_.model->Find(previous);
+  if (c.modelPrevious && !beforeThat.empty()) {
+    if (const auto b = o_.model->Find(beforeThat))
+      c.modelPair = o_.model->Pair(*b, *c.modelPrevious);
+  }
   return c;
 }
 
@@ -406,14 +455,24 @@ std::int64_t RankedWordEngine::ModelId(const std::string& key) const {
   return id ? static_cast<std::int64_t>(*id) : kNotInModel;
 }
 
+// The model's part of the blend: the word's share of the text, of what follows the previous
+// word, and of what follows the two previous words.
+constexpr double kModelWord = 0.10;
+constexpr double kModelPair = 0.15;
+constexpr double kModelTriple = 0.2;
+// Scanning offers the suggestions first when the word is at least this likely among them
+// (ShownShare), chosen on a slice of the training text.
+constexpr double kLikelyShare = 0.25;
+
 double RankedWordEngine::Score(std::uint64_t h, std::int64_t modelId, const Context& c) const {
   double s = 0;
   const UsageCounts::Word w = counts_.Of(h);
   if (w.count > 0) {
     s += 0.05 * w.count / (1.0 + counts_.Total());
-    // Recency: a word used a few words ago is likely again.
+    // Recency: a word used a few words ago is likely again (its weight, like the others', was
+    // chosen on a slice of the training text, never on the text the savings are measured on).
     const double age = counts_.Order() - w.last;
-    s += 0.005 / (1.0 + age / 20.0);
+    s += 0.001 / (1.0 + age / 20.0);
   }
   if (c.after) {
     const auto it = c.after->find(h);
@@ -426,12 +485,20 @@ double RankedWordEngine::Score(std::uint64_t h, std::int64_t modelId, const Cont
   if (o_.model && modelId >= 0) {
     const PredictionModel& m = *o_.model;
     const auto id = static_cast<std::uint32_t>(modelId);
-    s += 0.10 * m.Count(id) / (1.0 + m.Total());
+    s += kModelWord * m.Count(id) / (1.0 + m.Total());
     if (c.modelPrevious) {
       for (auto f = m.FollowersBegin(*c.modelPrevious); f != m.FollowersEnd(*c.modelPrevious);
            ++f) {
         if (f->next == id) {
-          s += 0.15 * f->count / (1.0 + m.Count(*c.modelPrevious));
+          s += kModelPair * f->count / (1.0 + m.Count(*c.modelPrevious));
+          break;
+        }
+      }
+    }
+    if (c.modelPair) {
+      for (auto f = m.ThirdsBegin(*c.modelPair); f != m.ThirdsEnd(*c.modelPair); ++f) {
+        if (f->next == id) {
+          s += kModelTriple * f->count / (1.0 + m.PairCount(*c.modelPair));
           break;
         }
       }
@@ -482,7 +549,7 @@ std::string RankedWordEngine::Shown(const std::string& key, TypedCase typedCase)
   return CasedLikeTyped(key, typedCase, host_.Capitals()) + " ";
 }
 
-void RankedWordEngine::Rank(std::vector<Candidate>& all, TypedCase typedCase,
+void RankedWordEngine::Rank(std::vector<Candidate>& all, TypedCase typedCase, bool nothingTyped,
                             std::vector<std::string>* out) const {
   const std::size_t n = std::min(all.size(), o_.maxRows);
   std::partial_sort(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(n), all.end(),
@@ -492,7 +559,12 @@ void RankedWordEngine::Rank(std::vector<Candidate>& all, TypedCase typedCase,
                       if (a.order != b.order) return a.order < b.order;
                       return a.key < b.key;
                     });
-  for (std::size_t i = 0; i < n; ++i) out->push_back(Shown(all[i].key, typedCase));
+  for (std::size_t i = 0; i < n; ++i) {
+    const WordForm form = o_.model && all[i].model >= 0
+                              ? o_.model->Form(static_cast<std::uint32_t>(all[i].model))
+                              : WordForm::kSmall;
+    out->push_back(Shown(all[i].key, UsualCase(typedCase, nothingTyped, form)));
+  }
 }
 
 std::vector<std::string> RankedWordEngine::FindSuggestions() {
@@ -506,6 +578,9 @@ std::vector<std::string> RankedWordEngine::FindSuggestions() {
   const std::string typed = UpperCase(search_);
   // The rows show the words as a touch would write them.
   TypedCase typedCase = PlaceChoice(target_, r, search_).typedCase;
+  if (previous.empty()) {
+    previous = BoundaryBefore(std::string_view(target_).substr(0, target_.size() - r.current.size()));
+  }
   if (!r.current.empty() && !StartsWith(typed, UpperCase(r.current))) {
     beforeThat = previous;
     previous = UpperCase(r.current);
@@ -519,8 +594,11 @@ std::vector<std::string> RankedWordEngine::FindSuggestions() {
   std::unordered_set<std::uint64_t> seen;
   auto add = [&](const std::string& key, std::uint64_t h, std::int64_t modelId,
                  std::uint32_t order) {
-    // An elision is context, not a word to offer; nor is the word just written, again.
-    if (key.empty() || IsApostrophe(key.back()) || (typed.empty() && key == previous)) return;
+    // An elision or a sentence's start is context, not a word to offer; nor is the word just
+    // written, again.
+    if (key.empty() || !IsLetter(key[0]) || IsApostrophe(key.back()) ||
+        (typed.empty() && key == previous))
+      return;
     if (!seen.insert(h).second) return;
     if (modelId == kNotLookedUp) modelId = ModelId(key);
     // The user's own first: before a first letter, what followed these words in their
@@ -528,7 +606,7 @@ std::vector<std::string> RankedWordEngine::FindSuggestions() {
     const bool users = (context.after && context.after->count(h) > 0) ||
                        (context.afterBoth && context.afterBoth->count(h) > 0) ||
                        (!typed.empty() && counts_.Of(h).count > 0);
-    all.push_back({users, Score(h, modelId, context), order, key});
+    all.push_back({users, Score(h, modelId, context), modelId, order, key});
   };
   auto addKey = [&](const std::string& key, std::uint32_t order) {
     add(key, WordHash(key), kNotLookedUp, order);
@@ -552,6 +630,11 @@ std::vector<std::string> RankedWordEngine::FindSuggestions() {
     if (context.after) {
       for (const auto& [h, n] : *context.after) addHash(h, 0);
     }
+    if (context.modelPair) {
+      const PredictionModel& m = *o_.model;
+      for (auto f = m.ThirdsBegin(*context.modelPair); f != m.ThirdsEnd(*context.modelPair); ++f)
+        addModel(f->next, 0);
+    }
     if (context.modelPrevious) {
       const PredictionModel& m = *o_.model;
       std::uint32_t rank = 0;
@@ -565,7 +648,8 @@ std::vector<std::string> RankedWordEngine::FindSuggestions() {
       for (std::uint64_t h : recent_) addHash(h, 1u << 20);
       for (std::uint64_t h : frequent_) addHash(h, 1u << 20);
       if (o_.model) {
-        for (std::uint32_t id : MostFrequent(*o_.model, 0, o_.model->Size(), o_.maxRows))
+        // (two more: the starts of sentences and clauses are no words to offer)
+        for (std::uint32_t id : MostFrequent(*o_.model, 0, o_.model->Size(), o_.maxRows + 2))
           addModel(id, 1u << 20);
       }
     }
@@ -580,6 +664,12 @@ std::vector<std::string> RankedWordEngine::FindSuggestions() {
       // scores by its count alone, below those (ties go by key, as the ids run).
       const PredictionModel& m = *o_.model;
       const auto [first, last] = m.PrefixRange(typed);
+      if (context.modelPair) {
+        for (auto f = m.ThirdsBegin(*context.modelPair); f != m.ThirdsEnd(*context.modelPair);
+             ++f) {
+          if (f->next >= first && f->next < last) addModel(f->next, 0);
+        }
+      }
       if (context.modelPrevious) {
         for (auto f = m.FollowersBegin(*context.modelPrevious);
              f != m.FollowersEnd(*context.modelPrevious); ++f) {
@@ -599,8 +689,47 @@ std::vector<std::string> RankedWordEngine::FindSuggestions() {
     }
   }
   std::vector<std::string> out;
-  Rank(all, typedCase, &out);
+  Rank(all, typedCase, typed.empty(), &out);
+  likely_ = ShownShare(all, out.size(), typed, context) >= kLikelyShare;
   return out;
+}
+
+double RankedWordEngine::ShownShare(const std::vector<Candidate>& all, std::size_t shown,
+                                    const std::string& typed, const Context& c) const {
+  double rows = 0, total = 0;
+  std::uint64_t modelCounts = 0;
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    total += all[i].score;
+    if (i < shown) rows += all[i].score;
+    if (o_.model && all[i].model >= 0)
+      modelCounts += o_.model->Count(static_cast<std::uint32_t>(all[i].model));
+  }
+  if (o_.model) {
+    const PredictionModel& m = *o_.model;
+    const auto [first, last] =
+        typed.empty() ? std::make_pair(0u, m.Size()) : m.PrefixRange(typed);
+    const double mass = static_cast<double>(m.CountOfRange(first, last));
+    const double part = mass / (1.0 + m.Total());  // of the text, the words with these letters
+    total += kModelWord * std::max(0.0, mass - static_cast<double>(modelCounts)) /
+             (1.0 + m.Total());
+    // The followers the model does not list, spread like the words.
+    if (c.modelPrevious) {
+      double listed = 0;
+      for (auto f = m.FollowersBegin(*c.modelPrevious); f != m.FollowersEnd(*c.modelPrevious);
+           ++f)
+        listed += f->count;
+      const double n = m.Count(*c.modelPrevious);
+      total += kModelPair * std::max(0.0, n - listed) / (1.0 + n) * part;
+    }
+    if (c.modelPair) {
+      double listed = 0;
+      for (auto f = m.ThirdsBegin(*c.modelPair); f != m.ThirdsEnd(*c.modelPair); ++f)
+        listed += f->count;
+      const double n = m.PairCount(*c.modelPair);
+      total += kModelTriple * std::max(0.0, n - listed) / (1.0 + n) * part;
+    }
+  }
+  return total > 0 ? rows / total : 0;
 }
 
 void RankedWordEngine::LearnWritten(const std::string& word, const std::string& previous,
@@ -713,13 +842,18 @@ void RankedWordEngine::Choose(int index) {
   const Reading r = Read(target_);
   const Placement place = PlaceChoice(target_, r, search_);
   const std::string& before = place.before;
-  const std::string previous = r.previous, beforeThat = r.beforeThat;
-  chosenCase_ = place.typedCase;
+  // A next word chosen after a full stop or a comma: its context is that start.
+  const std::string previous = r.previous.empty() ? BoundaryBefore(before) : r.previous;
+  const std::string beforeThat = r.beforeThat;
+  std::string key = UpperCase(d_.ChosenWord);
+  while (!key.empty() && key.back() == ' ') key.pop_back();
+  const std::int64_t modelId = ModelId(key);
+  chosenCase_ = UsualCase(place.typedCase, place.nothingTyped,
+                          modelId >= 0 ? o_.model->Form(static_cast<std::uint32_t>(modelId))
+                                       : WordForm::kSmall);
   d_.UndoText = target_;
   d_.HasUndoText = true;
   const std::string chosen = CasedLikeTyped(d_.ChosenWord, chosenCase_, host_.Capitals());
-  std::string key = UpperCase(d_.ChosenWord);
-  while (!key.empty() && key.back() == ' ') key.pop_back();
   lastInsertion_ = before + chosen;
   SetMirror(lastInsertion_);
   d_.TextBeforeWord = target_;

@@ -82,6 +82,10 @@ class IWordEngine {
   virtual void DropLastSearchLetter() = 0;
   virtual void ClearSearch() = 0;
   virtual const std::vector<std::string>& Suggestions() const = 0;
+  // Whether the word being written is likely among the suggestions: switch scanning offers
+  // them first only then (every suggestion of the list's order is a word with the letters
+  // typed, so that engine always says yes).
+  virtual bool SuggestionsLikely() const = 0;
 
   // [The target's text] The mirror of the target's text changed (the mirror shows it).
   virtual void TargetTextChanged(std::string text) = 0;
@@ -137,6 +141,7 @@ class PrefixWordEngine : public IWordEngine {
   void DropLastSearchLetter() override;
   void ClearSearch() override { ChangeSearch(""); }
   const std::vector<std::string>& Suggestions() const override { return suggestions_; }
+  bool SuggestionsLikely() const override { return true; }
 
   void TargetTextChanged(std::string text) override;
   void SetMirror(std::string text) override;

@@ -16,7 +16,9 @@
 //
 // Then the same text written by one-switch row-column scanning of the extended keyboard, with
 // the groups the program scans (app/Scanning.cpp): the suggestions first while the list holds
-// any, then the keyboard's rows, then its control column and numeric block. Choosing a key
+// any and the engine finds the word likely among them (IWordEngine::SuggestionsLikely; the
+// list's order always does), then the keyboard's rows, then its control column and numeric
+// block, then the suggestions when they did not come first. Choosing a key
 // costs a step for every group the highlight rests on up to the key's, the chosen one
 // included, and one for every key of that group up to it (none in a group of one key); a
 // capital costs the Shift key's choice before it. The simulated user chooses a suggestion when
@@ -89,6 +91,7 @@ class ScanCosts {
       groups.push_back(rowGroup);
     }
     for (auto& column : columns) groups.push_back(column);
+    keyboardGroups_ = static_cast<int>(groups.size());
     for (std::size_t g = 0; g < groups.size(); ++g) {
       for (std::size_t k = 0; k < groups[g].size(); ++k) {
         const int keySteps = groups[g].size() > 1 ? static_cast<int>(k) + 1 : 0;
@@ -118,9 +121,9 @@ class ScanCosts {
     }
     return steps;
   }
-  // Steps to choose the suggestion at `index` of a list of `size`.
-  static int Suggestion(std::size_t index, std::size_t size) {
-    return 1 + (size > 1 ? static_cast<int>(index) + 1 : 0);
+  // Steps to choose the suggestion at `index` of a list of `size`, its group first or last.
+  int Suggestion(std::size_t index, std::size_t size, bool listFirst) const {
+    return (listFirst ? 1 : keyboardGroups_ + 1) + (size > 1 ? static_cast<int>(index) + 1 : 0);
   }
 
  private:
@@ -140,6 +143,7 @@ class ScanCosts {
   std::map<std::string, Place> places_;
   std::map<char, std::vector<Place>> chars_;
   Place shift_;
+  int keyboardGroups_ = 0;
 };
 
 // What the simulated user pays: touches on the keyboard, or scanning steps.
@@ -150,9 +154,9 @@ struct Costs {
     return scan ? scan->Char(c == '\r' ? '\n' : c, listShown) : TouchesFor(c);
   }
   // The cost of choosing the suggestion at `index`; 0 when it cannot be chosen.
-  int Suggestion(std::size_t index, std::size_t size) const {
+  int Suggestion(std::size_t index, std::size_t size, bool listFirst) const {
     if (!scan) return index < rows ? 1 : 0;
-    return ScanCosts::Suggestion(index, size);
+    return scan->Suggestion(index, size, listFirst);
   }
 };
 
@@ -185,10 +189,12 @@ Result Run(const std::vector<std::string>& paragraphs, const std::string& wordFi
     engine = std::make_unique<PrefixWordEngine>(state, store, host);
   }
   Result r;
+  // Scanning offers the suggestions first: a list shown that the engine finds likely.
+  auto listFirst = [&] { return !engine->Suggestions().empty() && engine->SuggestionsLikely(); };
   // What writing `c` costs, with the list as it stands; the cost without the dictionary is
   // counted beside it (a list never shown costs no scanning step).
   auto pay = [&](char c) {
-    r.touches += costs.Char(c, !engine->Suggestions().empty());
+    r.touches += costs.Char(c, listFirst());
     r.plain += costs.Char(c, false);
   };
   for (const std::string& text : paragraphs) {
@@ -215,7 +221,7 @@ Result Run(const std::vector<std::string>& paragraphs, const std::string& wordFi
         const bool blankAfter = e < text.size() && text[e] == ' ';
         const bool markThenBlank = ranked && e + 1 < text.size() && IsClosingMark(text[e]) &&
                                    text[e + 1] == ' ';
-        const bool listShown = !engine->Suggestions().empty();
+        const bool listShown = listFirst();
         int rest = 0, restPlain = 0;
         for (std::size_t k = i; k < e; ++k) {
           rest += costs.Char(text[k], listShown);
@@ -236,7 +242,7 @@ Result Run(const std::vector<std::string>& paragraphs, const std::string& wordFi
           const auto& sug = engine->Suggestions();
           for (std::size_t k = 0; k < sug.size(); ++k) {
             if (ranked ? sug[k] == word + " " : LowerCase(sug[k]) == lower) {
-              cost = costs.Suggestion(k, sug.size());
+              cost = costs.Suggestion(k, sug.size(), listShown);
               if (cost > 0 && cost < rest) chosen = static_cast<int>(k);
               break;
             }

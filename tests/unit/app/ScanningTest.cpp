@@ -199,6 +199,59 @@ TEST_F(Scanning, AfterABlankTheNextWordsOfRankedSuggestionsAreTheFirstGroup) {
   EXPECT_EQ(fake.Editor(ed).text, "buona sera buona sera buona notte buona sera ");
 }
 
+TEST_F(Scanning, RankedSuggestionsComeAfterTheKeyboardWhileTheWordIsUnlikelyAmongThem) {
+  // Two rows of eight words with A that nobody has used yet: nothing tells which is meant.
+  fake.files["C:\\Prog\\impostazioni.ini"] =
+      "suggerimenti=classificati\r\nsuggerimenti_righe=2\r\n";
+  StartWith("ALBA \r\nALTO \r\nALPE \r\nALA \r\nALI \r\nALZO \r\nALTRO \r\nALFA \r\n");
+  ASSERT_TRUE(pred().EngineRanks());
+  OpenDictionary();
+  const WindowHandle ed = PickEditor("Edit", "");
+  TypeLetters("a");
+  ASSERT_EQ(Items().size(), 2u);
+  ScanWith(true);
+  // The groups in the order the highlight takes them, once round.
+  auto round = [&] {
+    std::vector<std::string> firsts;
+    for (int i = 0; i < 30; ++i) {
+      const std::vector<std::string> items = Highlighted();
+      const std::string first = items.empty() ? "" : items.front();
+      if (!firsts.empty() && first == firsts.front()) break;
+      firsts.push_back(first);
+      StepSwitch();
+    }
+    return firsts;
+  };
+  std::vector<std::string> groups = round();
+  ASSERT_GE(groups.size(), 3u);
+  EXPECT_EQ(groups.front(), "PnlInfo") << "the keyboard's first row comes first";
+  EXPECT_EQ(groups.back(), "ListBoxPred#0") << "the suggestions come last, within reach";
+  EXPECT_EQ(std::count(groups.begin(), groups.end(), "ListBoxPred#0"), 1);
+  // Chosen from there, a suggestion writes its word as from the first group.
+  for (int i = 0; i < 30 && Highlighted().front() != "ListBoxPred#0"; ++i) StepSwitch();
+  Choose();
+  ASSERT_EQ(Highlighted(), std::vector<std::string>{"ListBoxPred#0"});
+  const std::string word = Items()[0];
+  Choose();
+  EXPECT_EQ(fake.Editor(ed).text, word);
+
+  // ALFA written twice: after its A the engine finds it likely, and the list comes first.
+  app->State().settings.current.scan.on = false;
+  app->ScanOptionsChanged();
+  for (int i = 0; i < 2; ++i) {
+    TypeLetters("alfa");
+    Tap("ImBarraSp2");
+  }
+  TypeLetters("a");
+  ASSERT_FALSE(Items().empty());
+  EXPECT_EQ(Items()[0], "alfa ");
+  ScanWith(true);
+  groups = round();
+  ASSERT_FALSE(groups.empty());
+  EXPECT_EQ(groups.front(), "ListBoxPred#0");
+  EXPECT_EQ(std::count(groups.begin(), groups.end(), "ListBoxPred#0"), 1);
+}
+
 TEST_F(Scanning, OffGivesTheKeysBackAndShowsNoFrame) {
   StartWithoutWordFile();
   ScanWith(false);

@@ -30,10 +30,14 @@ class Host : public WindowlessEngineHost {
   void ShowSuggestions(const std::vector<std::string>& items) override { suggestions = items; }
 };
 
-// A base model: words with counts, and pairs (previous, next, count).
+// A base model: words with counts, pairs (previous, next, count) and triples (the two words
+// before, next, count; their pair among the pairs).
 std::shared_ptr<const PredictionModel> Model(
     std::vector<std::pair<std::string, std::uint32_t>> words,
-    const std::vector<std::tuple<std::string, std::string, std::uint32_t>>& pairs = {}) {
+    const std::vector<std::tuple<std::string, std::string, std::uint32_t>>& pairs = {},
+    const std::vector<std::tuple<std::string, std::string, std::string, std::uint32_t>>&
+        triples = {},
+    const std::vector<std::pair<std::string, WordForm>>& written = {}) {
   std::sort(words.begin(), words.end());
   std::vector<std::vector<PredictionModel::Follower>> followers(words.size());
   auto id = [&](const std::string& w) {
@@ -43,7 +47,19 @@ std::shared_ptr<const PredictionModel> Model(
     return 0u;
   };
   for (const auto& [a, b, n] : pairs) followers[id(a)].push_back({id(b), n});
-  auto m = PredictionModel::Parse(SerialisePredictionModel(words, followers), nullptr);
+  std::vector<std::vector<std::vector<PredictionModel::Follower>>> thirds(words.size());
+  for (std::size_t i = 0; i < words.size(); ++i) thirds[i].resize(followers[i].size());
+  for (const auto& [a, b, c, n] : triples) {
+    const auto& f = followers[id(a)];
+    std::size_t k = 0;
+    while (k < f.size() && f[k].next != id(b)) ++k;
+    if (k == f.size()) ADD_FAILURE() << a << " " << b << " is no pair";
+    else thirds[id(a)][k].push_back({id(c), n});
+  }
+  std::vector<WordForm> forms(words.size(), WordForm::kSmall);
+  for (const auto& [w, form] : written) forms[id(w)] = form;
+  auto m = PredictionModel::Parse(SerialisePredictionModel(words, followers, thirds, forms),
+                                  nullptr);
   return std::make_shared<const PredictionModel>(std::move(*m));
 }
 
@@ -139,6 +155,117 @@ TEST_F(RankedEngine, OffersTheNextWordBeforeItsFirstLetterTheUsersPairsFirst) {
   EXPECT_EQ(engine->Suggestions()[0], "lavoro ") << "what the user wrote after it";
   Choose("lavoro ");
   EXPECT_EQ(host.target, "buon lavoro buon lavoro ") << "appended, not replacing";
+}
+
+TEST_F(RankedEngine, TheNextWordAtASentencesOrAClausesStartIsOneThatOftenOpensIt) {
+  // DI is the most frequent word; the model counts IL as the usual first word of a sentence
+  // and CHE as the usual one after a comma. The starts themselves are never offered.
+  auto model = Model({{kSentenceStart, 30}, {kClauseStart, 20}, {"DI", 90}, {"IL", 10},
+                      {"CHE", 8}, {"CASA", 5}},
+                     {{kSentenceStart, "IL", 25}, {kClauseStart, "CHE", 16}});
+  struct Case {
+    const char* keys;
+    Lines first;
+  } cases[] = {
+      // The user began the text with "casa": their own opener first, then the model's.
+      {"casa. ", {"Casa ", "Il "}},
+      {"casa! ", {"Casa ", "Il "}},
+      {"(casa. ", {"Il "}},  // not begun with it: the model's
+      {"casa, ", {"che "}},
+      {"casa; ", {"che "}},
+      {"casa ", {"di "}},  // no pair known after CASA: the most frequent
+      {"casa, di casa, ", {"di ", "che "}},  // the user's own after a comma
+  };
+  for (const Case& c : cases) {
+    Start("PRIMA \r\n", model);
+    text.clear();
+    Keys(c.keys);
+    ASSERT_GE(engine->Suggestions().size(), c.first.size()) << c.keys;
+    EXPECT_EQ(Lines(engine->Suggestions().begin(), engine->Suggestions().begin() + c.first.size()),
+              c.first)
+        << c.keys;
+    for (const std::string& row : engine->Suggestions()) {
+      EXPECT_NE(row.substr(0, 1), kSentenceStart) << c.keys;
+      EXPECT_NE(row.substr(0, 1), kClauseStart) << c.keys;
+    }
+  }
+}
+
+TEST_F(RankedEngine, AWordThatFollowsTheTwoBeforeItComesBeforeOneThatFollowsTheLastOnly) {
+  // After CHE SONO the model most often has STATI, after SONO alone it most often has IN.
+  auto model =
+      Model({{"CHE", 20}, {"SONO", 20}, {"IN", 30}, {"STATI", 5}, {"ANCHE", 10}},
+            {{"CHE", "SONO", 6}, {"ANCHE", "SONO", 2}, {"SONO", "IN", 9}, {"SONO", "STATI", 3}},
+            {{"CHE", "SONO", "STATI", 3}});
+  Start("PRIMA \r\n", model);
+  Keys("che sono ");
+  ASSERT_GE(engine->Suggestions().size(), 2u);
+  EXPECT_EQ(engine->Suggestions()[0], "stati ");
+  EXPECT_EQ(engine->Suggestions()[1], "in ");
+  Start("PRIMA \r\n", model);
+  text.clear();
+  Keys("anche sono ");
+  ASSERT_FALSE(engine->Suggestions().empty());
+  EXPECT_EQ(engine->Suggestions()[0], "in ") << "another word before SONO: its own pair";
+}
+
+TEST_F(RankedEngine, TheSuggestionsAreLikelyWhenTheModelOrTheUserGivesTheirWordsMostOfItsWeight) {
+  // Forty words of equal weight, of which two rows show two; BUON is followed by GIORNO nine
+  // times in ten.
+  std::vector<std::pair<std::string, std::uint32_t>> words = {{"BUON", 10}, {"GIORNO", 10}};
+  for (char a = 'A'; a <= 'T'; ++a) {
+    words.push_back({std::string("S") + a + "X", 10});
+    words.push_back({std::string("T") + a + "X", 10});
+  }
+  auto model = Model(words, {{"BUON", "GIORNO", 9}});
+  struct Case {
+    const char* keys;
+    bool likely;
+  } cases[] = {
+      {"x ", false},        // nothing before it the model knows: forty words alike
+      {"x s", false},       // twenty alike
+      {"x sc", true},       // one
+      {"buon ", true},      // GIORNO after BUON
+      {"buon t", false},    // letters GIORNO does not have
+      {"buon g", true},
+  };
+  for (const Case& c : cases) {
+    Start("PRIMA \r\n", model, 2);
+    text.clear();
+    Keys(c.keys);
+    EXPECT_EQ(engine->SuggestionsLikely(), c.likely) << c.keys;
+  }
+}
+
+TEST_F(RankedEngine, ANameOrAnAcronymIsOfferedAndWrittenAsTheModelWritesIt) {
+  // The model writes DEBIAN with a capital and APT in capitals inside sentences.
+  auto model = Model({{"USA", 10}, {"DEBIAN", 9}, {"APT", 8}, {"DATI", 1}, {"ALTRO", 1}},
+                     {{"USA", "DEBIAN", 5}, {"USA", "APT", 4}}, {},
+                     {{"DEBIAN", WordForm::kCapital}, {"APT", WordForm::kCapitals}});
+  struct Case {
+    const char* keys;
+    const char* shown;
+  } cases[] = {
+      {"usa ", "Debian "},  // nothing typed: as the model writes it
+      {"usa ", "APT "},
+      {"usa D", "Debian "},
+      {"usa A", "APT "},    // a first capital typed: the capitals it is written in
+      {"usa d", "debian "},  // a letter typed small keeps it small
+      {"usa a", "apt "},
+      {"usa AP", "APT "},
+  };
+  for (const Case& c : cases) {
+    Start("PRIMA \r\n", model);
+    text.clear();
+    Keys(c.keys);
+    const auto& rows = engine->Suggestions();
+    std::string listed;
+    for (const std::string& row : rows) listed += "[" + row + "]";
+    EXPECT_NE(std::find(rows.begin(), rows.end(), c.shown), rows.end())
+        << c.keys << ": " << c.shown << " is not among " << listed;
+    Choose(c.shown);
+    EXPECT_EQ(host.target, std::string("usa ") + c.shown) << c.keys << ": written as shown";
+  }
 }
 
 TEST_F(RankedEngine, ANextWordTouchedRightAfterAChosenWordFollowsIt) {
@@ -390,6 +517,48 @@ TEST(PredictionModelFile, ReadsBackWhatIsWrittenAndRefusesDamage) {
   std::string flipped = bytes;
   flipped[30] ^= 1;
   EXPECT_FALSE(PredictionModel::Parse(flipped, &problem));
+}
+
+TEST(PredictionModelFile, ReadsBackTheWordsAfterEachPair) {
+  const std::vector<std::pair<std::string, std::uint32_t>> words{
+      {"A", 3}, {"CASA", 2}, {"CASE", 1}, {"DI", 4}};
+  // A then CASA (then CASE twice, DI once); A then DI; DI then A (then CASA once).
+  const std::vector<std::vector<PredictionModel::Follower>> followers{
+      {{1, 2}, {3, 1}}, {}, {}, {{0, 1}}};
+  const std::string bytes = SerialisePredictionModel(
+      words, followers, {{{{2, 2}, {3, 1}}, {}}, {}, {}, {{{1, 1}}}});
+  std::string problem;
+  auto m = PredictionModel::Parse(bytes, &problem);
+  ASSERT_TRUE(m) << problem;
+  const auto aCasa = m->Pair(0, 1), aDi = m->Pair(0, 3), diA = m->Pair(3, 0);
+  ASSERT_TRUE(aCasa && aDi && diA);
+  EXPECT_FALSE(m->Pair(1, 0)) << "CASA then A is no pair";
+  EXPECT_EQ(m->PairCount(*aCasa), 2u);
+  ASSERT_EQ(m->ThirdsEnd(*aCasa) - m->ThirdsBegin(*aCasa), 2);
+  EXPECT_EQ(m->ThirdsBegin(*aCasa)[0].next, 2u);
+  EXPECT_EQ(m->ThirdsBegin(*aCasa)[0].count, 2u);
+  EXPECT_EQ(m->ThirdsBegin(*aCasa)[1].next, 3u);
+  EXPECT_EQ(m->ThirdsEnd(*aDi) - m->ThirdsBegin(*aDi), 0);
+  ASSERT_EQ(m->ThirdsEnd(*diA) - m->ThirdsBegin(*diA), 1);
+  EXPECT_EQ(m->ThirdsBegin(*diA)->next, 1u);
+  EXPECT_EQ(m->Form(0), WordForm::kSmall) << "no forms given: small letters";
+  const auto named = PredictionModel::Parse(
+      SerialisePredictionModel(words, followers, {}, {WordForm::kCapitals, WordForm::kCapital}),
+      &problem);
+  ASSERT_TRUE(named) << problem;
+  EXPECT_EQ(named->Form(0), WordForm::kCapitals);
+  EXPECT_EQ(named->Form(1), WordForm::kCapital);
+  EXPECT_EQ(named->Form(3), WordForm::kSmall);
+
+  // A third naming a word the model does not have is refused, as a damaged file.
+  const std::string bad =
+      SerialisePredictionModel(words, followers, {{{{7, 2}}, {}}, {}, {}, {}});
+  EXPECT_FALSE(PredictionModel::Parse(bad, &problem));
+  EXPECT_NE(problem.find("danneggiato"), std::string::npos);
+  // A model written in the earlier form (pairs only) is not read as this one.
+  std::string older = bytes;
+  older[7] = '1';
+  EXPECT_FALSE(PredictionModel::Parse(older, &problem));
 }
 
 }  // namespace
