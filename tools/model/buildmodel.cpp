@@ -78,6 +78,11 @@ struct Counter {
     long previous = sentenceNext_ ? Boundary(kSentenceStart) : -1, beforeThat = -1;
     sentenceNext_ = end == 0 || s[end - 1] == '.' || s[end - 1] == '?' || s[end - 1] == '!' ||
                     s[end - 1] == ':';
+    // A line with no small letter (a heading, a list of spreadsheet functions such as "OGGI")
+    // says nothing of how its words are written in a sentence.
+    const bool noSmallLetter =
+        std::none_of(s.begin(), s.begin() + static_cast<std::ptrdiff_t>(end),
+                     [](char ch) { return IsLetter(ch) && !IsUpperCaseLetter(ch); });
     std::size_t i = 0;
     while (i < s.size()) {
       if (!IsLetter(s[i])) {
@@ -97,10 +102,9 @@ struct Counter {
       std::size_t e = i;
       while (e < s.size() && IsLetter(s[e])) ++e;
       // A word glued to digits or underscores (names, commands) is no word.
-      const bool glued = (i > 0 && (std::isdigit(static_cast<unsigned char>(s[i - 1])) ||
-                                    s[i - 1] == '_')) ||
-                         (e < s.size() && (std::isdigit(static_cast<unsigned char>(s[e])) ||
-                                           s[e] == '_'));
+      const bool glued =
+          (i > 0 && (std::isdigit(static_cast<unsigned char>(s[i - 1])) || s[i - 1] == '_')) ||
+          (e < s.size() && (std::isdigit(static_cast<unsigned char>(s[e])) || s[e] == '_'));
       const std::string written = s.substr(i, e - i);
       std::string w = UpperCase(written);
       if (e + 1 < s.size() && IsApostrophe(s[e]) && IsLetter(s[e + 1])) {
@@ -114,7 +118,8 @@ struct Counter {
       }
       const std::uint32_t id = Id(w);
       ++counts[id];
-      if (previous < 0 || words[static_cast<std::size_t>(previous)] != kSentenceStart) {
+      if (!noSmallLetter &&
+          (previous < 0 || words[static_cast<std::size_t>(previous)] != kSentenceStart)) {
         const bool capital = IsUpperCaseLetter(written[0]);
         const bool capitals = written.size() > 1 && capital &&
                               std::all_of(written.begin(), written.end(), IsUpperCaseLetter);
@@ -182,7 +187,7 @@ int main(int argc, char** argv) {
                        static_cast<std::uint32_t>(std::min<std::uint64_t>(c.counts[id], ~0u)));
     // The form written most often; small letters, then a first capital, win a tie.
     const auto& f = c.forms[id];
-    forms.push_back(f[2] > f[1] && f[2] > f[0]   ? WordForm::kCapitals
+    forms.push_back(f[2] > f[1] && f[2] > f[0]    ? WordForm::kCapitals
                     : f[1] > f[0] && f[1] >= f[2] ? WordForm::kCapital
                                                   : WordForm::kSmall);
   }
@@ -243,7 +248,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::cerr << "buildmodel: " << words.size() << " words, " << pairs << " pairs, " << triples
-            << " triples, "
-            << bytes.size() << " bytes (" << skipped << " words without a Windows-1252 form)\n";
+            << " triples, " << bytes.size() << " bytes (" << skipped
+            << " words without a Windows-1252 form)\n";
   return 0;
 }
