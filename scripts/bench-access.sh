@@ -9,8 +9,13 @@
 #     listener of its own process (tools/eventlog, a system-wide out-of-context hook) received
 #     in that order with those names;
 #   - touch_to_text_no_listener_median, touch_to_text_listener_median: touch to text on the
-#     extended keyboard (the robot's latency, 240 keys, as bench-wine.sh's touch_to_text),
-#     without the listener and then with it attached, in the same run.
+#     extended keyboard (the robot's latency, 240 keys), without the listener and then with it
+#     attached, in the same run, at a brisk person's pace: four touches a second (250 ms
+#     after each lift);
+#   - touch_to_text_rapid_no_listener_median, touch_to_text_rapid_listener_median: the same at
+#     the robot's own pace, 10 ms after each lift as bench-wine.sh's touch_to_text (fifty
+#     touches a second): the listener's questions, a few milliseconds of the machine for each
+#     event under Wine, then never stop, and compete with every touch.
 # The compact keyboard is opened by its key's default action on the extended one. Exits
 # non-zero when a figure could not be measured. Two or three minutes.
 set -uo pipefail
@@ -101,13 +106,18 @@ wine "$ROBOT" -c "wait-window TFormTst1 20000" -c "wait-window editor 20000" -c 
   >/dev/null 2>&1
 keys=()
 for l in A S D F G H J K L Q W E R T Y U I O P Z X C V B N M; do keys+=("TFormTst1.Im$l"); done
-wine "$ROBOT" latency editor.edit "${keys[@]}" --count 240 --arm TFormTst1.PnlTakeF 2>&1 |
-  tr -d '\r' | grep '^bench touch_to_text_median' |
-  sed 's/^bench touch_to_text_median/bench touch_to_text_no_listener_median/' || status=1
+# latency NAME ARGS...: the robot's touch_to_text_median printed as NAME.
+latency() {
+  local name="$1"
+  shift
+  wine "$ROBOT" latency editor.edit "${keys[@]}" --count 240 "$@" 2>&1 |
+    tr -d '\r' | grep '^bench touch_to_text_median' | sed "s/^bench touch_to_text_median/bench $name/"
+}
+latency touch_to_text_no_listener_median --gap 250 --arm TFormTst1.PnlTakeF || status=1
+latency touch_to_text_rapid_no_listener_median --gap 10 || status=1
 wine "$ROBOT" -c "listen-events TFormTst1 latency-events.txt" >/dev/null 2>&1 || status=1
-wine "$ROBOT" latency editor.edit "${keys[@]}" --count 240 2>&1 |
-  tr -d '\r' | grep '^bench touch_to_text_median' |
-  sed 's/^bench touch_to_text_median/bench touch_to_text_listener_median/' || status=1
+latency touch_to_text_listener_median --gap 250 || status=1
+latency touch_to_text_rapid_listener_median --gap 10 || status=1
 events="$(grep -c . "$work/latency-events.txt" 2>/dev/null || echo 0)"
 echo "bench-access: the listener logged $events lines while the keys were touched" >&2
 wine_env_kill

@@ -7,9 +7,10 @@
 // File paths of the commands are taken from the program folder copy: the folder named by the
 // environment variable E2E_FOLDER when it is set (a folder of any name or length, where Wine
 // cannot start a program's working folder), else the working folder.
-//   robot.exe latency EDITOR KEY... [--count N] [--clear-every N] [--arm ADDR]
+//   robot.exe latency EDITOR KEY... [--count N] [--clear-every N] [--gap MS] [--arm ADDR]
 //                                    times touch-to-text for the keys and prints the figures
-//                                    (--arm: a control tapped before touching the editor)
+//                                    (--gap: the pause after each lift, 10 ms unless told;
+//                                    --arm: a control tapped before touching the editor)
 //
 // Windows are found by the name each carries in its "CtlName" property (src/platform/win32/CtlName.h): an
 // address is "Form.Control" (a child window anywhere below the form) or "Form" alone. Either
@@ -1774,16 +1775,18 @@ double Percentile(std::vector<double> v, double q) {
 int RunLatency(const Args& args) {
   std::string editorAddress, armAddress;
   Args keys;
-  int count = 100, clearEvery = 40;
+  int count = 100, clearEvery = 40, gapMs = 10;
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--count" && i + 1 < args.size()) count = std::atoi(args[++i].c_str());
+    else if (args[i] == "--gap" && i + 1 < args.size()) gapMs = std::atoi(args[++i].c_str());
     else if (args[i] == "--clear-every" && i + 1 < args.size()) clearEvery = std::atoi(args[++i].c_str());
     else if (args[i] == "--arm" && i + 1 < args.size()) armAddress = args[++i];
     else if (editorAddress.empty()) editorAddress = args[i];
     else keys.push_back(args[i]);
   }
   if (editorAddress.empty() || keys.empty() || count <= 0 || clearEvery <= 0) {
-    std::fprintf(stderr, "usage: robot.exe latency EDITOR KEY... [--count N] [--clear-every N] [--arm ADDR]\n");
+    std::fprintf(stderr, "usage: robot.exe latency EDITOR KEY... [--count N] [--clear-every N] [--gap MS] "
+                 "[--arm ADDR]\n");
     return 2;
   }
   try {
@@ -1838,7 +1841,7 @@ int RunLatency(const Args& args) {
       MouseButton(p, false);
       if (grew) samples.push_back(elapsed);
       else ++lost;
-      Settle(10);
+      Settle(gapMs);
     }
     if (samples.empty()) Fail("no touch reached the editor");
     std::printf("bench touch_to_text_samples: %zu\n", samples.size());
@@ -1928,7 +1931,7 @@ int Usage() {
   std::fprintf(stderr,
                "usage: robot.exe SCENARIO.scn\n"
                "       robot.exe -c \"COMMAND\" [-c \"COMMAND\" ...]\n"
-               "       robot.exe latency EDITOR KEY... [--count N] [--clear-every N] [--arm ADDR]\n"
+               "       robot.exe latency EDITOR KEY... [--count N] [--clear-every N] [--gap MS] [--arm ADDR]\n"
                "       robot.exe latency-sound PROBE KEY... [--count N] [--spell ADDR]\n"
                "commands:\n");
   for (auto& [name, c] : Commands()) std::fprintf(stderr, "  %s\n", c.usage);

@@ -28,6 +28,7 @@ bool InShownForm(HWND window) {
 void AccessibleEvents::Tell(DWORD event, HWND window, long child) {
   // Behind events still held, in their turn.
   if (holds_ > 0 || !held_.empty()) {
+    if (held_.empty()) heldSince_ = GetTickCount64();
     held_.push_back(Held{event, window, child});
     return;
   }
@@ -35,10 +36,11 @@ void AccessibleEvents::Tell(DWORD event, HWND window, long child) {
 }
 
 void AccessibleEvents::Flush() noexcept {
-  if (liftTimer_) {
-    if (HWND main = shell_.MainWindow()) KillTimer(main, kLiftTimerId);
-    liftTimer_ = false;
+  if (quietTimer_) {
+    if (HWND main = shell_.MainWindow()) KillTimer(main, kQuietTimerId);
+    quietTimer_ = false;
   }
+  heldSince_ = 0;
   if (held_.empty()) return;
   // Taken first: a client's question answered while one is raised may change more (a nested
   // touch holds its own), and the next are raised in their turn.
@@ -50,18 +52,26 @@ void AccessibleEvents::Flush() noexcept {
   }
 }
 
-void AccessibleEvents::AwaitLift() noexcept {
-  if (holds_ > 0 || held_.empty() || liftTimer_) return;
-  // Long enough for the lift of a tap, short enough for a listener not to notice the wait.
-  constexpr UINT kLiftWaitMs = 400;
+void AccessibleEvents::AwaitQuiet() noexcept {
+  if (holds_ > 0 || held_.empty()) return;
+  // Short enough not to be heard as late; long enough to lie between the taps of a person
+  // typing briskly, and past the editor taking the key's text.
+  constexpr UINT kQuietMs = 150;
+  // While touches keep coming, a client still hears of them this often.
+  constexpr unsigned long long kLongestWaitMs = 1000;
+  if (GetTickCount64() - heldSince_ >= kLongestWaitMs) {
+    Flush();
+    return;
+  }
   HWND main = shell_.MainWindow();
-  liftTimer_ = main && SetTimer(main, kLiftTimerId, kLiftWaitMs, nullptr) != 0;
+  // The same timer set again starts its time again.
+  quietTimer_ = main && SetTimer(main, kQuietTimerId, kQuietMs, nullptr) != 0;
   // Without a timer nothing would raise them: raised now.
-  if (!liftTimer_) Flush();
+  if (!quietTimer_) Flush();
 }
 
-void AccessibleEvents::LiftOverdue() noexcept {
-  // Inside a touch its own end raises them, in their turn.
+void AccessibleEvents::QuietCame() noexcept {
+  // Inside a touch its own end waits again.
   if (holds_ == 0) Flush();
 }
 

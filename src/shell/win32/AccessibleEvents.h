@@ -20,17 +20,18 @@
 // path is a lookup of the key's row, a comparison and the notification itself; texts (an
 // edit's, a memo's) are never compared.
 //
-// While a touch's press or release runs (its handler, the key's delivery, whatever runs inside
-// it), the events are held, in the order they came and for the objects and child ids worked
-// out when they came: a client answers an event by asking the object back, which sends this
-// thread messages, and answered inside the delivery (which lets sent messages in while it waits
-// for the editor) those questions would hold the text back. A press's events wait further, for
-// the finger's lift: the editor is still taking the key's text when the press is over, and a
-// client asking its questions then (a round trip to this thread and a few more through the
-// object it is given) would take the machine from it. The release raises what the press held
-// before its own handler runs, so the state read then is still the one told (the key pressed);
-// what the release held is raised when it is over. A press whose lift never comes here (the
-// finger went on to another window) has its events raised by a timer a moment later.
+// The events of touches are held, in the order they came and for the objects and child ids
+// worked out when they came, and raised once the touching pauses (kQuietMs after the end of
+// the last press or release), or at the end of a press or release when the oldest has waited
+// kLongestWaitMs while touches kept coming. A client answers an event by asking the object
+// back: a round trip to this thread, a few more through the object it is given, a few
+// milliseconds of the machine each time under Wine. Answered inside a key's delivery (which
+// lets messages in while it waits for the editor), or while the editor is still taking the
+// key's text, those questions would hold the text back. The state a client reads is the
+// state when it asks: a key pressed and released within the pause reads released, as a
+// window's button does; a latch reads latched. Events that come while none is held (the
+// scanning highlight moving by itself, a window opened by a timer) are raised at once, and
+// after the held ones when some are held.
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -60,31 +61,24 @@ class AccessibleEvents {
   // The scanning highlight now rests on these items (a control, or a list's row).
   void Highlighted(const std::vector<std::pair<forms::Control*, int>>& items) noexcept;
 
-  // Declared first in a touch's press or release: the events raised meanwhile are held. A
-  // release raises what was held before it at once, and what it held when it is over (nested
-  // ones too: each end raises all that is held); a press leaves its events to the lift.
-  enum class Part { kPress, kRelease };
+  // Declared first in a touch's press or release: the events raised meanwhile are held until
+  // the touching pauses.
   class Hold {
    public:
-    Hold(AccessibleEvents& events, Part part) noexcept : events_(events), part_(part) {
-      if (part_ == Part::kRelease && events_.holds_ == 0) events_.Flush();
-      ++events_.holds_;
-    }
+    explicit Hold(AccessibleEvents& events) noexcept : events_(events) { ++events_.holds_; }
     ~Hold() {
       --events_.holds_;
-      if (part_ == Part::kRelease) events_.Flush();
-      else events_.AwaitLift();
+      events_.AwaitQuiet();
     }
     Hold(const Hold&) = delete;
     Hold& operator=(const Hold&) = delete;
 
    private:
     AccessibleEvents& events_;
-    const Part part_;
   };
 
-  // The lift's timer: what a press held is raised now if no release has raised it.
-  void LiftOverdue() noexcept;
+  // The pause's timer: what is held is raised now.
+  void QuietCame() noexcept;
   // The windows are going: nothing held names anything a client could ask back.
   void Forget() noexcept;
 
@@ -116,8 +110,9 @@ class AccessibleEvents {
   // Raised now, or held while a touch runs.
   void Tell(DWORD event, HWND window, long child);
   void Flush() noexcept;
-  // After a press: what it held waits for the lift, or for the timer when none comes.
-  void AwaitLift() noexcept;
+  // After a press or a release: what is held waits for the pause, or is raised now when the
+  // oldest has waited long enough.
+  void AwaitQuiet() noexcept;
   // Compares the element holding `n` with what was told of it, and tells what differs.
   void Compare(ShellNode& n);
   void Remember(ShellNode& form);
@@ -126,8 +121,10 @@ class AccessibleEvents {
   std::unordered_map<const forms::Control*, Told> told_;
   int holds_ = 0;
   std::vector<Held> held_;
-  // The lift's timer runs on the main window (kLiftTimerId).
-  bool liftTimer_ = false;
+  // The pause's timer runs on the main window (kQuietTimerId).
+  bool quietTimer_ = false;
+  // When the oldest event held was held (GetTickCount64); 0 when none is.
+  unsigned long long heldSince_ = 0;
 };
 
 }  // namespace tastiera::win32

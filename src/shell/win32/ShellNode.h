@@ -23,8 +23,8 @@ constexpr char kTabletProperty[] = "MicrosoftTabletPenServiceProperty";
 
 // The pointer gate's tick, a timer of the main form's window (the forms' timers count from 1).
 constexpr UINT_PTR kGateTimerId = 0x7A7E0000;
-// The accessibility events of a press still waiting for the lift (AccessibleEvents.h).
-constexpr UINT_PTR kLiftTimerId = 0x7A7E0001;
+// The accessibility events of touches waiting for the touching to pause (AccessibleEvents.h).
+constexpr UINT_PTR kQuietTimerId = 0x7A7E0001;
 // A switch key pressed (SwitchKeys), posted to the main form's window: wParam 1 chooses.
 constexpr UINT kSwitchMessage = WM_APP + 0x40;
 

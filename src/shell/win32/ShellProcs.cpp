@@ -240,8 +240,8 @@ LRESULT Shell::HandleForm(Node& n, UINT msg, WPARAM wParam, LPARAM lParam) {
         GateTick();
         return 0;
       }
-      if (wParam == kLiftTimerId) {
-        events_.LiftOverdue();
+      if (wParam == kQuietTimerId) {
+        events_.QuietCame();
         return 0;
       }
       auto found = timers_.find(static_cast<UINT_PTR>(wParam));
@@ -443,8 +443,8 @@ void Shell::Release(Node& n, MouseButton button, WPARAM wParam, LPARAM lParam) {
 }
 
 void Shell::MouseDown(Node& n, MouseButton button, WPARAM wParam, LPARAM lParam, bool capture) {
-  // The events of the press are raised at the lift (the key's text in the editor by then).
-  const AccessibleEvents::Hold holdEvents(events_, AccessibleEvents::Part::kPress);
+  // The events of the touch are raised when the touching pauses (AccessibleEvents.h).
+  const AccessibleEvents::Hold holdEvents(events_);
   Control& c = *n.control;
   const Kind kind = c.GetKind();
   const int x = XOf(lParam);
@@ -523,7 +523,7 @@ void Shell::WriteTouchProbe(const std::string& name, const char* what, double st
 }
 
 void Shell::MouseUp(Node& n, MouseButton button, WPARAM wParam, LPARAM lParam) {
-  const AccessibleEvents::Hold holdEvents(events_, AccessibleEvents::Part::kRelease);
+  const AccessibleEvents::Hold holdEvents(events_);
   Control& c = *n.control;
   const Kind kind = c.GetKind();
   const int x = XOf(lParam);
