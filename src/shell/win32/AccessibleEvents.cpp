@@ -103,8 +103,8 @@ void AccessibleEvents::Changed(Control& control, Change what) noexcept {
     }
     HWND window = nullptr;
     long child = CHILDID_SELF;
-    Shell::AccessibleElement e;
-    if (!shell_.AccessibleSourceOf(*n, &window, &child, &e) || !InShownForm(window)) return;
+    AccessibleBridge::Element e;
+    if (!bridge_.SourceOf(*n, &window, &child, &e) || !InShownForm(window)) return;
     if (kind == Kind::kListBox && e.node == n) {
       if (what == Change::kItems) {
         Tell(EVENT_OBJECT_REORDER, window, child);
@@ -120,7 +120,7 @@ void AccessibleEvents::Changed(Control& control, Change what) noexcept {
         (IsEditKind(kind) || kind == Kind::kMemo)) {
       // A text is not compared (it may be the whole of the user's document): a shown one tells
       // each change.
-      const Shell::AccessibleFacts f = shell_.FactsOf(e, false);
+      const AccessibleBridge::Facts f = bridge_.FactsOf(e, false);
       if (!(f.state & STATE_SYSTEM_INVISIBLE)) Tell(EVENT_OBJECT_VALUECHANGE, window, child);
       return;
     }
@@ -140,11 +140,11 @@ void AccessibleEvents::Touched(ShellNode& n) noexcept {
 void AccessibleEvents::Compare(ShellNode& n) {
   HWND window = nullptr;
   long child = CHILDID_SELF;
-  Shell::AccessibleElement e;
-  if (!shell_.AccessibleSourceOf(n, &window, &child, &e) || !InShownForm(window)) return;
-  const Shell::AccessibleFacts f = child == CHILDID_SELF
-                                       ? shell_.FactsOfWindow(*e.node, false)
-                                       : shell_.FactsOf(e, false);
+  AccessibleBridge::Element e;
+  if (!bridge_.SourceOf(n, &window, &child, &e) || !InShownForm(window)) return;
+  const AccessibleBridge::Facts f = child == CHILDID_SELF
+                                       ? bridge_.FactsOfWindow(*e.node, false)
+                                       : bridge_.FactsOf(e, false);
   Told now{f.name, f.value, f.state & kToldStates};
   auto it = told_.find(e.node->control);
   if (it == told_.end()) {
@@ -165,10 +165,10 @@ void AccessibleEvents::Compare(ShellNode& n) {
 }
 
 void AccessibleEvents::Remember(ShellNode& form) {
-  const Shell::AccessibleFacts own = shell_.FactsOfWindow(form, false);
+  const AccessibleBridge::Facts own = bridge_.FactsOfWindow(form, false);
   told_[form.control] = Told{own.name, own.value, own.state & kToldStates};
-  for (const Shell::AccessibleElement& e : shell_.AccessibleChildrenOf(form)) {
-    const Shell::AccessibleFacts f = shell_.FactsOf(e, false);
+  for (const AccessibleBridge::Element& e : bridge_.ChildrenOf(form)) {
+    const AccessibleBridge::Facts f = bridge_.FactsOf(e, false);
     told_[e.node->control] = Told{f.name, f.value, f.state & kToldStates};
   }
 }
@@ -197,8 +197,8 @@ void AccessibleEvents::Highlighted(
         window = n->hwnd;
         child = row + 1;
       } else {
-        Shell::AccessibleElement e;
-        if (!shell_.AccessibleSourceOf(*n, &window, &child, &e)) continue;
+        AccessibleBridge::Element e;
+        if (!bridge_.SourceOf(*n, &window, &child, &e)) continue;
       }
       if (!InShownForm(window)) continue;
       const DWORD event = items.size() == 1 ? EVENT_OBJECT_FOCUS

@@ -43,11 +43,12 @@
 namespace tastiera::win32 {
 
 class Shell;
+class AccessibleBridge;
 struct ShellNode;
 
 class AccessibleEvents {
  public:
-  explicit AccessibleEvents(Shell& shell) : shell_(shell) {}
+  AccessibleEvents(Shell& shell, AccessibleBridge& bridge) : shell_(shell), bridge_(bridge) {}
   AccessibleEvents(const AccessibleEvents&) = delete;
   AccessibleEvents& operator=(const AccessibleEvents&) = delete;
 
@@ -118,6 +119,7 @@ class AccessibleEvents {
   void Remember(ShellNode& form);
 
   Shell& shell_;
+  AccessibleBridge& bridge_;
   std::unordered_map<const forms::Control*, Told> told_;
   int holds_ = 0;
   std::vector<Held> held_;

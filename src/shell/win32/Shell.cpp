@@ -154,7 +154,7 @@ void Shell::Realise(Form& form) {
   if (form.Visible()) {
     ShowWindow(node.hwnd, SW_SHOW);
     ApplyTopMost(node);
-    events_.FormShown(node);
+    accessible_.Events().FormShown(node);
   }
   // Options given before the first window existed start their tick now.
   StartGateTicks();
@@ -364,7 +364,7 @@ void Shell::DestroyWindows() {
   if (switchKeys_) switchKeys_->Stop();
   switches_.Clear();
   if (gateTicking_ && MainWindow()) KillTimer(MainWindow(), kGateTimerId);
-  events_.Forget();
+  accessible_.Events().Forget();
   gateTicking_ = false;
   for (Node* form : forms_) {
     static_cast<Form*>(form->control)->SetObserver(nullptr);

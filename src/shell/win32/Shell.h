@@ -31,7 +31,7 @@
 #include "forms/SwitchRouting.h"
 #include "forms/TouchQueue.h"
 #include "platform/Platform.h"
-#include "shell/win32/AccessibleEvents.h"
+#include "shell/win32/AccessibleBridge.h"
 #include "platform/win32/ErrorBoxes.h"
 #include "shell/win32/HeldChanges.h"
 #include "shell/win32/Painter.h"
@@ -266,46 +266,10 @@ class Shell : public forms::IFormObserver,
   // ShellDpi.cpp: WM_DPICHANGED of `moved`: everything laid out again at the new resolution.
   void ChangeDpi(Node& moved, int dpi, const RECT& suggested);
 
-  // ShellAccessible.cpp: assistive technology. Every window of ours answers WM_GETOBJECT with
-  // an IAccessible (AccessibleWindow) listing the controls in it that a person reads or
-  // touches; a default action presses a control as a touch does, from the message loop.
+  // ShellAccessible.cpp: assistive technology (AccessibleBridge), which asks for the nodes.
   friend class AccessibleWindow;
   friend class AccessibleEvents;
-  struct AccessibleElement {
-    Node* node = nullptr;
-    int row = -1;  // a list's row; -1: the control itself
-  };
-  // What assistive technology is told of an element, in screen pixels; role and state are
-  // oleacc's ROLE_SYSTEM_ and STATE_SYSTEM_ values.
-  struct AccessibleFacts {
-    std::wstring name, value, description;
-    long role = 0;
-    long state = 0;
-    RECT rect{};
-    bool pressable = false;  // its default action presses it
-  };
-  // WM_GETOBJECT and the default action's own message; true when handled.
-  bool HandleAccessibility(Node& n, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result);
-  // The window's elements, numbered from 1: a list's rows are counted, not listed.
-  std::vector<AccessibleElement> AccessibleChildrenOf(Node& window);
-  std::size_t AccessibleCountOf(Node& window);
-  bool AccessibleChildAt(Node& window, long id, AccessibleElement* e);
-  void CollectAccessible(forms::Control& c, std::vector<AccessibleElement>& out);
-  // placed false: what a change is compared by (AccessibleEvents), without the rectangle and
-  // what is worked out from it (off the screen), nor a memo's or an edit's text (the whole of
-  // a document, perhaps).
-  AccessibleFacts FactsOf(const AccessibleElement& e, bool placed = true);
-  AccessibleFacts FactsOfWindow(Node& window, bool placed = true);
-  // Which object tells about the control in an event: the window whose object lists it and
-  // its child id there (CHILDID_SELF for a window's own control), and the element. False for
-  // a control no client sees on its own (a container, a strip inside a key).
-  bool AccessibleSourceOf(Node& n, HWND* window, long* child, AccessibleElement* e);
-  RECT ScreenRectOf(Node& n);
-  bool SeenOnScreen(Node& n, const RECT& r);
-  bool PressedWithin(const forms::Control& c) const;
-  IDispatch* AccessibleObjectOf(Node& n);
-  IDispatch* AccessibleParentOf(Node& window);
-  void RunAccessibleAction(Node& window, WPARAM wParam, LPARAM lParam);
+  friend class AccessibleBridge;
 
   HINSTANCE instance_;
   std::string programDir_;
@@ -352,11 +316,8 @@ class Shell : public forms::IFormObserver,
   ErrorBoxes errors_;
   std::unique_ptr<PictureCache> pictures_;
   Painter painter_;
-  // Assistive technology: COM is started at its first question.
-  bool comTried_ = false;
-  bool comReady_ = false;
-  // What changed, told to assistive technology (AccessibleEvents.h).
-  AccessibleEvents events_{*this};
+  // Assistive technology: the elements, their objects, the default action, the events.
+  AccessibleBridge accessible_{*this};
 };
 
 }  // namespace tastiera::win32

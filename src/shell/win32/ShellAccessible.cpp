@@ -308,7 +308,7 @@ class AccessibleWindow final : public IAccessible, public IOleWindow {
 
  private:
   using Node = ShellNode;
-  using Element = Shell::AccessibleElement;
+  using Element = AccessibleBridge::Element;
 
   ~AccessibleWindow() = default;
 
@@ -323,7 +323,7 @@ class AccessibleWindow final : public IAccessible, public IOleWindow {
   }
   // The element a child id names (1-based); false when there is none.
   bool ElementOf(Node& self, const VARIANT& child, Element* out) const {
-    return child.vt == VT_I4 && shell_->AccessibleChildAt(self, child.lVal, out);
+    return child.vt == VT_I4 && shell_->accessible_.ChildAt(self, child.lVal, out);
   }
   static bool IsSelf(const VARIANT& child) {
     return child.vt == VT_I4 && child.lVal == CHILDID_SELF;
@@ -331,24 +331,24 @@ class AccessibleWindow final : public IAccessible, public IOleWindow {
   // The element as a child: its own object when it has a window, else its number.
   HRESULT ChildVariant(Node& self, long id, VARIANT* out);
   // Looks up the element (or the window itself for CHILDID_SELF) and its facts.
-  HRESULT Facts(const VARIANT& child, Shell::AccessibleFacts* facts);
+  HRESULT Facts(const VARIANT& child, AccessibleBridge::Facts* facts);
 
   Shell* shell_;
   HWND hwnd_;
   LONG refs_ = 1;
 };
 
-HRESULT AccessibleWindow::Facts(const VARIANT& child, Shell::AccessibleFacts* facts) {
+HRESULT AccessibleWindow::Facts(const VARIANT& child, AccessibleBridge::Facts* facts) {
   return Safely([&]() -> HRESULT {
     Node* self = Self();
     if (!self) return CO_E_OBJNOTCONNECTED;
     if (IsSelf(child)) {
-      *facts = shell_->FactsOfWindow(*self);
+      *facts = shell_->accessible_.FactsOfWindow(*self);
       return S_OK;
     }
     Element e;
     if (!ElementOf(*self, child, &e)) return E_INVALIDARG;
-    *facts = shell_->FactsOf(e);
+    *facts = shell_->accessible_.FactsOf(e);
     return S_OK;
   });
 }
@@ -356,9 +356,9 @@ HRESULT AccessibleWindow::Facts(const VARIANT& child, Shell::AccessibleFacts* fa
 HRESULT AccessibleWindow::ChildVariant(Node& self, long id, VARIANT* out) {
   VariantInit(out);
   Element e;
-  if (!shell_->AccessibleChildAt(self, id, &e)) return S_FALSE;
+  if (!shell_->accessible_.ChildAt(self, id, &e)) return S_FALSE;
   if (e.row < 0 && !e.node->windowless && e.node->hwnd) {
-    if (IDispatch* object = shell_->AccessibleObjectOf(*e.node)) {
+    if (IDispatch* object = shell_->accessible_.ObjectOf(*e.node)) {
       out->vt = VT_DISPATCH;
       out->pdispVal = object;
       return S_OK;
@@ -375,7 +375,7 @@ HRESULT AccessibleWindow::get_accParent(IDispatch** out) {
     *out = nullptr;
     Node* self = Self();
     if (!self) return CO_E_OBJNOTCONNECTED;
-    *out = shell_->AccessibleParentOf(*self);
+    *out = shell_->accessible_.ParentOf(*self);
     return *out ? S_OK : S_FALSE;
   });
 }
@@ -386,7 +386,7 @@ HRESULT AccessibleWindow::get_accChildCount(long* count) {
     *count = 0;
     Node* self = Self();
     if (!self) return CO_E_OBJNOTCONNECTED;
-    *count = static_cast<long>(shell_->AccessibleCountOf(*self));
+    *count = static_cast<long>(shell_->accessible_.CountOf(*self));
     return S_OK;
   });
 }
@@ -400,7 +400,7 @@ HRESULT AccessibleWindow::get_accChild(VARIANT child, IDispatch** out) {
     Element e;
     if (!ElementOf(*self, child, &e)) return E_INVALIDARG;
     if (e.row >= 0 || e.node->windowless || !e.node->hwnd) return S_FALSE;  // a simple element
-    *out = shell_->AccessibleObjectOf(*e.node);
+    *out = shell_->accessible_.ObjectOf(*e.node);
     return *out ? S_OK : S_FALSE;
   });
 }
@@ -408,7 +408,7 @@ HRESULT AccessibleWindow::get_accChild(VARIANT child, IDispatch** out) {
 HRESULT AccessibleWindow::get_accName(VARIANT child, BSTR* out) {
   if (!out) return E_POINTER;
   *out = nullptr;
-  Shell::AccessibleFacts f;
+  AccessibleBridge::Facts f;
   const HRESULT hr = Facts(child, &f);
   return FAILED(hr) ? hr : Answer(out, f.name);
 }
@@ -416,7 +416,7 @@ HRESULT AccessibleWindow::get_accName(VARIANT child, BSTR* out) {
 HRESULT AccessibleWindow::get_accValue(VARIANT child, BSTR* out) {
   if (!out) return E_POINTER;
   *out = nullptr;
-  Shell::AccessibleFacts f;
+  AccessibleBridge::Facts f;
   const HRESULT hr = Facts(child, &f);
   return FAILED(hr) ? hr : Answer(out, f.value);
 }
@@ -424,7 +424,7 @@ HRESULT AccessibleWindow::get_accValue(VARIANT child, BSTR* out) {
 HRESULT AccessibleWindow::get_accDescription(VARIANT child, BSTR* out) {
   if (!out) return E_POINTER;
   *out = nullptr;
-  Shell::AccessibleFacts f;
+  AccessibleBridge::Facts f;
   const HRESULT hr = Facts(child, &f);
   return FAILED(hr) ? hr : Answer(out, f.description);
 }
@@ -432,7 +432,7 @@ HRESULT AccessibleWindow::get_accDescription(VARIANT child, BSTR* out) {
 HRESULT AccessibleWindow::get_accRole(VARIANT child, VARIANT* out) {
   if (!out) return E_POINTER;
   VariantInit(out);
-  Shell::AccessibleFacts f;
+  AccessibleBridge::Facts f;
   const HRESULT hr = Facts(child, &f);
   if (FAILED(hr)) return hr;
   out->vt = VT_I4;
@@ -443,7 +443,7 @@ HRESULT AccessibleWindow::get_accRole(VARIANT child, VARIANT* out) {
 HRESULT AccessibleWindow::get_accState(VARIANT child, VARIANT* out) {
   if (!out) return E_POINTER;
   VariantInit(out);
-  Shell::AccessibleFacts f;
+  AccessibleBridge::Facts f;
   const HRESULT hr = Facts(child, &f);
   if (FAILED(hr)) return hr;
   out->vt = VT_I4;
@@ -471,7 +471,7 @@ HRESULT AccessibleWindow::get_accSelection(VARIANT* out) {
 HRESULT AccessibleWindow::get_accDefaultAction(VARIANT child, BSTR* out) {
   if (!out) return E_POINTER;
   *out = nullptr;
-  Shell::AccessibleFacts f;
+  AccessibleBridge::Facts f;
   const HRESULT hr = Facts(child, &f);
   if (FAILED(hr)) return hr;
   return f.pressable ? Answer(out, kPressAction) : S_FALSE;
@@ -481,7 +481,7 @@ HRESULT AccessibleWindow::accLocation(long* left, long* top, long* width, long* 
                                       VARIANT child) {
   if (!left || !top || !width || !height) return E_POINTER;
   *left = *top = *width = *height = 0;
-  Shell::AccessibleFacts f;
+  AccessibleBridge::Facts f;
   const HRESULT hr = Facts(child, &f);
   if (FAILED(hr)) return hr;
   *left = f.rect.left;
@@ -497,7 +497,7 @@ HRESULT AccessibleWindow::accNavigate(long direction, VARIANT start, VARIANT* ou
     VariantInit(out);
     Node* self = Self();
     if (!self) return CO_E_OBJNOTCONNECTED;
-    const long count = static_cast<long>(shell_->AccessibleCountOf(*self));
+    const long count = static_cast<long>(shell_->accessible_.CountOf(*self));
     if (IsSelf(start)) {
       // From the object itself only into it; its siblings are its parent's to tell.
       if (count == 0) return S_FALSE;
@@ -532,14 +532,14 @@ HRESULT AccessibleWindow::accNavigate(long direction, VARIANT start, VARIANT* ou
     }
     // On the screen: the nearest shown element lying wholly that way, the distance across
     // counting twice (the key above, not one far along the row above).
-    const RECT a = shell_->FactsOf(from).rect;
+    const RECT a = shell_->accessible_.FactsOf(from).rect;
     const POINT ca = Centre(a);
     long long best = LLONG_MAX;
     long found = 0;
     for (long i = 1; i <= count; ++i) {
       Element e;
-      if (i == id || !shell_->AccessibleChildAt(*self, i, &e)) continue;
-      const Shell::AccessibleFacts f = shell_->FactsOf(e);
+      if (i == id || !shell_->accessible_.ChildAt(*self, i, &e)) continue;
+      const AccessibleBridge::Facts f = shell_->accessible_.FactsOf(e);
       if (f.state & (STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_OFFSCREEN)) continue;
       const RECT& r = f.rect;
       const POINT cb = Centre(r);
@@ -575,7 +575,7 @@ HRESULT AccessibleWindow::accHitTest(long x, long y, VARIANT* out) {
     Node* self = Self();
     if (!self) return CO_E_OBJNOTCONNECTED;
     const POINT pt{x, y};
-    const Shell::AccessibleFacts own = shell_->FactsOfWindow(*self);
+    const AccessibleBridge::Facts own = shell_->accessible_.FactsOfWindow(*self);
     if (!PtInRect(&own.rect, pt)) return S_FALSE;
     out->vt = VT_I4;
     out->lVal = CHILDID_SELF;
@@ -588,9 +588,9 @@ HRESULT AccessibleWindow::accHitTest(long x, long y, VARIANT* out) {
       return S_OK;
     }
     // Later controls lie above earlier ones.
-    const std::vector<Element> all = shell_->AccessibleChildrenOf(*self);
+    const std::vector<Element> all = shell_->accessible_.ChildrenOf(*self);
     for (std::size_t i = all.size(); i-- > 0;) {
-      const Shell::AccessibleFacts f = shell_->FactsOf(all[i]);
+      const AccessibleBridge::Facts f = shell_->accessible_.FactsOf(all[i]);
       if (f.state & (STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_OFFSCREEN)) continue;
       if (PtInRect(&f.rect, pt)) return ChildVariant(*self, static_cast<long>(i) + 1, out);
     }
@@ -608,7 +608,7 @@ HRESULT AccessibleWindow::accDoDefaultAction(VARIANT child) {
     } else if (!ElementOf(*self, child, &e)) {
       return E_INVALIDARG;
     }
-    const Shell::AccessibleFacts f = shell_->FactsOf(e);
+    const AccessibleBridge::Facts f = shell_->accessible_.FactsOf(e);
     if (!f.pressable) return DISP_E_MEMBERNOTFOUND;
     if (f.state & (STATE_SYSTEM_UNAVAILABLE | STATE_SYSTEM_INVISIBLE)) return E_FAIL;
     const HWND window = shell_->HostOf(*e.node).hwnd;
@@ -622,50 +622,53 @@ HRESULT AccessibleWindow::accDoDefaultAction(VARIANT child) {
 
 // [SECTION] Which controls are elements, and what each is ----------------------------------------
 
-std::vector<Shell::AccessibleElement> Shell::AccessibleChildrenOf(Node& window) {
-  std::vector<AccessibleElement> all;
+using Node = ShellNode;
+using Element = AccessibleBridge::Element;
+
+std::vector<AccessibleBridge::Element> AccessibleBridge::ChildrenOf(Node& window) {
+  std::vector<Element> all;
   const Kind kind = window.control->GetKind();
   // A list's rows are counted, not listed (AccessibleChildAt); a memo's text is its value.
   if (kind == Kind::kListBox || kind == Kind::kMemo) return all;
-  for (const auto& child : window.control->Children()) CollectAccessible(*child, all);
+  for (const auto& child : window.control->Children()) Collect(*child, all);
   return all;
 }
 
-std::size_t Shell::AccessibleCountOf(Node& window) {
+std::size_t AccessibleBridge::CountOf(Node& window) {
   if (window.control->GetKind() == Kind::kListBox) return window.control->Items().size();
-  return AccessibleChildrenOf(window).size();
+  return ChildrenOf(window).size();
 }
 
-bool Shell::AccessibleChildAt(Node& window, long id, AccessibleElement* e) {
+bool AccessibleBridge::ChildAt(Node& window, long id, Element* e) {
   if (id < 1) return false;
   const auto index = static_cast<std::size_t>(id) - 1;
   if (window.control->GetKind() == Kind::kListBox) {
     if (index >= window.control->Items().size()) return false;
-    *e = AccessibleElement{&window, static_cast<int>(index)};
+    *e = Element{&window, static_cast<int>(index)};
     return true;
   }
-  const std::vector<AccessibleElement> all = AccessibleChildrenOf(window);
+  const std::vector<Element> all = ChildrenOf(window);
   if (index >= all.size()) return false;
   *e = all[index];
   return true;
 }
 
-void Shell::CollectAccessible(Control& c, std::vector<AccessibleElement>& out) {
-  Node* n = FindNode(c);
+void AccessibleBridge::Collect(Control& c, std::vector<Element>& out) {
+  Node* n = shell_.FindNode(c);
   // Not made yet: a form realised at its first showing, a control without area.
   if (!n || (!n->windowless && !n->hwnd)) return;
   if (IsElement(c)) {
     // A windowless one holds its parts (a key's face); a windowed one lists its own.
-    out.push_back(AccessibleElement{n, -1});
+    out.push_back(Element{n, -1});
     return;
   }
-  for (const auto& child : c.Children()) CollectAccessible(*child, out);
+  for (const auto& child : c.Children()) Collect(*child, out);
 }
 
-RECT Shell::ScreenRectOf(Node& n) {
+RECT AccessibleBridge::ScreenRectOf(Node& n) {
   RECT r{};
   if (n.windowless) {
-    Node& host = HostOf(n);
+    Node& host = shell_.HostOf(n);
     r = n.placed;
     MapWindowPoints(host.hwnd, nullptr, reinterpret_cast<POINT*>(&r), 2);
   } else if (n.hwnd) {
@@ -674,11 +677,11 @@ RECT Shell::ScreenRectOf(Node& n) {
   return r;
 }
 
-bool Shell::SeenOnScreen(Node& n, const RECT& r) {
+bool AccessibleBridge::SeenOnScreen(Node& n, const RECT& r) {
   // Cut by every window holding it (a zoomed keyboard's keys past its edge, a compact
   // keyboard without its numeric block) and by the screen.
   RECT seen = r;
-  for (HWND w = HostOf(n).hwnd; w; w = GetAncestor(w, GA_PARENT)) {
+  for (HWND w = shell_.HostOf(n).hwnd; w; w = GetAncestor(w, GA_PARENT)) {
     if (w == GetDesktopWindow()) break;
     RECT client;
     GetClientRect(w, &client);
@@ -691,8 +694,8 @@ bool Shell::SeenOnScreen(Node& n, const RECT& r) {
   return IntersectRect(&seen, &seen, &screen) != 0;
 }
 
-bool Shell::PressedWithin(const Control& c) const {
-  const Node* n = FindNode(c);
+bool AccessibleBridge::PressedWithin(const Control& c) const {
+  const Node* n = shell_.FindNode(c);
   if (n && ((n->buttons & shift::kLeft) || n->pressedLook)) return true;
   for (const auto& child : c.Children()) {
     if (PressedWithin(*child)) return true;
@@ -700,11 +703,11 @@ bool Shell::PressedWithin(const Control& c) const {
   return false;
 }
 
-Shell::AccessibleFacts Shell::FactsOf(const AccessibleElement& e, bool placed) {
-  AccessibleFacts f;
+AccessibleBridge::Facts AccessibleBridge::FactsOf(const Element& e, bool placed) {
+  Facts f;
   Node& n = *e.node;
   const Control& c = *n.control;
-  const bool shown = ShownWithin(c) && IsWindowVisible(HostOf(n).hwnd);
+  const bool shown = ShownWithin(c) && IsWindowVisible(shell_.HostOf(n).hwnd);
   if (e.row >= 0) {
     // A list's row: its text, chosen or not, where it is drawn (scrolled away: off the screen).
     f.role = ROLE_SYSTEM_LISTITEM;
@@ -712,12 +715,12 @@ Shell::AccessibleFacts Shell::FactsOf(const AccessibleElement& e, bool placed) {
     if (row < c.Items().size()) f.name = WideName(c.Items()[row]);
     f.state = STATE_SYSTEM_SELECTABLE;
     if (c.ItemIndex() == e.row) f.state |= STATE_SYSTEM_SELECTED;
-    for (const auto& item : scanItems_) {
+    for (const auto& item : shell_.scanItems_) {
       if (item.first == &c && item.second == e.row) f.state |= STATE_SYSTEM_SELECTED;
     }
     RECT client{};
     GetClientRect(n.hwnd, &client);
-    const forms::RowView& view = Rows(n);
+    const forms::RowView& view = shell_.Rows(n);
     const long long shownRow = e.row - view.Top();
     f.rect = RECT{0, static_cast<LONG>(shownRow * view.RowHeight()), client.right,
                   static_cast<LONG>((shownRow + 1) * view.RowHeight())};
@@ -754,16 +757,16 @@ Shell::AccessibleFacts Shell::FactsOf(const AccessibleElement& e, bool placed) {
     f.value = Wide(c.Caption());
   }
   if (f.role == ROLE_SYSTEM_STATICTEXT) f.state |= STATE_SYSTEM_READONLY;
-  if (!shown || (!n.windowless && Covered(c))) {
+  if (!shown || (!n.windowless && shell_.Covered(c))) {
     f.state |= STATE_SYSTEM_INVISIBLE;
   } else if (placed && (IsRectEmpty(&f.rect) || !SeenOnScreen(n, f.rect))) {
     f.state |= STATE_SYSTEM_OFFSCREEN;
   }
   // Under the scanning highlight: selected, and focused when it rests on this one alone.
-  for (const auto& item : scanItems_) {
+  for (const auto& item : shell_.scanItems_) {
     if (item.first != &c || item.second >= 0) continue;
     f.state |= STATE_SYSTEM_SELECTED;
-    if (scanItems_.size() == 1) f.state |= STATE_SYSTEM_FOCUSED;
+    if (shell_.scanItems_.size() == 1) f.state |= STATE_SYSTEM_FOCUSED;
   }
   if (!EnabledUpwards(c)) f.state |= STATE_SYSTEM_UNAVAILABLE;
   if (PressedWithin(c)) f.state |= STATE_SYSTEM_PRESSED;
@@ -771,11 +774,11 @@ Shell::AccessibleFacts Shell::FactsOf(const AccessibleElement& e, bool placed) {
   return f;
 }
 
-Shell::AccessibleFacts Shell::FactsOfWindow(Node& window, bool placed) {
+AccessibleBridge::Facts AccessibleBridge::FactsOfWindow(Node& window, bool placed) {
   const Control& c = *window.control;
-  if (IsElement(c)) return FactsOf(AccessibleElement{&window, -1}, placed);
+  if (IsElement(c)) return FactsOf(Element{&window, -1}, placed);
   // A form or a container: its client area.
-  AccessibleFacts f;
+  Facts f;
   f.role = ROLE_SYSTEM_CLIENT;
   f.name = WideName(c.GetKind() == Kind::kForm ? c.Caption() : NameOf(c));
   RECT client{};
@@ -787,26 +790,26 @@ Shell::AccessibleFacts Shell::FactsOfWindow(Node& window, bool placed) {
   return f;
 }
 
-bool Shell::AccessibleSourceOf(Node& n, HWND* window, long* child, AccessibleElement* e) {
+bool AccessibleBridge::SourceOf(Node& n, HWND* window, long* child, Element* e) {
   Control& c = *n.control;
   if (!n.windowless) {
     // A window of its own: a form (its title), or an element seen on its own.
     if (!n.hwnd || n.windowDeferred || (c.GetKind() != Kind::kForm && !IsElement(c))) return false;
     *window = n.hwnd;
     *child = CHILDID_SELF;
-    *e = AccessibleElement{&n, -1};
+    *e = Element{&n, -1};
     return true;
   }
   // A windowless part: the element holding it is the outermost one below its window, the one
   // that window's object lists (CollectAccessible), numbered as it lists it.
-  Node& host = HostOf(n);
+  Node& host = shell_.HostOf(n);
   if (!host.hwnd) return false;
   Node* element = nullptr;
   for (Control* m = &c; m && m != host.control; m = m->Parent()) {
-    if (IsElement(*m)) element = FindNode(*m);
+    if (IsElement(*m)) element = shell_.FindNode(*m);
   }
   if (!element) return false;
-  const std::vector<AccessibleElement> all = AccessibleChildrenOf(host);
+  const std::vector<Element> all = ChildrenOf(host);
   for (std::size_t i = 0; i < all.size(); ++i) {
     if (all[i].node != element) continue;
     *window = host.hwnd;
@@ -817,17 +820,17 @@ bool Shell::AccessibleSourceOf(Node& n, HWND* window, long* child, AccessibleEle
   return false;
 }
 
-IDispatch* Shell::AccessibleObjectOf(Node& n) {
-  return static_cast<IAccessible*>(new AccessibleWindow(*this, n.hwnd));
+IDispatch* AccessibleBridge::ObjectOf(Node& n) {
+  return static_cast<IAccessible*>(new AccessibleWindow(shell_, n.hwnd));
 }
 
-IDispatch* Shell::AccessibleParentOf(Node& window) {
+IDispatch* AccessibleBridge::ParentOf(Node& window) {
   // The nearest window above that lists it: its form, or a windowed element holding it.
   const Control* c = window.control->Parent();
   for (; c; c = c->Parent()) {
-    Node* n = FindNode(*c);
+    Node* n = shell_.FindNode(*c);
     if (n && n->hwnd && !n->windowless && (c->GetKind() == Kind::kForm || IsElement(*c))) {
-      return static_cast<IAccessible*>(new AccessibleWindow(*this, n->hwnd));
+      return static_cast<IAccessible*>(new AccessibleWindow(shell_, n->hwnd));
     }
   }
   // A form: the system's object of its window (title bar, frame) holds it.
@@ -839,12 +842,12 @@ IDispatch* Shell::AccessibleParentOf(Node& window) {
 
 // [SECTION] The shell's side: WM_GETOBJECT and the default action --------------------------------
 
-bool Shell::HandleAccessibility(Node& n, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+bool AccessibleBridge::Handle(Node& n, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) {
   if (msg == AccessibleActionMessage()) {
     // In its turn, like a touch: the window is looked up again then.
-    touches_.Submit([this, hwnd = n.hwnd, wParam, lParam] {
+    shell_.touches_.Submit([this, hwnd = n.hwnd, wParam, lParam] {
       Node* window = NodeOf(hwnd);
-      if (window && window->shell == this) RunAccessibleAction(*window, wParam, lParam);
+      if (window && window->shell == &shell_) RunAction(*window, wParam, lParam);
     });
     *result = 0;
     return true;
@@ -857,7 +860,7 @@ bool Shell::HandleAccessibility(Node& n, UINT msg, WPARAM wParam, LPARAM lParam,
     comReady_ = SUCCEEDED(hr) || hr == RPC_E_CHANGED_MODE;
   }
   if (!comReady_) return false;
-  auto* object = new AccessibleWindow(*this, n.hwnd);
+  auto* object = new AccessibleWindow(shell_, n.hwnd);
   const LRESULT answer =
       LresultFromObject(__uuidof(IAccessible), wParam, static_cast<IAccessible*>(object));
   object->Release();
@@ -867,13 +870,13 @@ bool Shell::HandleAccessibility(Node& n, UINT msg, WPARAM wParam, LPARAM lParam,
   return true;
 }
 
-void Shell::RunAccessibleAction(Node& window, WPARAM wParam, LPARAM lParam) {
+void AccessibleBridge::RunAction(Node& window, WPARAM wParam, LPARAM lParam) {
   // The control may have gone since the action was posted: it is looked up, never touched.
-  auto found = nodes_.find(reinterpret_cast<const Control*>(wParam));
-  if (found == nodes_.end()) return;
+  auto found = shell_.nodes_.find(reinterpret_cast<const Control*>(wParam));
+  if (found == shell_.nodes_.end()) return;
   Node& n = *found->second;
   Control& c = *n.control;
-  if (&HostOf(n) != &window || !forms::MayAct(c)) return;
+  if (&shell_.HostOf(n) != &window || !forms::MayAct(c)) return;
   // A touch makes the touched window's form the active one first (keys that send keystrokes
   // rely on it: their keystroke must not reach the editor beside the character they post).
   const HWND form = GetAncestor(window.hwnd, GA_ROOT);
@@ -882,12 +885,12 @@ void Shell::RunAccessibleAction(Node& window, WPARAM wParam, LPARAM lParam) {
   if (row >= 0) {
     // A list's row: scrolled into view, then touched at its middle, which chooses it.
     if (c.GetKind() != Kind::kListBox || static_cast<std::size_t>(row) >= c.Items().size()) return;
-    const forms::RowView& view = Rows(n);
-    if (row < view.Top() || row >= view.Top() + view.VisibleRows()) ScrollTo(n, row);
+    const forms::RowView& view = shell_.Rows(n);
+    if (row < view.Top() || row >= view.Top() + view.VisibleRows()) shell_.ScrollTo(n, row);
     RECT client{};
     GetClientRect(n.hwnd, &client);
     const int y = static_cast<int>((row - view.Top()) * view.RowHeight() + view.RowHeight() / 2);
-    activation_.Choose(c, forms::MouseEvent{MouseButton::kLeft, 0, client.right / 2, y});
+    shell_.activation_.Choose(c, forms::MouseEvent{MouseButton::kLeft, 0, client.right / 2, y});
     return;
   }
   // What a touch at the element's middle reaches: the part under it (a key's face), else the
@@ -897,7 +900,7 @@ void Shell::RunAccessibleAction(Node& window, WPARAM wParam, LPARAM lParam) {
   POINT local{};
   if (n.windowless) {
     const POINT centre = Centre(n.placed);
-    Node* part = PartAt(window, centre);
+    Node* part = shell_.PartAt(window, centre);
     if (part && IsWithin(part->control, c) && forms::MayAct(*part->control)) target = part;
     local = POINT{centre.x - target->placed.left, centre.y - target->placed.top};
   } else {
@@ -905,7 +908,7 @@ void Shell::RunAccessibleAction(Node& window, WPARAM wParam, LPARAM lParam) {
     GetClientRect(n.hwnd, &client);
     local = Centre(client);
   }
-  activation_.Choose(*target->control, forms::MouseEvent{MouseButton::kLeft, 0, local.x, local.y});
+  shell_.activation_.Choose(*target->control, forms::MouseEvent{MouseButton::kLeft, 0, local.x, local.y});
 }
 
 }  // namespace tastiera::win32

@@ -19,7 +19,7 @@ using forms::Kind;
 using forms::MouseButton;
 
 void Shell::OnChanged(Control& control, Change what) {
-  const AccessibleEvents::After tell(events_, control, what);
+  const AccessibleEvents::After tell(accessible_.Events(), control, what);
   // A form moved, resized, shown or hidden may bring another control under a resting pointer.
   if (control.GetKind() == Kind::kForm && (what == Change::kBounds || what == Change::kVisible))
     gate_.LayoutChanged();

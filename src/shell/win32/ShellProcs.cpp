@@ -98,7 +98,7 @@ LRESULT CALLBACK Shell::EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
 bool Shell::HandleCommon(Node& n, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) {
   if (msg == WM_GETOBJECT || msg >= 0xC000) {
     // Assistive technology (ShellAccessible.cpp).
-    if (HandleAccessibility(n, msg, wParam, lParam, result)) return true;
+    if (accessible_.Handle(n, msg, wParam, lParam, result)) return true;
   }
   switch (msg) {
     case WM_ERASEBKGND:
@@ -241,7 +241,7 @@ LRESULT Shell::HandleForm(Node& n, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
       }
       if (wParam == kQuietTimerId) {
-        events_.QuietCame();
+        accessible_.Events().QuietCame();
         return 0;
       }
       auto found = timers_.find(static_cast<UINT_PTR>(wParam));
@@ -306,7 +306,7 @@ LRESULT Shell::HandleEdit(Node& n, UINT msg, WPARAM wParam, LPARAM lParam) {
   const WNDPROC base = n.baseProc;
   LRESULT answer = 0;
   // Assistive technology gets our object, named by what the edit is for (ShellAccessible.cpp).
-  if (msg == WM_GETOBJECT && HandleAccessibility(n, msg, wParam, lParam, &answer)) return answer;
+  if (msg == WM_GETOBJECT && accessible_.Handle(n, msg, wParam, lParam, &answer)) return answer;
   // Whoever asks a hidden edit about its text (another program, an edit message) finds the
   // model's text there.
   if (n.textPending && !n.settingText &&
@@ -444,7 +444,7 @@ void Shell::Release(Node& n, MouseButton button, WPARAM wParam, LPARAM lParam) {
 
 void Shell::MouseDown(Node& n, MouseButton button, WPARAM wParam, LPARAM lParam, bool capture) {
   // The events of the touch are raised when the touching pauses (AccessibleEvents.h).
-  const AccessibleEvents::Hold holdEvents(events_);
+  const AccessibleEvents::Hold holdEvents(accessible_.Events());
   Control& c = *n.control;
   const Kind kind = c.GetKind();
   const int x = XOf(lParam);
@@ -459,7 +459,7 @@ void Shell::MouseDown(Node& n, MouseButton button, WPARAM wParam, LPARAM lParam,
       InvalidateRect(n.hwnd, nullptr, FALSE);
     }
   }
-  events_.Touched(n);
+  accessible_.Events().Touched(n);
   if (c.onMouseDown) {
     // A copy: the handler may replace the control's handler while it runs.
     auto handler = c.onMouseDown;
@@ -523,7 +523,7 @@ void Shell::WriteTouchProbe(const std::string& name, const char* what, double st
 }
 
 void Shell::MouseUp(Node& n, MouseButton button, WPARAM wParam, LPARAM lParam) {
-  const AccessibleEvents::Hold holdEvents(events_);
+  const AccessibleEvents::Hold holdEvents(accessible_.Events());
   Control& c = *n.control;
   const Kind kind = c.GetKind();
   const int x = XOf(lParam);
@@ -543,7 +543,7 @@ void Shell::MouseUp(Node& n, MouseButton button, WPARAM wParam, LPARAM lParam) {
       InvalidateRect(n.hwnd, nullptr, FALSE);
     }
   }
-  events_.Touched(n);
+  accessible_.Events().Touched(n);
   // The capture goes before the handler runs: a release handler may take long and let the
   // loop run (the space bar saves the word list), and the next touches must reach the keys
   // under the finger, not this one.

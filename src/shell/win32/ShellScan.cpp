@@ -77,7 +77,7 @@ void Shell::SetScanHighlight(const std::vector<std::pair<Control*, int>>& items)
   }
   // Painted now: the step is seen when it is made, not when the queue next falls idle.
   for (HWND window : repaint) UpdateWindow(window);
-  events_.Highlighted(scanItems_);
+  accessible_.Events().Highlighted(scanItems_);
 }
 
 bool Shell::ScanItemRect(const std::pair<Control*, int>& item, HWND* window, RECT* rect) {
